@@ -1,0 +1,100 @@
+// Stand-in for libFuzzer's main when the compiler has none: replays every file of the seed
+// corpus, then a fixed number of inputs mutated from those seeds (or random when there are
+// none). Deterministic, so a failure found in CI reproduces.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<Bytes> read_corpus(const char* dir) {
+    std::vector<Bytes> seeds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return seeds;
+}
+
+Bytes mutate(const Bytes& seed, std::mt19937& rng) {
+    Bytes out = seed;
+    const int edits = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < edits; ++i) {
+        switch (rng() % 5) {
+        case 0: // flip a byte
+            if (!out.empty()) {
+                out[rng() % out.size()] = static_cast<uint8_t>(rng());
+            }
+            break;
+        case 1: // truncate
+            if (!out.empty()) {
+                out.resize(rng() % out.size());
+            }
+            break;
+        case 2: // append noise
+            for (int n = static_cast<int>(rng() % 64); n > 0; --n) {
+                out.push_back(static_cast<uint8_t>(rng()));
+            }
+            break;
+        case 3: // extreme 16-bit value
+            if (out.size() >= 2) {
+                const size_t at = rng() % (out.size() - 1);
+                const uint16_t v = (rng() % 2) ? 0x7FFF : 0x8000;
+                out[at] = static_cast<uint8_t>(v);
+                out[at + 1] = static_cast<uint8_t>(v >> 8);
+            }
+            break;
+        default: // duplicate a slice
+            if (out.size() > 2) {
+                const size_t from = rng() % out.size();
+                const size_t len = rng() % (out.size() - from);
+                out.insert(out.end(), out.begin() + static_cast<long>(from),
+                           out.begin() + static_cast<long>(from + len));
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    std::vector<Bytes> seeds;
+    for (int i = 2; i < argc; ++i) {
+        auto more = read_corpus(argv[i]);
+        seeds.insert(seeds.end(), more.begin(), more.end());
+    }
+    for (const Bytes& seed : seeds) {
+        LLVMFuzzerTestOneInput(seed.data(), seed.size());
+    }
+    std::mt19937 rng(12345);
+    for (long i = 0; i < runs; ++i) {
+        Bytes input;
+        if (seeds.empty() || rng() % 4 == 0) {
+            input.resize(rng() % 4096);
+            for (auto& b : input) {
+                b = static_cast<uint8_t>(rng());
+            }
+        } else {
+            input = mutate(seeds[rng() % seeds.size()], rng);
+        }
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    }
+    std::printf("%ld inputs and %zu seeds ran clean\n", runs, seeds.size());
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "game/state/game_state.h"
+
+GameState game_state;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when any is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config
+    libgtest-dev
+    libsdl2-dev libadplug-dev libncurses-dev
+    xvfb xauth tmux
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    apt_get=(apt-get)
+elif command -v sudo >/dev/null 2>&1; then
+    apt_get=(sudo apt-get)
+else
+    echo "error: these Debian packages are missing: ${missing[*]}" >&2
+    echo "       run as root, or install sudo, or install them by hand with apt-get." >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! "${apt_get[@]}" update -qq || ! "${apt_get[@]}" install -y -qq "${missing[@]}"; then
+    echo "error: apt-get could not install: ${missing[*]}" >&2
+    exit 1
+fi
