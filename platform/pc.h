@@ -1,0 +1,133 @@
+// The PC as the programs see it: ports, interrupts, real-mode memory, and the BIOS, mouse
+// driver and DOS services. Programs are written against this header only; the machine behind
+// it (devices, clock, frontends) lives in platform/ and is chosen by whoever starts the program.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// ---- Hardware configuration, fixed when the machine is built --------------------------------
+
+struct HardwareConfig {
+    bool opl2 = true;
+    bool sound_blaster = true;
+    uint16_t sb_base_port = 0x220;
+    uint8_t sb_irq = 5;
+    uint8_t sb_dma = 1;
+    bool mouse = true;
+};
+
+// ---- Port I/O -------------------------------------------------------------------------------
+
+uint8_t inb(uint16_t port); // unmapped ports read 0xFF
+void outb(uint16_t port, uint8_t value);
+
+// ---- CPU: interrupt flag and vector table ---------------------------------------------------
+
+using InterruptHandler = void (*)();
+
+void disable_interrupts(); // cli
+void enable_interrupts();  // sti
+InterruptHandler get_vector(uint8_t vector);
+void set_vector(uint8_t vector, InterruptHandler handler);
+
+// ---- Real-mode memory (1 MiB) ---------------------------------------------------------------
+
+struct FarPtr {
+    uint16_t segment = 0;
+    uint16_t offset = 0;
+    bool is_null() const { return segment == 0 && offset == 0; }
+};
+
+constexpr uint16_t VGA_SEGMENT = 0xA000;  // mode 13h screen, 320 x 200 bytes
+constexpr uint16_t TEXT_SEGMENT = 0xB800; // colour text screen, 80 x 25 (char, attribute)
+
+constexpr uint32_t physical_address(FarPtr p) {
+    return (static_cast<uint32_t>(p.segment) << 4) + p.offset;
+}
+// Normalised pointer: offset 0..15.
+constexpr FarPtr far_pointer(uint32_t physical) {
+    return FarPtr{static_cast<uint16_t>(physical >> 4), static_cast<uint16_t>(physical & 15)};
+}
+
+// Host view of [p, p + length) in machine memory; null when any of it lies outside 1 MiB.
+uint8_t* host_pointer(FarPtr p, uint32_t length);
+
+// Far heap in conventional memory; a null FarPtr when there is no room.
+FarPtr far_alloc(uint32_t bytes);
+void far_free(FarPtr block);
+
+// ---- BIOS -----------------------------------------------------------------------------------
+
+void bios_set_video_mode(uint8_t mode); // int 10h AH=00h: 0x13 graphics, 0x03 text (clears it)
+uint8_t bios_video_mode();
+// int 10h AH=06h: scroll rows top..bottom, columns left..right up by `lines` (0 clears),
+// filling with blanks in `attribute`.
+void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right);
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line); // int 10h AH=01h; 0x20 hides
+void bios_set_cursor_position(uint8_t row, uint8_t column);       // int 10h AH=02h, from 0
+
+uint32_t bios_ticks(); // int 1Ah AH=00h: ticks since midnight, ~18.2 a second
+
+bool bios_key_waiting(); // int 16h AH=01h
+// int 16h AH=00h: waits; scan code in the high byte, ASCII in the low byte (0 for extended keys).
+uint16_t bios_read_key();
+
+// ---- Mouse driver (int 33h); registers in and out. With no mouse, reset leaves AX = 0. -----
+
+struct MouseRegs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+void mouse_interrupt(MouseRegs& regs);
+
+// ---- DOS ------------------------------------------------------------------------------------
+
+// DOS error codes as the programs show them.
+enum DosError : uint16_t {
+    DOS_OK = 0,
+    DOS_FILE_NOT_FOUND = 2,
+    DOS_PATH_NOT_FOUND = 3,
+    DOS_TOO_MANY_FILES = 4,
+    DOS_ACCESS_DENIED = 5,
+    DOS_INVALID_HANDLE = 6,
+    DOS_INVALID_ACCESS = 12,
+    DOS_WRITE_FAULT = 0x1D,
+    DOS_READ_FAULT = 0x1E,
+};
+
+enum DosAccess : uint8_t { DOS_READ = 0, DOS_WRITE = 1, DOS_READ_WRITE = 2 };
+enum DosSeek : uint8_t { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
+
+// Names are DOS paths ("A:\DIR\FILE.EXT", "DIR\FILE") or host paths; see the README for how
+// they map onto the host. Each call answers a DosError.
+uint16_t dos_open(const char* name, DosAccess access, uint16_t& handle);          // 3Dh
+uint16_t dos_create(const char* name, uint16_t& handle);                          // 3Ch, truncates
+uint16_t dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done); // 3Fh
+uint16_t dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done); // 40h
+uint16_t dos_seek(uint16_t handle, int32_t offset, DosSeek whence, uint32_t& position);  // 42h
+uint16_t dos_commit(uint16_t handle);                  // 68h: flush to the disk
+uint16_t dos_close(uint16_t handle);                   // 3Eh
+uint16_t dos_mkdir(const char* name);                  // 39h
+uint16_t dos_delete(const char* name);                 // 41h
+uint16_t dos_rename(const char* from, const char* to); // 56h, replaces an existing `to`
+
+// Environment; null when the variable is not set.
+const char* dos_getenv(const char* name);
+
+// int 21h AH=0Ah: buffer[0] holds the capacity including the final CR; on return buffer[1]
+// holds the count of characters, then the characters, then CR. Echoes and edits on screen.
+void dos_buffered_input(uint8_t* buffer);
+
+// Standard output: reaches the text screen at the cursor and the host's standard output.
+void dos_write_stdout(const char* text);
+
+// int 21h AH=4Ch. Ends the program; does not return.
+[[noreturn]] void dos_exit(uint8_t code);
+
+// ---- C library services the programs use -----------------------------------------------------
+
+void delay_ms(uint32_t milliseconds);
+
+} // namespace pc
