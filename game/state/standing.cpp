@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/records/logbook.h"
+#include "game/rules/saturate.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
 #include "game/state/world.h"
@@ -44,8 +45,7 @@ PortEventType running_event(PortId port) {
 
 // (value x pct + round) / 100 in 32-bit, kept inside 16 bits rather than wrapping.
 int16_t percent_of(int16_t value, int32_t pct, int32_t round) {
-    int32_t result = (int32_t{value} * pct + round) / 100;
-    return static_cast<int16_t>(std::clamp<int32_t>(result, INT16_MIN, INT16_MAX));
+    return saturate16((int32_t{value} * pct + round) / 100);
 }
 
 // Half as much again, rounded up.
