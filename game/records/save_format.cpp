@@ -15,7 +15,8 @@ constexpr int16_t DEFAULT_STANDING = 50;
 
 // The record's fields in file order, in groups that older versions stored or lacked. One list
 // serves writing, reading and migrating, so the three can never disagree on the layout.
-template <typename State, typename Visitor> void visit_voyage_fields(State& s, Visitor& v) {
+template <typename State, typename Visitor>
+constexpr void visit_voyage_fields(State& s, Visitor& v) {
     v.text(s.captain_name);
     for (auto* field : {&s.port,
                         &s.ducats,
@@ -52,7 +53,7 @@ template <typename State, typename Visitor> void visit_voyage_fields(State& s, V
     v.numbers(s.hold, GOOD_COUNT);
 }
 
-template <typename State, typename Visitor> void visit_log_fields(State& s, Visitor& v) {
+template <typename State, typename Visitor> constexpr void visit_log_fields(State& s, Visitor& v) {
     v.number(s.log_count);
     v.number(s.log_head);
     for (auto& entry : s.log) {
@@ -60,7 +61,8 @@ template <typename State, typename Visitor> void visit_log_fields(State& s, Visi
     }
 }
 
-template <typename State, typename Visitor> void visit_ledger_fields(State& s, Visitor& v) {
+template <typename State, typename Visitor>
+constexpr void visit_ledger_fields(State& s, Visitor& v) {
     v.number(s.ledger_count);
     v.number(s.ledger_head);
     for (auto& entry : s.ledger) {
@@ -68,7 +70,7 @@ template <typename State, typename Visitor> void visit_ledger_fields(State& s, V
     }
 }
 
-template <typename State, typename Visitor> void visit_record(State& s, Visitor& v) {
+template <typename State, typename Visitor> constexpr void visit_record(State& s, Visitor& v) {
     visit_voyage_fields(s, v);
     visit_log_fields(s, v);
     v.numbers(s.standing, PORT_COUNT);
@@ -76,6 +78,23 @@ template <typename State, typename Visitor> void visit_record(State& s, Visitor&
     v.numbers(s.port_event, PORT_COUNT);
     v.numbers(s.port_event_hours, PORT_COUNT);
 }
+
+struct ByteCounter {
+    size_t bytes = 0;
+
+    constexpr void number(const int16_t&) { bytes += 2; }
+    constexpr void numbers(const int16_t*, int count) { bytes += 2 * static_cast<size_t>(count); }
+    template <size_t N> constexpr void text(const char (&)[N]) { bytes += N; }
+};
+
+constexpr size_t packed_record_bytes() {
+    const GameState state{};
+    ByteCounter counter;
+    visit_record(state, counter);
+    return counter.bytes;
+}
+
+static_assert(packed_record_bytes() == GAME_STATE_BYTES, "the field list misses a field");
 
 struct Writer {
     uint8_t* at;

@@ -18,38 +18,6 @@ void set_text(char* field, size_t width, const std::string& text) {
 GameState sample_state() {
     GameState s{};
     set_text(s.captain_name, sizeof s.captain_name, "JOHN SMITH");
-    int16_t value = 3;
-    for (int16_t* field : {&s.port,
-                           &s.ducats,
-                           &s.difficulty,
-                           &s.year,
-                           &s.month,
-                           &s.day,
-                           &s.hour,
-                           &s.has_ship,
-                           &s.ship_type,
-                           &s.ship_speed,
-                           &s.cargo_capacity,
-                           &s.cargo_used,
-                           &s.crew_capacity,
-                           &s.hull,
-                           &s.sails,
-                           &s.crew,
-                           &s.morale,
-                           &s.fatigue,
-                           &s.wage,
-                           &s.wages_unpaid,
-                           &s.supply_shortage,
-                           &s.deserters,
-                           &s.contract_active,
-                           &s.contract_from,
-                           &s.contract_to,
-                           &s.contract_cargo,
-                           &s.contract_reward,
-                           &s.contract_deadline,
-                           &s.contract_hours}) {
-        *field = value++;
-    }
     s.port = 4;
     s.ducats = 31000;
     s.difficulty = 2;
@@ -59,7 +27,26 @@ GameState sample_state() {
     s.hour = 17;
     s.has_ship = 1;
     s.ship_type = 2;
+    s.ship_speed = 11;
+    s.cargo_capacity = 120;
+    s.cargo_used = 73;
+    s.crew_capacity = 30;
+    s.hull = 64;
+    s.sails = 58;
+    s.crew = 21;
+    s.morale = 66;
+    s.fatigue = 12;
+    s.wage = 5;
+    s.wages_unpaid = 1;
+    s.supply_shortage = 3;
+    s.deserters = 4;
+    s.contract_active = 1;
     s.contract_from = -1;
+    s.contract_to = 6;
+    s.contract_cargo = 25;
+    s.contract_reward = 480;
+    s.contract_deadline = 96;
+    s.contract_hours = 40;
     set_text(s.contract_goods, sizeof s.contract_goods, "SILK");
     for (int g = 0; g < GOOD_COUNT; ++g) {
         s.hold[g] = static_cast<int16_t>(10 * g - 7);
