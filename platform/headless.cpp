@@ -116,7 +116,9 @@ struct Headless::Impl final : Frontend {
             case Step::MOUSE:
                 m.move_mouse(s.x, s.y);
                 m.set_mouse_buttons(s.code);
-                break;
+                last_step_ns = clock->now_ns();
+                return; // one mouse step per read, so every step is seen
+
             case Step::THEN:
                 s.check();
                 break;
@@ -181,7 +183,9 @@ struct Headless::Impl final : Frontend {
     }
 
     void launch(std::function<int()> main) {
+        halt();
         build();
+        stop_requested = false;
         program = std::move(main);
         last_step_ns = clock->now_ns();
         std::unique_lock lock(mutex);
