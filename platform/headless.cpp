@@ -43,6 +43,7 @@ struct Headless::Impl final : Frontend {
     DosOptions dos;
     int64_t time_of_day_ns = 12LL * 3600 * 1000000000;
     int listen_rate = 0;
+    OplCore listen_core = OplCore::NUKED;
     int64_t idle_limit_ns = 500 * MS;
 
     std::unique_ptr<VirtualClock> clock;
@@ -116,7 +117,9 @@ struct Headless::Impl final : Frontend {
             case Step::MOUSE:
                 m.move_mouse(s.x, s.y);
                 m.set_mouse_buttons(s.code);
-                break;
+                last_step_ns = clock->now_ns();
+                return; // one mouse step per read, so every step is seen
+
             case Step::THEN:
                 s.check();
                 break;
@@ -171,7 +174,7 @@ struct Headless::Impl final : Frontend {
             d.sound_blaster->record_blocks(&sb_log);
         if (listen_rate > 0) {
             std::lock_guard lock(d.audio.mutex());
-            d.audio.configure(listen_rate, true);
+            d.audio.configure(listen_rate, true, listen_core);
             d.audio.keep_everything(true);
         }
     }
@@ -181,7 +184,9 @@ struct Headless::Impl final : Frontend {
     }
 
     void launch(std::function<int()> main) {
+        halt();
         build();
+        stop_requested = false;
         program = std::move(main);
         last_step_ns = clock->now_ns();
         std::unique_lock lock(mutex);
@@ -252,8 +257,9 @@ Headless& Headless::setenv(const std::string& name, const std::string& value) {
     return *this;
 }
 
-Headless& Headless::listen(int rate_hz) {
+Headless& Headless::listen(int rate_hz, OplCore core) {
     impl_->listen_rate = rate_hz;
+    impl_->listen_core = core;
     return *this;
 }
 

@@ -62,7 +62,8 @@ class Headless {
     Headless& time_of_day(int hours, int minutes, int seconds = 0); // default 12:00:00
     Headless& drive(char letter, const std::string& host_directory);
     Headless& setenv(const std::string& name, const std::string& value); // "" removes it
-    Headless& listen(int rate_hz = 44100); // synthesise the sound; read it with audio()
+    // Synthesise the sound; read it with audio().
+    Headless& listen(int rate_hz = 44100, OplCore core = OplCore::NUKED);
     Headless& idle_limit_ms(int64_t ms);
 
     // ---- Script ------------------------------------------------------------------------------

@@ -240,9 +240,9 @@ size_t Machine::keys_waiting() const {
     return d_->keys.size();
 }
 
-void Machine::set_audio_rate(int rate_hz) {
+void Machine::set_audio_rate(int rate_hz, OplCore core) {
     std::lock_guard lock(d_->audio.mutex());
-    d_->audio.configure(rate_hz, true);
+    d_->audio.configure(rate_hz, true, core);
 }
 
 void Machine::pull_audio(int16_t* out, size_t frames) {
