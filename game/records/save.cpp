@@ -1,10 +1,9 @@
 #include "game/records/save.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "common/files.h"
 
 #include "game/records/logbook.h"
 #include "game/records/save_format.h"
@@ -18,53 +17,30 @@ constexpr size_t FILE_BASE_CHARS = 8;
 // The current version is the largest; bytes beyond a version's size are ignored.
 constexpr size_t LARGEST_SAVE_FILE_BYTES = SAVE_FILE_BYTES;
 
-// Host file access of saving and loading, kept together so the platform's file services can
-// take it over in one place.
-
 // Reads up to max bytes from the start of the file; -1 when it cannot be opened.
 long read_file_start(const char* name, uint8_t* buffer, size_t max) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
         return -1;
     }
-    const size_t got = std::fread(buffer, 1, max, file);
-    std::fclose(file);
+    const size_t got = file_read(file, buffer, max);
+    file_close(file);
     return static_cast<long>(got);
 }
 
-bool write_all(int fd, const uint8_t* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes the new contents under a temporary name, flushes them to the disk and only then
+// Writes the new contents under a temporary name, commits them to the disk and only then
 // renames them over the old file, so a failed save never costs the previous one.
 bool replace_file(const char* name, const char* temporary_name, const uint8_t* bytes, size_t size) {
-    const int fd = ::open(temporary_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    File file;
+    if (!file_open(file, temporary_name, FileMode::WRITE)) {
         return false;
     }
-    const bool flushed = write_all(fd, bytes, size) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!flushed || !closed || std::rename(temporary_name, name) != 0) {
-        ::unlink(temporary_name);
+    const bool written =
+        file_write(file, bytes, size) == size && pc::dos_commit(file.handle) == pc::DOS_OK;
+    file_close(file);
+    if (!written || pc::dos_rename(temporary_name, name) != pc::DOS_OK) {
+        pc::dos_delete(temporary_name);
         return false;
-    }
-    // Make the rename itself durable; the new file is in place whatever this answers.
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

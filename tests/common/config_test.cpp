@@ -8,7 +8,7 @@ namespace {
 using SoundConfigTest = ScratchDirTest;
 
 TEST_F(SoundConfigTest, MissingFileEnablesSound) {
-    EXPECT_EQ(read_sound_config(), 1);
+    EXPECT_EQ(on_machine(read_sound_config), 1);
 }
 
 struct ReadCase {
@@ -44,30 +44,30 @@ TEST_F(SoundConfigTest, ReadingRule) {
     };
     for (const ReadCase& c : cases) {
         write_file("VELMARO.CFG", c.contents);
-        EXPECT_EQ(read_sound_config(), c.expected) << c.what;
+        EXPECT_EQ(on_machine(read_sound_config), c.expected) << c.what;
     }
 }
 
 TEST_F(SoundConfigTest, WritesExactBytes) {
-    ASSERT_EQ(write_sound_config(0), 1);
+    ASSERT_EQ(on_machine([] { return write_sound_config(0); }), 1);
     EXPECT_EQ(read_file("VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=0\r\n");
-    EXPECT_EQ(read_sound_config(), 0);
+    EXPECT_EQ(on_machine(read_sound_config), 0);
 
-    ASSERT_EQ(write_sound_config(1), 1);
+    ASSERT_EQ(on_machine([] { return write_sound_config(1); }), 1);
     EXPECT_EQ(read_file("VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
-    EXPECT_EQ(read_sound_config(), 1);
+    EXPECT_EQ(on_machine(read_sound_config), 1);
 }
 
 TEST_F(SoundConfigTest, WriteFailsWhenTheFileCannotBeCreated) {
     std::filesystem::create_directory("VELMARO.CFG");
-    EXPECT_EQ(write_sound_config(0), 0);
-    EXPECT_EQ(read_sound_config(), 1);
+    EXPECT_EQ(on_machine([] { return write_sound_config(0); }), 0);
+    EXPECT_EQ(on_machine(read_sound_config), 1);
 }
 
 TEST_F(SoundConfigTest, WriteFailsOnAFullDisk) {
     // /dev/full takes the open but refuses every byte written.
     std::filesystem::create_symlink("/dev/full", "VELMARO.CFG");
-    EXPECT_EQ(write_sound_config(0), 0);
+    EXPECT_EQ(on_machine([] { return write_sound_config(0); }), 0);
 }
 
 TEST(SoundEnabled, DefaultsToOn) {

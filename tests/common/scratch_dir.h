@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,17 @@ class ScratchDirTest : public ::testing::Test {
     static void write_file(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out << bytes;
+    }
+
+    // Runs code that uses the DOS file services on a machine of its own, answering its result.
+    template <class Code> static auto on_machine(Code code) {
+        decltype(code()) result{};
+        pc::Headless machine;
+        machine.run([&] {
+            result = code();
+            return 0;
+        });
+        return result;
     }
 
     static std::string read_file(const std::string& name) {

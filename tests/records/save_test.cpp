@@ -99,7 +99,7 @@ TEST(SaveFormat, PacksFieldsLittleEndianAtTheirOffsets) {
 }
 
 TEST_F(SaveTest, SaveThenLoadRoundTripsByteForByte) {
-    ASSERT_EQ(save_game(file_name_), 1);
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     EXPECT_STREQ(file_name_, "JOHNSMIT.SAV");
     const Bytes saved = read_file("JOHNSMIT.SAV");
     EXPECT_EQ(saved, encode(sample_state()));
@@ -109,21 +109,21 @@ TEST_F(SaveTest, SaveThenLoadRoundTripsByteForByte) {
     logbook_page = 3;
     ledger_page = 1;
     char loaded_name[SAVE_FILE_NAME_SIZE];
-    ASSERT_EQ(load_game("john smithson", loaded_name), 1);
+    ASSERT_EQ(on_machine([&] { return load_game("john smithson", loaded_name); }), 1);
     EXPECT_STREQ(loaded_name, "JOHNSMIT.SAV");
     EXPECT_EQ(encode(game_state), saved);
     EXPECT_EQ(contract_offer_index, 0);
     EXPECT_EQ(logbook_page, 0);
     EXPECT_EQ(ledger_page, 0);
 
-    ASSERT_EQ(save_game(file_name_), 1);
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     EXPECT_EQ(read_file("JOHNSMIT.SAV"), saved);
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
 }
 
 TEST_F(SaveTest, EmptyCaptainNameSavesAsCaptain) {
     game_state.captain_name[0] = 0;
-    ASSERT_EQ(save_game(file_name_), 1);
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     EXPECT_STREQ(file_name_, "CAPTAIN.SAV");
     EXPECT_EQ(read_file("CAPTAIN.SAV").size(), SAVE_FILE_BYTES);
 }
@@ -165,7 +165,7 @@ TEST_F(SaveTest, RefusedFilesLeaveTheGameUntouched) {
         game_state = before;
         contract_offer_index = 2;
         write_file("JOHNSMIT.SAV", c.file);
-        EXPECT_EQ(load_game("JOHN SMITH", file_name_), 0) << c.what;
+        EXPECT_EQ(on_machine([&] { return load_game("JOHN SMITH", file_name_); }), 0) << c.what;
         EXPECT_EQ(encode(game_state), encode(before)) << c.what;
         EXPECT_EQ(contract_offer_index, 2) << c.what;
     }
@@ -173,10 +173,10 @@ TEST_F(SaveTest, RefusedFilesLeaveTheGameUntouched) {
 
 TEST_F(SaveTest, MissingOrUnreadableFileFails) {
     const Bytes before = encode(game_state);
-    EXPECT_EQ(load_game("NOBODY", file_name_), 0);
+    EXPECT_EQ(on_machine([&] { return load_game("NOBODY", file_name_); }), 0);
     EXPECT_STREQ(file_name_, "NOBODY.SAV");
     std::filesystem::create_directory("NOBODY.SAV");
-    EXPECT_EQ(load_game("NOBODY", file_name_), 0);
+    EXPECT_EQ(on_machine([&] { return load_game("NOBODY", file_name_); }), 0);
     EXPECT_EQ(encode(game_state), before);
 }
 
@@ -370,7 +370,7 @@ TEST_F(SaveTest, DamagedLogCountersInOldVersionsLeaveOnlyTheMigrationEntry) {
 }
 
 TEST_F(SaveTest, FailedWriteKeepsThePreviousSave) {
-    ASSERT_EQ(save_game(file_name_), 1);
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     const Bytes previous = read_file("JOHNSMIT.SAV");
     game_state.ducats = 7;
 
@@ -381,7 +381,7 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave) {
     small.rlim_cur = 1000;
     const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int16_t answer = save_game(file_name_);
+    const int16_t answer = on_machine([&] { return save_game(file_name_); });
     setrlimit(RLIMIT_FSIZE, &saved_limit);
     std::signal(SIGXFSZ, previous_handler);
 
@@ -391,17 +391,17 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave) {
 }
 
 TEST_F(SaveTest, SaveThatCannotBeCreatedKeepsThePreviousSave) {
-    ASSERT_EQ(save_game(file_name_), 1);
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     const Bytes previous = read_file("JOHNSMIT.SAV");
     game_state.ducats = 7;
     std::filesystem::create_directory("JOHNSMIT.TMP");
-    EXPECT_EQ(save_game(file_name_), 0);
+    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }), 0);
     EXPECT_EQ(read_file("JOHNSMIT.SAV"), previous);
 }
 
 TEST_F(SaveTest, SaveThatCannotReplaceTheOldFileFails) {
     std::filesystem::create_directories("JOHNSMIT.SAV/KEEP");
-    EXPECT_EQ(save_game(file_name_), 0);
+    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }), 0);
     EXPECT_TRUE(std::filesystem::is_directory("JOHNSMIT.SAV/KEEP"));
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
 }
