@@ -2,7 +2,8 @@
 //   make_font <glyphs.txt> <MORVELIN.DFT>
 //   make_font --preview <glyphs.txt> <font.png>
 
-#include "assets/lib/png_write.h"
+#include "assets/lib/canvas.h"
+#include "assets/lib/interface_colours.h"
 
 #include <array>
 #include <cstdint>
@@ -80,46 +81,16 @@ bool write_font(const std::string& path, const Glyphs& glyphs) {
     return (std::fclose(f) == 0 && ok) || fail(path, "write failed");
 }
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using asset_io::Canvas;
+using asset_io::Rgb;
+using asset_io::rgb_from6;
 
-// Interface colours as the scene preset sets them, scaled from 6 to 8 bits.
-constexpr Rgb from6(int r, int g, int b) {
-    return {uint8_t(r * 255 / 63), uint8_t(g * 255 / 63), uint8_t(b * 255 / 63)};
+Rgb preset(int index) {
+    for (const auto& c : asset_io::SCENE_PRESET)
+        if (c.index == index)
+            return rgb_from6(c.r, c.g, c.b);
+    return {};
 }
-constexpr Rgb PANEL = from6(16, 9, 3);
-constexpr Rgb TEXT = from6(45, 33, 18);
-constexpr Rgb GOLD = from6(58, 43, 10);
-constexpr Rgb BRIGHT = from6(63, 60, 48);
-constexpr Rgb SHADOW = from6(0, 0, 0);
-constexpr Rgb INK = from6(3, 5, 13);
-constexpr Rgb PARCHMENT = from6(52, 44, 30);
-
-class Canvas {
-  public:
-    Canvas(int w, int h, Rgb fill) : w_(w), h_(h), rgb_(size_t(w) * size_t(h) * 3) {
-        rect(0, 0, w, h, fill);
-    }
-    void rect(int x0, int y0, int w, int h, Rgb c) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x)
-                put(x, y, c);
-    }
-    void put(int x, int y, Rgb c) {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_)
-            return;
-        const size_t i = (size_t(y) * size_t(w_) + size_t(x)) * 3;
-        rgb_[i] = c.r;
-        rgb_[i + 1] = c.g;
-        rgb_[i + 2] = c.b;
-    }
-    bool save(const std::string& path) const { return asset_io::write_png_rgb(path, w_, h_, rgb_); }
-
-  private:
-    int w_, h_;
-    std::vector<uint8_t> rgb_;
-};
 
 void draw_text(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
                const std::string& text, Rgb colour) {
@@ -128,7 +99,7 @@ void draw_text(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
             for (int r = 0; r < CELL; ++r)
                 for (int c = 0; c < CELL; ++c)
                     if (glyphs[ch - FIRST_CODE][size_t(r)] & (0x80 >> c))
-                        canvas.rect(x + c * scale, y + r * scale, scale, scale, colour);
+                        canvas.fill_rect(x + c * scale, y + r * scale, scale, scale, colour);
         x += CELL * scale;
     }
 }
@@ -136,32 +107,34 @@ void draw_text(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
 // The font drawn as in the game: one pixel shadow down and right, then the text.
 void draw_shadowed(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
                    const std::string& text, Rgb colour) {
-    draw_text(canvas, glyphs, x + scale, y + scale, scale, text, SHADOW);
+    draw_text(canvas, glyphs, x + scale, y + scale, scale, text, preset(asset_io::UI_SHADOW));
     draw_text(canvas, glyphs, x, y, scale, text, colour);
 }
 
 bool write_preview(const std::string& path, const Glyphs& glyphs) {
     constexpr int scale = 3;
-    Canvas canvas(16 * 12 * scale + 16, 560, PANEL);
+    const Rgb bright = preset(asset_io::UI_BRIGHT), text = preset(asset_io::UI_TEXT),
+              gold = preset(asset_io::UI_GOLD);
+    Canvas canvas(16 * 12 * scale + 16, 470, preset(asset_io::UI_PANEL));
     for (int g = 0; g < GLYPH_COUNT; ++g) {
         const int x = 8 + (g % 16) * 12 * scale, y = 8 + (g / 16) * 12 * scale;
-        canvas.rect(x - scale, y - scale, 10 * scale, 10 * scale, from6(10, 6, 2));
-        draw_shadowed(canvas, glyphs, x, y, scale, std::string(1, char(FIRST_CODE + g)), BRIGHT);
+        canvas.fill_rect(x - scale, y - scale, 10 * scale, 10 * scale, rgb_from6(10, 6, 2));
+        draw_shadowed(canvas, glyphs, x, y, scale, std::string(1, char(FIRST_CODE + g)), bright);
     }
     int y = 8 + 6 * 12 * scale + 8;
     const std::vector<std::pair<std::string, Rgb>> samples = {
-        {"PORT OF VENICE  12.03.1487  08:00", BRIGHT}, {"DUCATS: 1250  HULL:85 SAIL:90", TEXT},
-        {"PRICE: 520 +15% -10% <NEXT> 3/8", GOLD},     {"CAPTAIN'S LOG: ARRIVED! STORM?", TEXT},
-        {"Mixed case: the quick brown fox", TEXT},     {"jumps over gypsy quays; {x_y}", TEXT}};
-    for (const auto& [text, colour] : samples) {
-        draw_shadowed(canvas, glyphs, 8, y, 2, text, colour);
+        {"PORT OF VENICE  12.03.1487  08:00", bright}, {"DUCATS: 1250  HULL:85 SAIL:90", text},
+        {"PRICE: 520 +15% -10% <NEXT> 3/8", gold},     {"CAPTAIN'S LOG: ARRIVED! STORM?", text},
+        {"Mixed case: the quick brown fox", text},     {"jumps over gypsy quays; {x_y}", text}};
+    for (const auto& [line, colour] : samples) {
+        draw_shadowed(canvas, glyphs, 8, y, 2, line, colour);
         y += 11 * 2;
     }
     // The book page: dark blue ink on parchment, without a shadow.
-    canvas.rect(0, y, 16 * 12 * scale + 16, 560 - y, PARCHMENT);
-    draw_text(canvas, glyphs, 8, y + 8, 2, "CAPTAIN: MARCO DE LUCA_", INK);
-    draw_text(canvas, glyphs, 8, y + 30, 2, "HOME PORT: < RAGUSA >", INK);
-    return canvas.save(path) || fail(path, "cannot write");
+    canvas.fill_rect(0, y, canvas.width(), canvas.height() - y, rgb_from6(52, 44, 30));
+    draw_text(canvas, glyphs, 8, y + 8, 2, "CAPTAIN: MARCO DE LUCA_", preset(asset_io::UI_INK));
+    draw_text(canvas, glyphs, 8, y + 30, 2, "HOME PORT: < RAGUSA >", preset(asset_io::UI_INK));
+    return canvas.save_png(path) || fail(path, "cannot write");
 }
 
 } // namespace
