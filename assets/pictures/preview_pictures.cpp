@@ -1,0 +1,209 @@
+// Renders the pictures in a data directory to PNG files the way the game shows them: the
+// palette file loaded, the screen's colour preset applied, and the areas that the screen's
+// panels and buttons cover outlined. Also writes contact-sheet.png with all pictures.
+//
+// usage: preview_pictures DATA_DIR OUT_DIR
+#include "assets/pictures/catalogue.h"
+#include "assets/pictures/map_layout.h"
+#include "assets/pictures/png_writer.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pictures::Preset;
+using pictures::RgbImage;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+struct Screen {
+    std::array<uint8_t, pictures::PICTURE_BYTES> pixels{};
+    std::array<std::array<uint8_t, 3>, 256> dac{}; // 6-bit
+};
+
+bool read_file(const std::string& path, size_t need, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? out.size() >= need : false;
+}
+
+// The colour presets of the game's screens (6-bit values).
+void apply_preset(Screen& s, Preset preset) {
+    if (preset == Preset::None) {
+        return;
+    }
+    if (preset != Preset::Menu) {
+        s.dac[248] = {3, 5, 13};
+    }
+    s.dac[250] = {16, 9, 3};
+    s.dac[251] = {45, 33, 18};
+    s.dac[252] = preset == Preset::Book ? std::array<uint8_t, 3>{50, 32, 8}
+                                        : std::array<uint8_t, 3>{58, 43, 10};
+    s.dac[253] = {63, 60, 48};
+    s.dac[254] = {0, 0, 0};
+    s.dac[255] = {28, 16, 6};
+}
+
+bool load_screen(const std::string& dir, const std::string& name, Preset preset, Screen& s) {
+    std::vector<uint8_t> raw, pal;
+    if (!read_file(dir + "/" + name + ".RAW", pictures::PICTURE_BYTES, raw) ||
+        !read_file(dir + "/" + name + ".PAL", pictures::PALETTE_BYTES, pal)) {
+        return false;
+    }
+    bool eight_bit = false;
+    for (int i = 0; i < pictures::PALETTE_BYTES; ++i) {
+        eight_bit = eight_bit || pal[i] > 63;
+    }
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            s.dac[i][c] = eight_bit ? pal[i * 3 + c] / 4 : pal[i * 3 + c];
+        }
+    }
+    std::copy(raw.begin(), raw.begin() + pictures::PICTURE_BYTES, s.pixels.begin());
+    apply_preset(s, preset);
+    return true;
+}
+
+uint8_t to8(uint8_t v6) {
+    return uint8_t(v6 * 255 / 63);
+}
+
+void put_screen(RgbImage& img, const Screen& s, int ox, int oy, int scale) {
+    for (int y = 0; y < pictures::HEIGHT; ++y) {
+        for (int x = 0; x < pictures::WIDTH; ++x) {
+            const auto& c = s.dac[s.pixels[y * pictures::WIDTH + x]];
+            for (int sy = 0; sy < scale; ++sy) {
+                for (int sx = 0; sx < scale; ++sx) {
+                    img.set(ox + x * scale + sx, oy + y * scale + sy, to8(c[0]), to8(c[1]),
+                            to8(c[2]));
+                }
+            }
+        }
+    }
+}
+
+// Outline in screen pixels, drawn one output pixel wide.
+void outline(RgbImage& img, Rect r, int scale, uint8_t cr, uint8_t cg, uint8_t cb) {
+    int x0 = r.x * scale, y0 = r.y * scale;
+    int x1 = (r.x + r.w) * scale - 1, y1 = (r.y + r.h) * scale - 1;
+    for (int x = x0; x <= x1; ++x) {
+        img.set(x, y0, cr, cg, cb);
+        img.set(x, y1, cr, cg, cb);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        img.set(x0, y, cr, cg, cb);
+        img.set(x1, y, cr, cg, cb);
+    }
+}
+
+void line(RgbImage& img, int xa, int ya, int xb, int yb, int scale, uint8_t cr, uint8_t cg,
+          uint8_t cb) {
+    int steps = std::max(std::abs(xb - xa), std::abs(yb - ya)) * scale;
+    for (int i = 0; i <= steps; ++i) {
+        double t = steps ? double(i) / steps : 0.0;
+        img.set(int((xa + (xb - xa) * t) * scale + scale / 2),
+                int((ya + (yb - ya) * t) * scale + scale / 2), cr, cg, cb);
+    }
+}
+
+void label(RgbImage& img, int x, int y, const std::string& text) {
+    for (char c : text) {
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                if (pictures::glyph_bit(c, col, row)) {
+                    img.set(x + col, y + row, 240, 230, 200);
+                }
+            }
+        }
+        x += 6;
+    }
+}
+
+// What each screen draws over its picture, outlined for review.
+void outline_covered(RgbImage& img, const pictures::PictureSpec& spec, int scale) {
+    std::vector<Rect> rects;
+    if (spec.port) {
+        rects.push_back({8, 8, 188, 88});
+        for (int y : {28, 48, 68, 88, 112, 138, 166}) {
+            rects.push_back({224, y, 92, 16});
+        }
+    } else if (spec.name == "MENU") {
+        for (int y : {50, 78, 106, 134}) {
+            rects.push_back({224, y, 92, 22});
+        }
+    } else if (spec.name == "BOOK") {
+        rects = {{66, 66, 150, 14},  {60, 92, 26, 18},  {194, 92, 26, 18},  {60, 116, 26, 18},
+                 {194, 116, 26, 18}, {60, 140, 26, 18}, {194, 140, 26, 18}, {64, 164, 104, 12},
+                 {178, 164, 48, 12}, {90, 94, 92, 14},  {90, 118, 92, 14},  {90, 142, 92, 14},
+                 {48, 40, 170, 10}};
+    } else if (spec.name == "CABIN") {
+        rects = {{30, 8, 46, 16},   {82, 8, 46, 16},   {134, 8, 46, 16},
+                 {186, 8, 84, 16},  {42, 28, 60, 16},  {108, 28, 78, 16},
+                 {192, 28, 46, 16}, {244, 28, 46, 16}, {8, 178, 304, 16}};
+    } else if (spec.name == "MAP") {
+        for (const pictures::MapRoute& r : pictures::MAP_ROUTES) {
+            const auto& a = pictures::MAP_PORTS[r.a];
+            const auto& b = pictures::MAP_PORTS[r.b];
+            line(img, a.x, a.y, b.x, b.y, scale, 255, 220, 60);
+        }
+        for (const pictures::MapPort& p : pictures::MAP_PORTS) {
+            rects.push_back({p.x - 7, p.y - 7, 15, 15});
+        }
+        rects.push_back({6, 112, 154, 64});
+        rects.push_back({8, 178, 304, 16});
+    }
+    for (const Rect& r : rects) {
+        outline(img, r, scale, 255, 60, 200);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string data = argv[1], out = argv[2];
+    const auto& catalogue = pictures::picture_catalogue();
+    constexpr int columns = 4, gap = 6, caption = 12;
+    const int rows = int(catalogue.size() + columns - 1) / columns;
+    RgbImage sheet(columns * (pictures::WIDTH + gap) + gap,
+                   rows * (pictures::HEIGHT + gap + caption) + gap);
+    for (uint8_t& b : sheet.rgb) {
+        b = 24;
+    }
+    int index = 0;
+    for (const pictures::PictureSpec& spec : catalogue) {
+        Screen s;
+        if (!load_screen(data, spec.name, spec.preset, s)) {
+            std::fprintf(stderr, "cannot load %s from %s\n", spec.name.c_str(), data.c_str());
+            return 1;
+        }
+        constexpr int scale = 2;
+        RgbImage img(pictures::WIDTH * scale, pictures::HEIGHT * scale);
+        put_screen(img, s, 0, 0, scale);
+        outline_covered(img, spec, scale);
+        if (!pictures::write_png(out + "/" + spec.name + ".png", img)) {
+            std::fprintf(stderr, "cannot write %s/%s.png\n", out.c_str(), spec.name.c_str());
+            return 1;
+        }
+        int cx = gap + (index % columns) * (pictures::WIDTH + gap);
+        int cy = gap + (index / columns) * (pictures::HEIGHT + gap + caption);
+        label(sheet, cx, cy, spec.name);
+        put_screen(sheet, s, cx, cy + caption, 1);
+        ++index;
+    }
+    if (!pictures::write_png(out + "/contact-sheet.png", sheet)) {
+        std::fprintf(stderr, "cannot write %s/contact-sheet.png\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
