@@ -3,9 +3,10 @@
 // panels and buttons cover outlined. Also writes contact-sheet.png with all pictures.
 //
 // usage: preview_pictures DATA_DIR OUT_DIR
+#include "assets/lib/canvas.h"
+#include "assets/lib/interface_colours.h"
 #include "assets/pictures/catalogue.h"
 #include "assets/pictures/map_layout.h"
-#include "assets/pictures/png_writer.h"
 
 #include <array>
 #include <cstdio>
@@ -16,8 +17,9 @@
 
 namespace {
 
+using asset_io::Canvas;
+using asset_io::Rgb;
 using pictures::Preset;
-using pictures::RgbImage;
 
 struct Rect {
     int x, y, w, h;
@@ -34,21 +36,21 @@ bool read_file(const std::string& path, size_t need, std::vector<uint8_t>& out) 
     return in.good() || in.eof() ? out.size() >= need : false;
 }
 
-// The colour presets of the game's screens (6-bit values).
+// The colour presets of the game's screens: the menu's leaves 248 alone, the book's has its
+// own gold.
 void apply_preset(Screen& s, Preset preset) {
     if (preset == Preset::None) {
         return;
     }
-    if (preset != Preset::Menu) {
-        s.dac[248] = {3, 5, 13};
+    for (const asset_io::PresetColour& c : asset_io::SCENE_PRESET) {
+        if (c.index != 248 || preset != Preset::Menu) {
+            s.dac[c.index] = {c.r, c.g, c.b};
+        }
     }
-    s.dac[250] = {16, 9, 3};
-    s.dac[251] = {45, 33, 18};
-    s.dac[252] = preset == Preset::Book ? std::array<uint8_t, 3>{50, 32, 8}
-                                        : std::array<uint8_t, 3>{58, 43, 10};
-    s.dac[253] = {63, 60, 48};
-    s.dac[254] = {0, 0, 0};
-    s.dac[255] = {28, 16, 6};
+    if (preset == Preset::Book) {
+        const asset_io::PresetColour& g = asset_io::BOOK_GOLD;
+        s.dac[g.index] = {g.r, g.g, g.b};
+    }
 }
 
 bool load_screen(const std::string& dir, const std::string& name, Preset preset, Screen& s) {
@@ -71,54 +73,45 @@ bool load_screen(const std::string& dir, const std::string& name, Preset preset,
     return true;
 }
 
-uint8_t to8(uint8_t v6) {
-    return uint8_t(v6 * 255 / 63);
-}
-
-void put_screen(RgbImage& img, const Screen& s, int ox, int oy, int scale) {
+void put_screen(Canvas& img, const Screen& s, int ox, int oy, int scale) {
     for (int y = 0; y < pictures::HEIGHT; ++y) {
         for (int x = 0; x < pictures::WIDTH; ++x) {
             const auto& c = s.dac[s.pixels[y * pictures::WIDTH + x]];
-            for (int sy = 0; sy < scale; ++sy) {
-                for (int sx = 0; sx < scale; ++sx) {
-                    img.set(ox + x * scale + sx, oy + y * scale + sy, to8(c[0]), to8(c[1]),
-                            to8(c[2]));
-                }
-            }
+            img.fill_rect(ox + x * scale, oy + y * scale, scale, scale,
+                          asset_io::rgb_from6(c[0], c[1], c[2]));
         }
     }
 }
 
 // Outline in screen pixels, drawn one output pixel wide.
-void outline(RgbImage& img, Rect r, int scale, uint8_t cr, uint8_t cg, uint8_t cb) {
+void outline(Canvas& img, Rect r, int scale, Rgb colour) {
     int x0 = r.x * scale, y0 = r.y * scale;
     int x1 = (r.x + r.w) * scale - 1, y1 = (r.y + r.h) * scale - 1;
     for (int x = x0; x <= x1; ++x) {
-        img.set(x, y0, cr, cg, cb);
-        img.set(x, y1, cr, cg, cb);
+        img.put(x, y0, colour);
+        img.put(x, y1, colour);
     }
     for (int y = y0; y <= y1; ++y) {
-        img.set(x0, y, cr, cg, cb);
-        img.set(x1, y, cr, cg, cb);
+        img.put(x0, y, colour);
+        img.put(x1, y, colour);
     }
 }
 
-void line(RgbImage& img, int xa, int ya, int xb, int yb, int scale, uint8_t cr, uint8_t cg,
-          uint8_t cb) {
+void line(Canvas& img, int xa, int ya, int xb, int yb, int scale, Rgb colour) {
     int steps = std::max(std::abs(xb - xa), std::abs(yb - ya)) * scale;
     for (int i = 0; i <= steps; ++i) {
         double t = steps ? double(i) / steps : 0.0;
-        img.set(int((xa + (xb - xa) * t) * scale + scale / 2),
-                int((ya + (yb - ya) * t) * scale + scale / 2), cr, cg, cb);
+        img.put(int((xa + (xb - xa) * t) * scale + scale / 2),
+                int((ya + (yb - ya) * t) * scale + scale / 2), colour);
     }
 }
 
-void label(RgbImage& img, int x, int y, const std::string& text) {
+void label(Canvas& img, int x, int y, const std::string& text) {
     for (char c : text) {
         for (int row = 0; row < 7; ++row) {
             for (int col = 0; col < 5; ++col) {
                 if (pictures::glyph_bit(c, col, row)) {
-                    img.set(x + col, y + row, 240, 230, 200);
+                    img.put(x + col, y + row, {240, 230, 200});
                 }
             }
         }
@@ -127,7 +120,7 @@ void label(RgbImage& img, int x, int y, const std::string& text) {
 }
 
 // What each screen draws over its picture, outlined for review.
-void outline_covered(RgbImage& img, const pictures::PictureSpec& spec, int scale) {
+void outline_covered(Canvas& img, const pictures::PictureSpec& spec, int scale) {
     std::vector<Rect> rects;
     if (spec.port) {
         rects.push_back({8, 8, 188, 88});
@@ -151,7 +144,7 @@ void outline_covered(RgbImage& img, const pictures::PictureSpec& spec, int scale
         for (const pictures::MapRoute& r : pictures::MAP_ROUTES) {
             const auto& a = pictures::MAP_PORTS[r.a];
             const auto& b = pictures::MAP_PORTS[r.b];
-            line(img, a.x, a.y, b.x, b.y, scale, 255, 220, 60);
+            line(img, a.x, a.y, b.x, b.y, scale, {255, 220, 60});
         }
         for (const pictures::MapPort& p : pictures::MAP_PORTS) {
             rects.push_back({p.x - 7, p.y - 7, 15, 15});
@@ -160,7 +153,7 @@ void outline_covered(RgbImage& img, const pictures::PictureSpec& spec, int scale
         rects.push_back({8, 178, 304, 16});
     }
     for (const Rect& r : rects) {
-        outline(img, r, scale, 255, 60, 200);
+        outline(img, r, scale, {255, 60, 200});
     }
 }
 
@@ -175,11 +168,8 @@ int main(int argc, char** argv) {
     const auto& catalogue = pictures::picture_catalogue();
     constexpr int columns = 4, gap = 6, caption = 12;
     const int rows = int(catalogue.size() + columns - 1) / columns;
-    RgbImage sheet(columns * (pictures::WIDTH + gap) + gap,
-                   rows * (pictures::HEIGHT + gap + caption) + gap);
-    for (uint8_t& b : sheet.rgb) {
-        b = 24;
-    }
+    Canvas sheet(columns * (pictures::WIDTH + gap) + gap,
+                 rows * (pictures::HEIGHT + gap + caption) + gap, {24, 24, 24});
     int index = 0;
     for (const pictures::PictureSpec& spec : catalogue) {
         Screen s;
@@ -188,10 +178,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         constexpr int scale = 2;
-        RgbImage img(pictures::WIDTH * scale, pictures::HEIGHT * scale);
+        Canvas img(pictures::WIDTH * scale, pictures::HEIGHT * scale, {0, 0, 0});
         put_screen(img, s, 0, 0, scale);
         outline_covered(img, spec, scale);
-        if (!pictures::write_png(out + "/" + spec.name + ".png", img)) {
+        if (!img.save_png(out + "/" + spec.name + ".png")) {
             std::fprintf(stderr, "cannot write %s/%s.png\n", out.c_str(), spec.name.c_str());
             return 1;
         }
@@ -201,7 +191,7 @@ int main(int argc, char** argv) {
         put_screen(sheet, s, cx, cy + caption, 1);
         ++index;
     }
-    if (!pictures::write_png(out + "/contact-sheet.png", sheet)) {
+    if (!sheet.save_png(out + "/contact-sheet.png")) {
         std::fprintf(stderr, "cannot write %s/contact-sheet.png\n", out.c_str());
         return 1;
     }
