@@ -51,12 +51,12 @@ void draw_venice(Picture& p) {
     Material copper{p.palette.ramp(8, {hex(0x1e3a34), hex(0x78b09a)}), 0.08, 2.0, 7};
     Material marble{p.palette.ramp(10, {hex(0x7a6a70), hex(0xfff8f0)}), 0.05, 2.0, 8};
     const int axis = 150;
-    k.sky.sun_x = 70;
-    k.sky.sun_y = 130;
+    k.sky.sun_x = 182;
+    k.sky.sun_y = 112;
     k.sky.glow = 0.35;
-    k.sky.clouds = 0.55;
+    k.sky.clouds = 0.5;
     paint_sky(p, k.sky, axis);
-    paint_sun(p, 70, 136, 9, k.sun);
+    paint_sun(p, 182, 112, 8, k.sun);
 
     // Low islands of the lagoon on the horizon.
     paint_hills(p, 0, 319, ridge(146, 2.5, 30, 5), axis, k.far_hill, 0.5);
@@ -131,7 +131,7 @@ void draw_venice(Picture& p) {
     p.canvas.plot(210, 10, GOLD);
 
     paint_quay(p, k, 0, 319, 148, 150);
-    paint_port_water(p, k, 151, 70, 0.55);
+    paint_port_water(p, k, 151, 182, 0.55);
 
     paint_mooring_pole(p, 36, 168, 18);
     paint_mooring_pole(p, 41, 170, 16);
@@ -242,9 +242,9 @@ void draw_ragusa(Picture& p) {
         0.55);
 
     // Roofs inside the walls, then the walls themselves rising from the sea.
-    paint_town(p, k, 60, 196, 124, 14, 22, 53, 0.7);
-    paint_town(p, k, 70, 190, 132, 10, 16, 54, 0.75);
-    std::vector<Point> scarp = {{56, 152}, {60, 128}, {196, 126}, {200, 152}};
+    paint_town(p, k, 60, 250, 124, 14, 22, 53, 0.7);
+    paint_town(p, k, 70, 240, 132, 10, 16, 54, 0.75);
+    std::vector<Point> scarp = {{56, 152}, {60, 128}, {246, 126}, {250, 152}};
     p.canvas.fill_polygon(scarp, [&](int x, int y) {
         int row = (y - 126) / 3;
         bool joint = (y - 126) % 3 == 2 || (x + (row & 1) * 3) % 7 == 0;
@@ -252,7 +252,7 @@ void draw_ragusa(Picture& p) {
             0.78 - (y - 126) / 70.0 - (joint ? 0.18 : 0.0) + (hash01(x / 7, row, 55) - 0.5) * 0.12;
         return shade(k.stone, t, x, y);
     });
-    paint_merlons(p, 60, 196, 128, 3, 3, 3, k.stone, 0.8);
+    paint_merlons(p, 60, 246, 128, 3, 3, 3, k.stone, 0.8);
     // The round fortress tower at the east end of the walls.
     paint_cylinder(p, 176, 104, 140, 14, 16, k.stone);
     paint_merlons(p, 162, 190, 104, 2, 4, 2, k.stone, 0.7);
@@ -289,11 +289,18 @@ void draw_ragusa(Picture& p) {
     p.canvas.fill_rect(209, 22, 210, 27, solid(OUTLINE));
 
     paint_port_water(p, k, 153, -1, 0.45);
-    // Rocks at the foot of the walls.
-    for (int i = 0; i < 9; ++i) {
-        double x = 50 + i * 18 + hash01(i, 1, 59) * 8;
-        p.canvas.fill_ellipse(x, 154, 4 + hash01(i, 2, 59) * 5, 3, [&](int xx, int yy) {
-            return shade(rock, 0.6 - (xx - x) / 14.0 - (yy - 152) / 8.0, xx, yy);
+    // Broken rocks at the foot of the walls.
+    for (int i = 0; i < 12; ++i) {
+        double cx = 50 + i * 17 + hash01(i, 1, 59) * 10;
+        double r = 3 + hash01(i, 2, 59) * 5;
+        std::vector<Point> stone;
+        for (int a = 0; a < 7; ++a) {
+            double ang = 3.14159 + a * 3.14159 / 6;
+            double rr = r * (0.6 + 0.5 * hash01(i, a + 3, 59));
+            stone.push_back({cx + std::cos(ang) * rr, 155 + std::sin(ang) * rr * 0.8});
+        }
+        p.canvas.fill_polygon(stone, [&](int xx, int yy) {
+            return shade(rock, 0.7 - (xx - cx + r) / (2.5 * r) - (yy - 150) / 12.0, xx, yy);
         });
     }
     paint_sailing_ship(p, 90, 182, 44, false);
@@ -445,11 +452,24 @@ void draw_naples(Picture& p) {
         return std::min(y, 146.0) + 2 * std::sin(x / 5.0);
     };
     paint_hills(p, 60, 319, cone, axis, k.hill, 0.9, 0.45);
+    // Old lava streams and gullies run down the flanks.
+    for (int i = 0; i < 26; ++i) {
+        double x0 = 200 + hash01(i, 1, 92) * 16;
+        double lean = (x0 - 208) * 0.12 + (hash01(i, 2, 92) - 0.5) * 0.8;
+        double len = 14 + hash01(i, 3, 92) * 36;
+        for (int s2 = 0; s2 < int(len); ++s2) {
+            int gx = int(x0 + lean * s2 * 1.6 + std::sin(s2 * 0.4 + i) * 1.2);
+            int gy = int(cone(gx) + 1 + s2);
+            if (gy < axis - 2) {
+                p.canvas.plot(gx, gy, shade(k.hill, lean < 0 ? 0.35 : 0.05, gx, gy));
+            }
+        }
+    }
     paint_hills(p, 0, 319, ridge(140, 4, 30, 91), axis, k.far_hill, 0.5);
     for (int x = 203; x <= 213; ++x) {
         p.canvas.plot(x, 92, lava.at(0.3 + (x % 3) * 0.3));
     }
-    paint_smoke(p, 208, 90, 88, 0.6, smoke, 93);
+    paint_smoke(p, 208, 90, 86, 0.25, smoke, 93);
 
     // The town along the shore of the bay and its castle of round towers.
     paint_town(p, k, 0, 140, 150, 12, 26, 95, 0.7);
@@ -489,48 +509,58 @@ void draw_athens(Picture& p) {
     k.sky.clouds = 0.25;
     paint_sky(p, k.sky, axis);
     paint_hills(p, 0, 319, ridge(110, 16, 70, 101), axis, k.far_hill, 0.6);
-    // The pointed hill in the free column with its chapel.
-    paint_hills(
-        p, 180, 250, [](int x) { return 66 + std::pow(std::fabs(x - 210.0), 1.25) * 1.4; }, axis,
-        k.hill, 0.9, 0.5);
-    paint_wall(p, 207, 62, 213, 68, k.plaster, 0.95);
-    p.canvas.plot(210, 60, OUTLINE);
-    p.canvas.plot(210, 61, OUTLINE);
+    // The pine-clad hill behind the town with its chapel on top.
+    Profile hill = [](int x) {
+        double d = (x - 214) / 40.0;
+        return 100 + 58 * d * d + 2 * std::sin(x / 4.0);
+    };
+    paint_hills(p, 150, 290, hill, axis, k.green, 0.9, 0.55);
+    for (int i = 0; i < 70; ++i) {
+        double x = 176 + hash01(i, 1, 102) * 78;
+        double y = hill(int(x)) + 2 + hash01(i, 2, 102) * 30;
+        paint_tree_clump(p, x, y, 1.5 + hash01(i, 3, 102) * 2, olive, 110 + i);
+    }
+    paint_wall(p, 211, 93, 217, 99, k.plaster, 0.95);
+    paint_dome(p, 214, 93, 3, 3, k.plaster);
+    p.canvas.plot(214, 88, OUTLINE);
+    p.canvas.plot(214, 89, OUTLINE);
 
-    // The rock: a flat top on cliffs, lit from the left.
-    std::vector<Point> rock = {{10, 160},  {24, 132},  {40, 122},  {60, 118},
-                               {170, 117}, {186, 124}, {196, 136}, {214, 160}};
+    // The rock: a flat top on cliffs, lit from the left; the temple stands just below the
+    // port screen's panel.
+    const int r = 126; // top of the rock
+    std::vector<Point> rock = {{10, 164},      {24, r + 14.0}, {40, r + 4.0},   {60, r + 0.0},
+                               {170, r - 1.0}, {186, r + 6.0}, {196, r + 18.0}, {214, 164}};
     p.canvas.fill_polygon(rock, [&](int x, int y) {
         double ledge = fbm(x / 5.0, y / 2.0, 3, 73);
-        double t = 0.72 - (x - 20) / 300.0 - (y - 118) / 90.0 + (ledge - 0.5) * 0.6;
+        double t = 0.72 - (x - 20) / 300.0 - (y - r) / 70.0 + (ledge - 0.5) * 0.6;
         if ((y + int(ledge * 6)) % 7 == 0) {
             t -= 0.2;
         }
         return shade(k.hill, t, x, y);
     });
-    paint_courses(p, 56, 112, 176, 118, k.stone, 0.7, 3, 10);
-    // The temple: steps, a row of columns, beams and a low pediment.
-    paint_wall(p, 70, 114, 160, 116, marble, 0.9);
-    paint_wall(p, 72, 112, 158, 113, marble, 0.75);
-    for (int cx = 74; cx <= 154; cx += 6) {
-        paint_cylinder(p, cx + 1.5, 99, 111, 1.6, 1.9, marble);
-    }
-    p.canvas.fill_rect(73, 99, 158, 111, [&](int x, int y) {
-        int col = (x - 74) % 6;
-        return col < 3 ? p.canvas.get(x, y) : shade(marble, 0.2 + (y - 99) / 40.0, x, y);
+    paint_courses(p, 56, r - 6, 176, r, k.stone, 0.7, 3, 10);
+    // The temple: steps, a row of columns before the shadowed hall, beams and a pediment.
+    paint_wall(p, 70, r - 4, 160, r - 2, marble, 0.9);
+    paint_wall(p, 72, r - 6, 158, r - 5, marble, 0.75);
+    p.canvas.fill_rect(73, r - 19, 158, r - 7, [&](int x, int y) {
+        return shade(marble, 0.12 + (y - (r - 19)) / 50.0 + (x - 73) / 600.0, x, y);
     });
-    paint_wall(p, 71, 94, 159, 98, marble, 0.85);
-    for (int tx = 72; tx < 158; tx += 4) {
-        p.canvas.fill_rect(tx, 95, tx, 97, [&](int x, int y) { return shade(marble, 0.5, x, y); });
+    for (int cx = 74; cx <= 154; cx += 6) {
+        paint_cylinder(p, cx + 1.5, r - 19, r - 7, 1.6, 1.9, marble);
     }
-    std::vector<Point> pediment = {{70, 94.5}, {115, 88}, {160, 94.5}};
+    paint_wall(p, 71, r - 24, 159, r - 20, marble, 0.85);
+    for (int tx = 72; tx < 158; tx += 4) {
+        p.canvas.fill_rect(tx, r - 23, tx, r - 21,
+                           [&](int x, int y) { return shade(marble, 0.5, x, y); });
+    }
+    std::vector<Point> pediment = {{70, r - 23.5}, {115, r - 30.0}, {160, r - 23.5}};
     p.canvas.fill_polygon(pediment, [&](int x, int y) { return shade(marble, 0.7, x, y); });
     // A smaller temple at the west end.
-    paint_wall(p, 36, 114, 54, 124, marble, 0.8);
+    paint_wall(p, 36, r - 2, 54, r + 8, marble, 0.8);
     for (int cx = 37; cx < 54; cx += 4) {
-        p.canvas.fill_rect(cx + 2, 116, cx + 3, 123, solid(k.window));
+        p.canvas.fill_rect(cx + 2, r, cx + 3, r + 7, solid(k.window));
     }
-    std::vector<Point> small = {{35, 114.5}, {45, 110}, {55, 114.5}};
+    std::vector<Point> small = {{35, r - 1.5}, {45, r - 6.0}, {55, r - 1.5}};
     p.canvas.fill_polygon(small, [&](int x, int y) { return shade(marble, 0.7, x, y); });
 
     // The lower town, olive groves and the harbour.

@@ -21,26 +21,26 @@ uint8_t shade(const Material& m, double t, int x, int y) {
 }
 
 void paint_sky(Picture& p, const SkyStyle& s, int horizon) {
+    // Cloud density: long flat banks, denser and lower towards the horizon.
+    auto density = [&](double x, double y) {
+        double t = std::clamp(y / std::max(1, horizon), 0.0, 1.0);
+        double n = fbm(x / 64.0, y / 11.0, 4, s.seed);
+        return (n - (0.68 - 0.22 * s.clouds)) * 6.0 * (0.2 + 0.8 * t);
+    };
     p.canvas.fill_rect(0, 0, WIDTH - 1, horizon, [&](int x, int y) {
         double t = double(y) / std::max(1, horizon);
         double dx = (x - s.sun_x) / 160.0, dy = (y - s.sun_y) / 100.0;
         double glow = s.glow * std::exp(-(dx * dx + dy * dy) * 3.0);
-        double base = std::pow(t, 0.85) + glow;
         if (s.clouds > 0) {
-            // Long flat clouds, thicker towards the horizon.
-            double n = fbm(x / 70.0, y / 9.0, 4, s.seed);
-            double band = 0.35 + 0.65 * t;
-            double density = (n - (1.0 - 0.45 * s.clouds)) * 4.0 * band;
-            if (density > 0) {
-                double lit =
-                    1.0 - std::clamp((fbm(x / 40.0, (y - 3) / 6.0, 3, s.seed + 5) - 0.3), 0.0, 1.0);
-                double ct = std::clamp(0.25 + 0.6 * lit + glow * 1.5 - density * 0.3, 0.0, 1.0);
-                if (density > bayer(x, y) * 0.35) {
-                    return s.cloud.dither(ct, x, y);
-                }
+            double d = density(x, y);
+            // A thin dithered fringe softens the edge; inside, tops are lit, bellies shaded.
+            if (d > 0 && (d > 0.05 || bayer(x, y) < d / 0.05)) {
+                double lit = std::clamp((density(x, y + 2) - density(x, y - 2)) * 3.0, -1.0, 1.0);
+                double ct = 0.45 + 0.4 * lit + 0.15 * std::min(d, 1.0) + glow * 1.2 - 0.2 * t;
+                return s.cloud.dither(ct, x, y);
             }
         }
-        return s.sky.dither(base, x, y);
+        return s.sky.dither(std::pow(t, 0.85) + glow, x, y);
     });
 }
 
@@ -345,51 +345,84 @@ void paint_rowing_boat(Picture& p, int x, int waterline, int length) {
 }
 
 void paint_sailing_ship(Picture& p, int x, int waterline, int length, bool lateen) {
-    int hull_h = std::max(3, length / 5);
-    // Hull: a shallow curve, higher at the stern (left).
+    const double L = length;
+    const int hull_h = std::max(3, length / 6);
+    // Hull: a sheer line rising to a stern castle on the left and to the bow on the right, a
+    // rounded bottom, planks in bands of wood colours.
     for (int i = 0; i < length; ++i) {
-        double v = double(i) / (length - 1);
-        int top = waterline - hull_h - (v < 0.2 ? int((0.2 - v) * length * 0.3) : 0) -
-                  (v > 0.85 ? int((v - 0.85) * length * 0.3) : 0);
-        int bottom = waterline + (v > 0.1 && v < 0.9 ? 1 : 0);
+        double v = i / (L - 1);
+        double sheer = v < 0.22  ? (lateen ? 0.2 : 0.45) * L * (0.22 - v) / 0.22 * 0.3
+                       : v > 0.8 ? (v - 0.8) / 0.2 * L * 0.08
+                                 : 0.0;
+        if (!lateen && v < 0.22) {
+            sheer = std::max(sheer, L * 0.07); // the castle
+        }
+        int top = waterline - hull_h - int(std::lround(sheer));
+        double keel = std::sqrt(std::max(0.0, 1 - std::pow((v - 0.5) / 0.52, 2)));
+        int bottom = waterline + int(std::lround(keel * 1.5));
         for (int y = top; y <= bottom; ++y) {
-            uint8_t c = y == top ? PALE : (y - top) % 3 == 2 ? DARK_WOOD : WOOD;
-            if (y == top + 1) {
-                c = LIGHT_WOOD;
+            int from_top = y - top;
+            uint8_t c = from_top == 0 ? PALE : from_top == 1 ? LIGHT_WOOD : WOOD;
+            if (y >= waterline - 1) {
+                c = DARK_WOOD;
+            }
+            if (from_top > 1 && (y - waterline) % 3 == 0 && y < waterline - 1) {
+                c = DARK_WOOD;
+            }
+            if (i == 0 || i == length - 1 || y == bottom) {
+                c = OUTLINE;
             }
             p.canvas.plot(x + i, y, c);
         }
     }
-    int deck = waterline - hull_h;
-    int mast_x = x + length / 2;
-    int mast_h = int(length * 0.9);
+    const int deck = waterline - hull_h;
+    const int mast_x = x + int(L * (lateen ? 0.55 : 0.5));
+    const int mast_h = int(L * (lateen ? 0.85 : 0.95));
     p.canvas.line(mast_x, deck, mast_x, deck - mast_h, DARK_WOOD);
     if (lateen) {
-        std::vector<Point> sail = {{mast_x - length * 0.45, deck - 2.0},
-                                   {mast_x + length * 0.1, deck - mast_h + 0.0},
-                                   {mast_x + length * 0.35, deck - 3.0}};
-        p.canvas.fill_polygon(sail, [&](int xx, int yy) {
-            double t = double(xx - mast_x + length / 2) / length;
-            uint8_t c = t < 0.45 ? SAIL_LIGHT : t < 0.7 ? SAIL : SAIL_SHADOW;
-            return (xx + yy) % 7 == 0 ? SAIL_SHADOW : c;
+        // A long slanted yard with a triangular sail hanging from it.
+        Point yard_low{mast_x - L * 0.5, deck - 2.0};
+        Point yard_high{mast_x + L * 0.22, deck - mast_h - 2.0};
+        Point clew{mast_x + L * 0.3, deck - 3.0};
+        p.canvas.fill_polygon({yard_low, yard_high, clew}, [&](int xx, int yy) {
+            double u = (xx - yard_low.x) / (clew.x - yard_low.x);
+            double fold = std::sin((xx - yy * 0.6) * 0.5);
+            uint8_t c = u < 0.55 ? SAIL_LIGHT : u < 0.85 ? SAIL : SAIL_SHADOW;
+            return fold > 0.92 ? SAIL_SHADOW : c;
         });
-        p.canvas.line(mast_x - length * 0.45, deck - 2.0, mast_x + length * 0.1, deck - mast_h,
-                      DARK_WOOD);
+        p.canvas.line(yard_low.x, yard_low.y, yard_high.x, yard_high.y, DARK_WOOD);
     } else {
-        int sw = int(length * 0.32);
-        int top = deck - mast_h + 2, bottom = deck - 3;
-        p.canvas.fill_rect(mast_x - sw, top, mast_x + sw, bottom, [&](int xx, int yy) {
-            double bulge = std::sin(double(yy - top) / (bottom - top) * 3.14159);
-            double t = 0.5 + (mast_x - xx) / (2.0 * sw) * 0.8 + bulge * 0.2;
-            return t > 0.75 ? SAIL_LIGHT : t > 0.4 ? SAIL : SAIL_SHADOW;
-        });
+        // One square sail bellied by the wind, on a yard across the mast.
+        const double sw = L * 0.3;
+        const int top = deck - int(mast_h * 0.88), bottom = deck - int(mast_h * 0.22);
+        for (int yy = top; yy <= bottom; ++yy) {
+            double v = double(yy - top) / (bottom - top);
+            double half = sw * (1.0 + 0.12 * std::sin(v * 3.14159));
+            for (int xx = int(mast_x - half); xx <= int(mast_x + half); ++xx) {
+                double u = (xx - (mast_x - half)) / (2 * half);
+                double t = 0.9 - u * 0.7 + std::sin(v * 3.14159) * 0.15;
+                uint8_t c = t > 0.7 ? SAIL_LIGHT : t > 0.4 ? SAIL : SAIL_SHADOW;
+                if (std::abs(xx - mast_x) <= std::max(1, length / 30) &&
+                    std::abs(yy - (top + bottom) / 2) <= (bottom - top) / 4) {
+                    c = RED;
+                }
+                if (std::abs(yy - (top + bottom) / 2) <= std::max(0, length / 40) &&
+                    std::abs(xx - mast_x) <= half / 2) {
+                    c = RED;
+                }
+                p.canvas.plot(xx, yy, c);
+            }
+        }
         p.canvas.line(mast_x - sw - 1, top - 1, mast_x + sw + 1, top - 1, DARK_WOOD);
-        p.canvas.line(mast_x - 2, top + (bottom - top) / 2, mast_x + 2, top + (bottom - top) / 2,
-                      RED);
+        p.canvas.line(mast_x - sw, bottom + 1, mast_x, deck, WOOD);
+        p.canvas.line(mast_x + sw, bottom + 1, x + length - 2, deck - 1, WOOD);
     }
-    p.canvas.plot(mast_x, deck - mast_h - 1, RED);
-    p.canvas.plot(mast_x + 1, deck - mast_h - 1, RED);
+    // Stays from the masthead to bow and stern, and a pennant.
+    p.canvas.line(mast_x, deck - mast_h, x + length - 1, deck - int(L * 0.08), WOOD);
+    p.canvas.line(mast_x, deck - mast_h, x + 1, deck - int(L * 0.05), WOOD);
+    p.canvas.plot(mast_x + 1, deck - mast_h, RED);
     p.canvas.plot(mast_x + 2, deck - mast_h, RED);
+    p.canvas.plot(mast_x + 3, deck - mast_h + 1, RED);
 }
 
 void paint_stars(Picture& p, int y1, int count, const Ramp& star, uint32_t seed) {
