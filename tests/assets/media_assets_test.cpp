@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -138,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(BothSongs, SongFile, testing::Values("INTRO.DMS", "MAIN
 class EffectFile : public testing::TestWithParam<const char*> {};
 
 // 8-bit unsigned samples: silence is 128; the ends stay at silence so no effect starts or stops
-// with a pop, and no sample touches the rails.
-TEST_P(EffectFile, SizeEndsAndHeadroom) {
+// with a pop, no sample touches the rails, and the loudest 300 ms of every effect sit in the
+// same band, so no effect drowns out another.
+TEST_P(EffectFile, SizeEndsHeadroomAndLevel) {
     const auto samples = read_data_file(std::string(GetParam()) + ".RAW");
     ASSERT_GE(samples.size(), 1u);
     EXPECT_LE(samples.size(), 60000u);
@@ -149,6 +152,21 @@ TEST_P(EffectFile, SizeEndsAndHeadroom) {
         ASSERT_GT(s, 0);
         ASSERT_LT(s, 255);
     }
+    const size_t window = std::min<size_t>(samples.size(), 11025 * 3 / 10);
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const auto power = [&](size_t at) {
+            const double v = (samples[at] - 128) / 128.0;
+            return v * v;
+        };
+        sum += power(i);
+        if (i >= window)
+            sum -= power(i - window);
+        loudest = std::max(loudest, sum / double(window));
+    }
+    const double loudest_db = 10 * std::log10(loudest);
+    EXPECT_GT(loudest_db, -20.0);
+    EXPECT_LT(loudest_db, -10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectFile,
