@@ -80,27 +80,44 @@ void draw_book(Picture& p) {
             return roll.at(0.9 - d * 0.25);
         });
     }
-    // A wax seal at the lower right corner of the sheet.
-    p.canvas.fill_ellipse(224, 172, 9, 8, [&](int x, int y) {
-        double d = std::hypot(x - 224.0, y - 172.0) / 9.0;
-        double t = 0.8 - (x - 220) / 20.0 - (y - 168) / 20.0 - (d > 0.7 ? 0.3 : 0.0);
+    // A faint ruled border inside the sheet, as a scribe would draw it.
+    for (int y = 32; y <= 180; ++y) {
+        for (int x = 46; x <= 232; ++x) {
+            bool outer = (x == 46 || x == 232 || y == 32 || y == 180);
+            bool inner = (x == 49 || x == 229 || y == 35 || y == 177) && x >= 49 && x <= 229 &&
+                         y >= 35 && y <= 177;
+            if ((outer || inner) && hash01(x, y, 49) > 0.12) {
+                p.canvas.plot(x, y, parchment.at(outer ? 0.42 : 0.52));
+            }
+        }
+    }
+    // A wax seal with its ribbon at the top right corner of the sheet.
+    std::vector<Point> ribbon = {{218, 52}, {224, 52}, {228, 72}, {224, 68}, {220, 73}};
+    p.canvas.fill_polygon(ribbon,
+                          [&](int x, int y) { return wax.dither(0.55 - (x - 218) / 30.0, x, y); });
+    p.canvas.fill_ellipse(222, 50, 8, 7.5, [&](int x, int y) {
+        double d = std::hypot(x - 222.0, y - 50.0) / 8.0;
+        double t = 0.85 - (x - 218) / 20.0 - (y - 46) / 20.0 - (d > 0.72 ? 0.3 : 0.0) +
+                   (d < 0.45 && d > 0.3 ? -0.2 : 0.0);
         return wax.dither(t, x, y);
     });
-    // The inkwell and its quill.
-    p.canvas.fill_ellipse(282, 138, 17, 6,
-                          [&](int x, int) { return glass.at(0.1 + (x - 270) / 80.0); });
-    p.canvas.fill_rect(270, 112, 294, 136, [&](int x, int y) {
-        double u = (x - 282) / 12.0;
-        return glass.dither(0.5 - u * 0.4 - (u < -0.55 && u > -0.8 ? -0.5 : 0.0) - (y - 112) / 60.0,
-                            x, y);
+    // The inkwell: a squat round bottle of dark glass, its quill standing in it.
+    p.canvas.fill_ellipse(283, 139, 18, 5, solid(wood.ramp.at(0.02)));
+    p.canvas.fill_ellipse(282, 127, 15, 12, [&](int x, int y) {
+        double nx = (x - 282) / 15.0, ny = (y - 127) / 12.0;
+        double hl = std::exp(-(std::pow((nx + 0.45) / 0.15, 2) + std::pow((ny + 0.35) / 0.3, 2)));
+        return glass.dither(0.25 - nx * 0.25 - ny * 0.1 + hl * 0.9, x, y);
     });
-    p.canvas.fill_ellipse(282, 112, 12, 4,
-                          [&](int x, int) { return glass.at(0.55 + (282 - x) / 30.0); });
-    p.canvas.fill_ellipse(282, 111, 6, 2, solid(glass.at(0.0)));
+    p.canvas.fill_rect(276, 110, 288, 117, [&](int x, int y) {
+        return glass.dither(0.45 - (x - 276) / 20.0 + (x == 278 ? 0.4 : 0.0), x, y);
+    });
+    p.canvas.fill_ellipse(282, 110, 7, 2.5,
+                          [&](int x, int) { return glass.at(0.6 + (282 - x) / 20.0); });
+    p.canvas.fill_ellipse(282, 110, 4, 1.5, solid(glass.at(0.0)));
     for (int i = 0; i < 90; ++i) {
         double v = i / 90.0;
         double qx = 282 + v * 30 + std::sin(v * 2.5) * 4;
-        double qy = 111 - v * 100;
+        double qy = 110 - v * 100;
         double w = v < 0.25 ? 0.5 : 1.5 + 5 * std::sin((v - 0.25) / 0.75 * 3.14159);
         for (double d = -w; d <= w; d += 0.5) {
             double t = 0.85 - (d + w) / (2 * w + 0.01) * 0.6 -
@@ -109,19 +126,21 @@ void draw_book(Picture& p) {
         }
         p.canvas.plot(int(qx), int(qy), feather.at(0.3));
     }
-    // Brass dividers and a few coins.
-    p.canvas.line(258, 180, 276, 150, brass.at(0.7));
-    p.canvas.line(259, 180, 277, 150, brass.at(0.4));
-    p.canvas.line(296, 182, 276, 150, brass.at(0.8));
-    p.canvas.line(297, 182, 277, 150, brass.at(0.4));
-    p.canvas.fill_ellipse(276.5, 150, 3, 3,
-                          [&](int x, int) { return brass.at(0.9 - (x - 274) / 8.0); });
-    for (int i = 0; i < 5; ++i) {
-        double cx = 268 + hash01(i, 1, 48) * 40, cy = 60 + hash01(i, 2, 48) * 30 + i * 3;
-        p.canvas.fill_ellipse(cx, cy + 1.5, 6, 3.5, solid(brass.at(0.05)));
+    // Brass dividers lying at the top and a small heap of coins at the bottom.
+    p.canvas.line(252, 16, 300, 40, brass.at(0.8));
+    p.canvas.line(252, 17, 300, 41, brass.at(0.35));
+    p.canvas.line(252, 16, 304, 22, brass.at(0.8));
+    p.canvas.line(252, 17, 304, 23, brass.at(0.35));
+    p.canvas.fill_ellipse(252, 17, 3, 3,
+                          [&](int x, int) { return brass.at(0.9 - (x - 249) / 8.0); });
+    for (int i = 0; i < 7; ++i) {
+        double cx = 262 + hash01(i, 1, 48) * 40, cy = 158 + hash01(i, 2, 48) * 22;
+        p.canvas.fill_ellipse(cx + 1, cy + 2, 6, 3.5, solid(wood.ramp.at(0.02)));
         p.canvas.fill_ellipse(cx, cy, 6, 3.5, [&](int x, int y) {
             double d = std::hypot((x - cx) / 6.0, (y - cy) / 3.5);
-            return brass.dither(0.85 - (x - cx + 3) / 14.0 - (d > 0.75 ? 0.3 : 0.0), x, y);
+            return brass.dither(0.85 - (x - cx + 3) / 14.0 - (d > 0.75 ? 0.3 : 0.0) +
+                                    (d < 0.5 && d > 0.35 ? -0.15 : 0.0),
+                                x, y);
         });
     }
 }
@@ -147,7 +166,8 @@ void draw_cabin(Picture& p) {
     auto light = [](int x, int y) {
         double lantern = std::exp(-(std::pow((x - 46) / 70.0, 2) + std::pow((y - 70) / 70.0, 2)));
         double window = std::exp(-(std::pow((x - 162) / 90.0, 2) + std::pow((y - 90) / 80.0, 2)));
-        return 0.12 + 0.45 * lantern + 0.4 * window;
+        double candle = std::exp(-(std::pow((x - 250) / 40.0, 2) + std::pow((y - 140) / 30.0, 2)));
+        return 0.12 + 0.45 * lantern + 0.4 * window + 0.35 * candle;
     };
     paint_planks(p, 0, 0, 319, 199, wood, 14, true, light);
     // Ceiling beams.
@@ -217,6 +237,9 @@ void draw_cabin(Picture& p) {
         return wood.ramp.dither(t, x, y);
     });
     p.canvas.fill_rect(6, 176, 314, 199, [&](int x, int y) {
+        if (y == 176) {
+            return wood.ramp.at(0.55 + light(x, y) * 0.4); // the lit edge of the table top
+        }
         return wood.ramp.dither(0.25 - (y - 176) / 60.0 + (fbm(x / 12.0, y, 2, 57) - 0.5) * 0.2, x,
                                 y);
     });
@@ -244,7 +267,11 @@ void draw_cabin(Picture& p) {
     p.canvas.fill_ellipse(249.5, 130, 2, 4,
                           [&](int x, int) { return glow.at(1.0 - std::fabs(x - 249.5) / 4.0); });
     p.canvas.plot(249, 135, OUTLINE);
-    // A sea chest on the right, a coil of rope on the left.
+    // A sea chest on the right, a coil of rope hung on a peg on the left.
+    p.canvas.fill_rect(32, 114, 35, 117,
+                       [&](int x, int) { return wood.ramp.at(0.8 - (x - 32) * 0.15); });
+    p.canvas.line(34, 117, 22, 127, 227);
+    p.canvas.line(34, 117, 46, 127, 227);
     p.canvas.fill_rect(262, 118, 314, 139, [&](int x, int y) {
         bool band = (x - 262) % 16 < 2 || y == 124;
         return band ? iron.at(0.45)

@@ -15,12 +15,12 @@ namespace {
 using Shape = std::vector<Point>;
 
 // Italy with the coast of Liguria and Provence.
-const Shape ITALY = {{0, 0},    {118, 0},  {118, 14}, {114, 18}, {112, 22}, {110, 24},
-                     {112, 28}, {117, 33}, {123, 39}, {130, 45}, {137, 51}, {144, 57},
-                     {151, 62}, {157, 66}, {155, 69}, {148, 70}, {140, 72}, {131, 74},
-                     {123, 77}, {118, 81}, {114, 80}, {113, 74}, {111, 67}, {107, 60},
-                     {101, 52}, {94, 43},  {87, 35},  {79, 28},  {71, 23},  {64, 22},
-                     {58, 23},  {50, 25},  {40, 26},  {28, 28},  {14, 27},  {0, 29}};
+const Shape ITALY = {{0, 0},    {118, 0},  {118, 14}, {114, 18}, {112, 22}, {110, 24}, {112, 28},
+                     {117, 33}, {123, 39}, {130, 45}, {137, 51}, {144, 57}, {151, 62}, {157, 66},
+                     {155, 69}, {148, 70}, {140, 72}, {131, 74}, {123, 77}, {118, 81}, {114, 80},
+                     {110, 68}, {106, 62}, {104, 59}, {100, 53}, {96, 51},  {92, 45},  {88, 41},
+                     {84, 38},  {80, 32},  {76, 30},  {72, 26},  {67, 22},  {62, 22},  {58, 23},
+                     {50, 25},  {40, 26},  {28, 28},  {14, 27},  {0, 29}};
 
 // The Balkans, Greece and Anatolia, from the head of the Adriatic round to the Levant.
 const Shape BALKANS = {
@@ -88,9 +88,9 @@ bool is_land(int x, int y) {
 double height(const std::vector<int>& dist, int x, int y) {
     x = std::clamp(x, 0, WIDTH - 1);
     y = std::clamp(y, 0, HEIGHT - 1);
-    double inland = std::min(1.0, dist[y * WIDTH + x] / 14.0);
-    double ranges = fbm(x / 22.0, y / 22.0, 4, 91);
-    return inland * (0.4 + ranges * 1.2);
+    double inland = std::min(1.0, dist[y * WIDTH + x] / 16.0);
+    double ranges = std::clamp((fbm(x / 26.0, y / 20.0, 5, 91) - 0.42) / 0.25, 0.0, 1.0);
+    return inland * (0.15 + 0.85 * ranges);
 }
 
 } // namespace
@@ -101,9 +101,11 @@ void draw_sea_map(Picture& p) {
     Ramp sea_ink = p.palette.ramp(8, {hex(0x0e2840), hex(0x3a7890)});
     Ramp black_sea = p.palette.ramp(8, {hex(0x102a44), hex(0x3e7088)});
     p.palette.ramp(MAP_WATER_LAST + 1 - p.palette.used(), {hex(0x16385a)});
-    Ramp land = p.palette.ramp(28, {hex(0x4a4a20), hex(0x9a9848), hex(0xd8c688), hex(0xf6ead0)});
-    Ramp mountain = p.palette.ramp(14, {hex(0x3a2a18), hex(0x8a6a40), hex(0xe8dcc8)});
-    Ramp coast = p.palette.ramp(4, {hex(0x1e1208), hex(0x5a3a1a)});
+    Ramp lowland = p.palette.ramp(14, {hex(0x3a4a1c), hex(0x8aa050), hex(0xd8dc9c)});
+    Ramp land = p.palette.ramp(14, {hex(0x5a4420), hex(0xb89a58), hex(0xf0dca8)});
+    Ramp mountain = p.palette.ramp(14, {hex(0x3a2414), hex(0x8a6040), hex(0xf4ece0)});
+    Ramp sand = p.palette.ramp(10, {hex(0x8a6a38), hex(0xe8cc8a), hex(0xfff0c8)});
+    Ramp coast = p.palette.ramp(4, {hex(0x1e1208), hex(0xe8dcb0)});
     Ramp gold = p.palette.ramp(10, {hex(0x4a2a08), hex(0xd8a030), hex(0xfff0b0)});
     Ramp red = p.palette.ramp(6, {hex(0x3a0804), hex(0xd04020)});
     Ramp frame = p.palette.ramp(8, {hex(0x1e1208), hex(0x8a6030)});
@@ -170,18 +172,26 @@ void draw_sea_map(Picture& p) {
             return black ? black_sea.dither(t, x, y) : sea.dither(t, x, y);
         }
         if (d <= 1) {
-            return coast.at(0.3);
+            return coast.at(0.2);
         }
+        if (d == 2) {
+            return coast.at(0.9);
+        }
+        // Relief lit from the north-west: lowland greens, ochre hills, brown mountains.
         double h = height(dist, x, y);
         double slope = height(dist, x - 1, y - 1) - height(dist, x + 1, y + 1);
-        double t = 0.45 + slope * 2.2 + h * 0.15 + (fbm(x / 3.0, y / 3.0, 2, 94) - 0.5) * 0.12;
-        if (d == 2) {
-            t -= 0.15;
+        double light = 0.6 + slope * 4.0 + (fbm(x / 2.5, y / 2.5, 2, 94) - 0.5) * 0.15;
+        double band = h + (bayer(x, y) - 0.5) * 0.12;
+        if (band < 0.3) {
+            // The African shore is desert, but for the green valley of the Nile.
+            bool desert = inside(AFRICA, x + 0.5, y + 0.5) &&
+                          std::fabs(x - (236 + (y - 170) * 0.35)) > 5 + (y - 170) * 0.1;
+            return desert ? sand.dither(light, x, y) : lowland.dither(light, x, y);
         }
-        if (h > 0.75) {
-            return mountain.dither(t, x, y);
+        if (band < 0.6) {
+            return land.dither(light, x, y);
         }
-        return land.dither(t, x, y);
+        return mountain.dither(light - 0.1 + (band - 0.6) * 0.6, x, y);
     });
 
     // Rhumb lines from the compass rose, drawn only over the sea.

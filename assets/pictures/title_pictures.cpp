@@ -28,6 +28,108 @@ void paint_title_text(Picture& p, int x, int y, const char* text, int scale, con
     });
 }
 
+// The game's name in tall serif capitals, 12 x 12 cells per letter.
+struct TitleGlyph {
+    char c;
+    const char* rows[12];
+};
+
+constexpr TitleGlyph TITLE_GLYPHS[] = {
+    {'V',
+     {"####....####", ".##......##.", ".##......##.", "..##....##..", "..##....##..",
+      "..##....##..", "...##..##...", "...##..##...", "...##..##...", "....####....",
+      "....####....", ".....##....."}},
+    {'E',
+     {"##########..", ".##.....##..", ".##......#..", ".##.........", ".##....#....",
+      ".########...", ".##....#....", ".##.........", ".##.........", ".##......#..",
+      ".##.....##..", "##########.."}},
+    {'L',
+     {"#####.......", ".##.........", ".##.........", ".##.........", ".##.........",
+      ".##.........", ".##.........", ".##.........", ".##.........", ".##......#..",
+      ".##.....##..", "##########.."}},
+    {'M',
+     {"###......###", ".###....###.", ".###....###.", ".####..####.", ".##.#..#.##.",
+      ".##.#..#.##.", ".##..##..##.", ".##..##..##.", ".##......##.", ".##......##.",
+      ".##......##.", "####....####"}},
+    {'A',
+     {".....##.....", ".....##.....", "....####....", "....#.##....", "...##..##...",
+      "...##..##...", "..##....##..", "..########..", ".##......##.", ".##......##.",
+      ".##......##.", "####....####"}},
+    {'R',
+     {"#########...", ".##.....##..", ".##......##.", ".##......##.", ".##.....##..",
+      ".########...", ".##...##....", ".##....##...", ".##....##...", ".##.....##..",
+      ".##.....##..", "####.....###"}},
+    {'O',
+     {"....####....", "..##....##..", ".##......##.", ".##......##.", "##........##",
+      "##........##", "##........##", "##........##", ".##......##.", ".##......##.",
+      "..##....##..", "....####...."}},
+};
+
+bool title_bit(char c, int col, int row) {
+    for (const TitleGlyph& g : TITLE_GLYPHS) {
+        if (g.c == c) {
+            return col >= 0 && col < 12 && row >= 0 && row < 12 && g.rows[row][col] == '#';
+        }
+    }
+    return false;
+}
+
+// The title in bevelled metal: lit upper-left edges, shaded lower-right edges, a bright band
+// across the letters, a dark outline and a drop shadow.
+void paint_title_word(Picture& p, int x0, int y0, const char* word, int scale, const Ramp& metal,
+                      uint8_t dark) {
+    const int advance = 12 * scale + scale;
+    int n = 0;
+    while (word[n]) {
+        ++n;
+    }
+    auto solid_at = [&](int x, int y) {
+        int i = (x - x0) / advance;
+        if (x < x0 || i >= n || y < y0) {
+            return false;
+        }
+        int gx = (x - x0 - i * advance) / scale;
+        int gy = (y - y0) / scale;
+        return gx < 12 && title_bit(word[i], gx, gy);
+    };
+    const int w = n * advance, h = 12 * scale;
+    for (int y = y0 - 2; y < y0 + h + 5; ++y) {
+        for (int x = x0 - 2; x < x0 + w + 5; ++x) {
+            if (solid_at(x, y)) {
+                continue;
+            }
+            bool shadow =
+                solid_at(x - 3, y - 3) || solid_at(x - 2, y - 3) || solid_at(x - 3, y - 2);
+            bool rim = false;
+            for (int dy = -1; dy <= 1 && !rim; ++dy) {
+                for (int dx = -1; dx <= 1 && !rim; ++dx) {
+                    rim = solid_at(x + dx, y + dy);
+                }
+            }
+            if (rim || shadow) {
+                p.canvas.plot(x, y, dark);
+            }
+        }
+    }
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            if (!solid_at(x, y)) {
+                continue;
+            }
+            double v = double(y - y0) / h;
+            double t = v < 0.42 ? 0.55 + v : 0.8 - (v - 0.42) * 1.1;
+            if (!solid_at(x - 1, y) || !solid_at(x, y - 1)) {
+                t = 1.0;
+            } else if (!solid_at(x + 1, y) || !solid_at(x, y + 1)) {
+                t = 0.12;
+            } else if (!solid_at(x - 2, y - 2)) {
+                t += 0.2;
+            }
+            p.canvas.plot(x, y, metal.dither(t, x, y));
+        }
+    }
+}
+
 // An eight-pointed compass rose: long points at the four winds, short between, each point
 // lit on one side and shaded on the other.
 void paint_compass_rose(Picture& p, double cx, double cy, double r, const Ramp& light,
@@ -164,7 +266,7 @@ void draw_splash(Picture& p) {
     SkyStyle sky;
     sky.sky = p.palette.ramp(32, {hex(0x180c30), hex(0x6a2a5a), hex(0xe86a3a), hex(0xffd080)});
     sky.cloud = p.palette.ramp(12, {hex(0x3a1a38), hex(0xffa070)});
-    sky.sun_x = 160;
+    sky.sun_x = 100;
     sky.sun_y = 140;
     sky.glow = 0.3;
     sky.clouds = 0.6;
@@ -173,29 +275,31 @@ void draw_splash(Picture& p) {
     Ramp gold = p.palette.ramp(16, {hex(0x3a1c04), hex(0xd09a28), hex(0xfff6c0)});
     Material hills{p.palette.ramp(8, {hex(0x200c20), hex(0x5a2a40)}), 0.05, 4.0, 22};
     Material hull{p.palette.ramp(14, {hex(0x140804), hex(0x8a4a20)}), 0.08, 2.0, 23};
-    Material sail{p.palette.ramp(14, {hex(0x5a3030), hex(0xffe0b0)}), 0.05, 3.0, 24};
+    Material sail{p.palette.ramp(14, {hex(0x3a1c2a), hex(0xb87868), hex(0xffd8a0)}), 0.05, 3.0, 24};
     uint8_t ink = p.palette.ramp(1, {hex(0x0a0404)}).first;
     const int axis = 142;
     paint_sky(p, sky, axis);
-    paint_sun(p, 160, 138, 16, sun);
+    paint_sun(p, 100, 136, 15, sun);
     paint_hills(p, 0, 319, ridge(136, 7, 50, 25), axis, hills, 0.3, 0.4);
     WaterStyle w;
     w.far_colour = hex(0x8a3a4a);
     w.near_colour = hex(0x140a24);
     w.reflect_far = 0.65;
     w.reflect_near = 0.35;
-    w.sun_x = 160;
+    w.sun_x = 100;
     w.seed = 26;
-    paint_carrack(p, 150, 176, 1.05, hull, sail);
-    // The sea goes in after the ship so the ship's reflection breaks up in the waves; the hull
-    // is protected by drawing it again on top.
     paint_water(
-        p, [&](int x, int y) { return y >= axis && !(x > 150 && x < 255 && y < 178 && y > 148); },
-        axis, w);
+        p, [&](int, int y) { return y >= axis; }, axis, w);
     paint_carrack(p, 150, 176, 1.05, hull, sail);
-    paint_title_text(p, 160 - text_width("VELMARO", 6) / 2, 14, "VELMARO", 6, gold, ink);
+    // The ship's own reflection under its hull, broken by the waves.
+    w.reflect_far = 0.45;
+    w.reflect_near = 0.35;
+    w.sun_x = -1;
+    paint_water(
+        p, [&](int x, int y) { return y > 178 && x >= 152 && x <= 252; }, 178, w);
+    paint_title_word(p, 160 - (7 * 13 * 3 - 3) / 2, 12, "VELMARO", 3, gold, ink);
     const char* sub = "A MEDITERRANEAN TRADING GAME";
-    paint_title_text(p, 160 - text_width(sub, 1) / 2, 64, sub, 1, gold, ink);
+    paint_title_text(p, 160 - text_width(sub, 1) / 2, 56, sub, 1, gold, ink);
     paint_title_text(p, 30, 180, "1487", 1, gold, ink);
 }
 
@@ -216,17 +320,36 @@ void draw_menu(Picture& p) {
     const int axis = 128;
     paint_sky(p, sky, axis);
     paint_hills(p, 120, 319, ridge(122, 6, 40, 36), axis, far, 0.5, 0.5);
-    // A headland with a tower on the left.
+    // A headland on the left: a grassy top, a sheer cliff, its foot in the sea.
     Profile head = [](int x) {
-        return 58 + x * 0.42 + 0.0025 * x * x + 5 * std::sin(x / 9.0) + 3 * std::sin(x / 3.1);
+        double jag = (fbm(x / 4.0, 3.0, 3, 41) - 0.5) * 6;
+        if (x < 70) {
+            return 56 + x * 0.22 + jag * 0.5;
+        }
+        if (x < 92) {
+            return 71 + (x - 70) * 2.8 + jag;
+        }
+        return 132 + (x - 92) * 4.5 + jag;
     };
-    paint_hills(p, 0, 150, head, 199, cliff, 0.9, 0.5);
-    for (int i = 0; i < 30; ++i) {
-        double x = hash01(i, 1, 37) * 120;
-        paint_tree_clump(p, x, head(int(x)) + 2, 2 + hash01(i, 2, 37) * 2.5, green, 38 + i);
+    p.canvas.fill_below(0, 130, head, 199, [&](int x, int y) {
+        double depth = y - head(x);
+        double face = x >= 66 ? 0.25 : 0.0; // the cliff face turns away from the light
+        double strata = fbm(x / 14.0, y / 2.2, 3, 42);
+        double cracks = fbm(x / 2.0, y / 12.0, 2, 43);
+        // Ledges: a lit top edge over a shadowed underside, wandering with the rock.
+        double layer = y / 6.0 + fbm(x / 10.0, y / 10.0, 3, 44) * 4.0;
+        double f = layer - std::floor(layer);
+        double ledge = f < 0.18 ? 0.22 : f > 0.8 ? -0.22 : 0.0;
+        double t = 0.62 - face - depth / 300.0 + (strata - 0.5) * 0.6 + ledge +
+                   (cracks > 0.66 ? -0.35 : 0.0);
+        return shade(cliff, t, x, y);
+    });
+    for (int i = 0; i < 40; ++i) {
+        double x = hash01(i, 1, 37) * 74;
+        paint_tree_clump(p, x, head(int(x)) + 1, 1.5 + hash01(i, 2, 37) * 2.5, green, 38 + i);
     }
-    paint_cylinder(p, 28, 54, 74, 5, 6, cliff);
-    paint_merlons(p, 22, 34, 54, 2, 2, 1, cliff, 0.8);
+    paint_cylinder(p, 28, 44, 64, 5, 6, cliff);
+    paint_merlons(p, 22, 34, 44, 2, 2, 1, cliff, 0.8);
     WaterStyle w;
     w.far_colour = hex(0x6a88b0);
     w.near_colour = hex(0x0a1e3a);
@@ -235,10 +358,10 @@ void draw_menu(Picture& p) {
     w.sun_x = 260;
     w.seed = 39;
     paint_water(
-        p, [&](int x, int y) { return y >= axis && !(x <= 150 && y >= std::lround(head(x))); },
+        p, [&](int x, int y) { return y >= axis && !(x <= 130 && y >= std::lround(head(x))); },
         axis, w);
     // Surf where the cliffs meet the sea.
-    for (int x = 0; x <= 152; ++x) {
+    for (int x = 0; x <= 132; ++x) {
         double h = head(x);
         for (int y = int(h) - 3; y < int(h); ++y) {
             if (y > axis && hash01(x, y, 40) > 0.35) {
@@ -246,8 +369,7 @@ void draw_menu(Picture& p) {
             }
         }
     }
-    paint_carrack(p, 120, 170, 0.75, hull, sail);
-    paint_sailing_ship(p, 250, 136, 20, true);
+    paint_carrack(p, 118, 172, 0.72, hull, sail);
 }
 
 } // namespace pictures
