@@ -442,36 +442,64 @@ void draw_naples(Picture& p) {
     k.sky.glow = 0.2;
     k.sky.clouds = 0.3;
     paint_sky(p, k.sky, axis);
-    // The volcano across the bay, its summit in the free column.
+    // The volcano across the bay, its summit in the free column, the broken rim of an older
+    // crater on its left shoulder.
     Profile cone = [](int x) {
         double d = std::fabs(x - 208.0);
         double y = 90 + d * 0.42 + 0.002 * d * d;
         if (d < 6) {
             y = 90 + (6 - d) * 0.5; // the crater's lip
         }
-        return std::min(y, 146.0) + 2 * std::sin(x / 5.0);
+        double rim = 112 + std::pow(std::fabs(x - 170.0) / 14.0, 2) * 8;
+        return std::min({y, rim, 146.0}) + 1.5 * std::sin(x / 5.0);
     };
-    paint_hills(p, 60, 319, cone, axis, k.hill, 0.9, 0.45);
+    p.canvas.fill_below(60, 319, cone, axis, [&](int x, int y) {
+        double slope = cone(x - 2) - cone(x + 2);
+        double down = (y - cone(x)) / 50.0;
+        double t = 0.45 + std::clamp(slope * 0.12, -0.3, 0.3) + (x < 208 ? 0.1 : -0.1) -
+                   down * 0.2 + (fbm(x / 6.0, y / 3.0, 3, 97) - 0.5) * 0.35;
+        // Ash and old lava above, vineyards and woods on the lower slopes.
+        double green = (y - 118) / 14.0 + (fbm(x / 8.0, y / 8.0, 2, 98) - 0.5) * 1.5;
+        if (green > 0.5) {
+            return k.green_ramp.dither(t + 0.1, x, y);
+        }
+        return shade(k.hill, t, x, y);
+    });
     // Old lava streams and gullies run down the flanks.
     for (int i = 0; i < 26; ++i) {
         double x0 = 200 + hash01(i, 1, 92) * 16;
         double lean = (x0 - 208) * 0.12 + (hash01(i, 2, 92) - 0.5) * 0.8;
-        double len = 14 + hash01(i, 3, 92) * 36;
+        double len = 10 + hash01(i, 3, 92) * 24;
         for (int s2 = 0; s2 < int(len); ++s2) {
             int gx = int(x0 + lean * s2 * 1.6 + std::sin(s2 * 0.4 + i) * 1.2);
             int gy = int(cone(gx) + 1 + s2);
-            if (gy < axis - 2) {
-                p.canvas.plot(gx, gy, shade(k.hill, lean < 0 ? 0.35 : 0.05, gx, gy));
+            if (gy < 120) {
+                p.canvas.plot(gx, gy, shade(k.hill, lean < 0 ? 0.3 : 0.05, gx, gy));
             }
         }
     }
-    paint_hills(p, 0, 319, ridge(140, 4, 30, 91), axis, k.far_hill, 0.5);
+    // Villages at the foot of the mountain across the water.
+    for (int i = 0; i < 30; ++i) {
+        int hx = 150 + int(hash01(i, 1, 99) * 170);
+        int hy = 143 + int(hash01(i, 2, 99) * 5);
+        p.canvas.fill_rect(hx, hy - 2, hx + 2, hy, solid(k.plaster.ramp.at(0.9)));
+        p.canvas.plot(hx + 2, hy - 2, k.plaster.ramp.at(0.4));
+        p.canvas.plot(hx, hy - 3, k.roof.ramp.at(0.6));
+        p.canvas.plot(hx + 1, hy - 3, k.roof.ramp.at(0.6));
+    }
+    paint_hills(p, 140, 319, ridge(146, 2, 30, 91), axis, k.far_hill, 0.5);
     for (int x = 203; x <= 213; ++x) {
         p.canvas.plot(x, 92, lava.at(0.3 + (x % 3) * 0.3));
     }
-    paint_smoke(p, 208, 90, 86, 0.25, smoke, 93);
+    paint_smoke(p, 208, 91, 88, 0.2, smoke, 93);
 
-    // The town along the shore of the bay and its castle of round towers.
+    // The hill behind the town, then the town along the shore and its castle of round towers
+    // with the white arch of its gate.
+    Profile town_hill = [](int x) {
+        return 104 + 0.003 * (x - 60) * (x - 60) + 2 * std::sin(x / 7.0);
+    };
+    paint_hills(p, 0, 150, town_hill, axis, k.green, 0.8, 0.5);
+    paint_town(p, k, 0, 150, 126, 8, 14, 94, 0.65);
     paint_town(p, k, 0, 140, 150, 12, 26, 95, 0.7);
     paint_town(p, k, 4, 120, 152, 8, 14, 96, 0.75);
     paint_courses(p, 40, 114, 96, 150, k.stone, 0.7, 3, 8);
@@ -480,9 +508,14 @@ void draw_naples(Picture& p) {
         paint_cylinder(p, tx, 106, 150, 8, 9, k.stone);
         paint_merlons(p, tx - 8, tx + 8, 106, 2, 3, 2, k.stone, 0.7);
     }
+    paint_wall(p, 49, 116, 59, 150, k.plaster, 0.95);
+    p.canvas.fill_rect(50, 120, 58, 120, [&](int x, int y) { return shade(k.plaster, 0.6, x, y); });
+    p.canvas.fill_rect(51, 137, 57, 150, solid(k.window));
+    p.canvas.fill_ellipse(54, 137, 3, 3, solid(k.window));
+    p.canvas.fill_rect(52, 124, 56, 131,
+                       [&](int x, int y) { return shade(k.plaster, 0.55, x, y); });
     p.canvas.fill_rect(62, 136, 74, 150, solid(k.window));
     p.canvas.fill_ellipse(68, 136, 6, 5, solid(k.window));
-    p.canvas.fill_rect(50, 118, 51, 123, solid(k.window));
     p.canvas.fill_rect(84, 118, 85, 123, solid(k.window));
     paint_cypress(p, 132, 150, 18, k.green_ramp);
     paint_cypress(p, 138, 151, 14, k.green_ramp);

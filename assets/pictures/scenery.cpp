@@ -85,7 +85,8 @@ void paint_water(Picture& p, const std::function<bool(int, int)>& is_water, int 
             // Waves get larger towards the viewer.
             double scale = 0.6 + depth * 2.5;
             double wave = fbm(x / (14.0 * scale), y / (1.2 * scale), 3, s.seed);
-            int ripple = int(std::lround(std::sin(y * 1.7 + wave * 9.0) * s.ripple * scale));
+            int ripple =
+                int(std::lround(std::sin(y * 1.7 + wave * 9.0) * s.ripple * (0.5 + depth)));
             int sy = 2 * axis - y;
             int sx = x + ripple;
             int src = -1;
@@ -314,12 +315,12 @@ void paint_smoke(Picture& p, double x, double y, double height, double drift, co
     for (int i = 0; i < int(height); ++i) {
         double v = i / height;
         double cx = x + drift * v * v * height + (noise(v * 5, 0, seed) - 0.5) * 6;
-        double r = 2.0 + v * height * 0.22;
+        double r = 2.5 + v * height * 0.3;
         double cy = y - i;
         for (int dx = int(-r); dx <= int(r); ++dx) {
             double d = std::fabs(dx) / r;
             double puff = fbm((cx + dx) / 5.0, cy / 5.0, 3, seed);
-            if (puff > 0.3 + 0.5 * d * d + v * 0.2) {
+            if (puff > 0.25 + 0.45 * d * d + v * 0.15) {
                 double t = 0.75 - 0.45 * (dx + r) / (2 * r) - v * 0.2 + (puff - 0.5) * 0.4;
                 int px = int(cx + dx), py = int(cy);
                 p.canvas.plot(px, py, grey.dither(t, px, py));
