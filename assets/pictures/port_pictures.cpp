@@ -253,6 +253,14 @@ void draw_ragusa(Picture& p) {
         return shade(k.stone, t, x, y);
     });
     paint_merlons(p, 60, 246, 128, 3, 3, 3, k.stone, 0.8);
+    // Square towers along the walls.
+    for (int tx : {92, 136, 232}) {
+        paint_courses(p, tx, 112, tx + 11, 140, k.stone, 0.8, 3, 6);
+        p.canvas.fill_rect(tx + 8, 112, tx + 11, 140,
+                           [&](int x, int y) { return shade(k.stone, 0.4, x, y); });
+        paint_merlons(p, tx - 1, tx + 12, 112, 2, 3, 2, k.stone, 0.8);
+        p.canvas.fill_rect(tx + 4, 118, tx + 5, 122, solid(k.window));
+    }
     // The round fortress tower at the east end of the walls.
     paint_cylinder(p, 176, 104, 140, 14, 16, k.stone);
     paint_merlons(p, 162, 190, 104, 2, 4, 2, k.stone, 0.7);
@@ -279,8 +287,12 @@ void draw_ragusa(Picture& p) {
     for (int wy = 58; wy < 120; wy += 16) {
         p.canvas.fill_rect(206, wy, 207, wy + 5, solid(k.window));
     }
-    p.canvas.fill_ellipse(209.5, 66, 3, 3,
-                          [&](int x, int y) { return k.sun.at(0.3 + (x + y) % 2 * 0.2); });
+    // The clock face.
+    p.canvas.fill_ellipse(209.5, 67, 4, 4, solid(k.window));
+    p.canvas.fill_ellipse(209.5, 67, 3, 3,
+                          [&](int x, int y) { return shade(k.plaster, 0.9, x, y); });
+    p.canvas.line(209, 67, 209, 65, k.window);
+    p.canvas.line(209, 67, 211, 67, k.window);
     paint_wall(p, 201, 36, 218, 49, k.stone, 0.75);
     for (int ax = 204; ax < 216; ax += 5) {
         p.canvas.fill_rect(ax, 39, ax + 2, 47, solid(k.window));
@@ -641,28 +653,63 @@ void draw_alexandria(Picture& p) {
                            [&](int x, int y) { return shade(k.plaster, 0.5, x, y); });
         paint_cone(p, mx, 100, 3, 7, k.roof);
     }
-    // The great lighthouse on its island: a square base, an eight-sided storey, a round
-    // lantern with its fire.
-    std::vector<Point> island = {{180, 156}, {188, 146}, {232, 144}, {246, 156}};
-    p.canvas.fill_polygon(
-        island, [&](int x, int y) { return shade(k.hill, 0.7 - (y - 144) / 20.0, x, y); });
-    paint_courses(p, 197, 80, 222, 146, k.stone, 0.8, 3, 6);
-    p.canvas.fill_rect(211, 80, 222, 146, [&](int x, int y) { return shade(k.stone, 0.4, x, y); });
-    for (int wy = 90; wy < 140; wy += 14) {
-        p.canvas.fill_rect(203, wy, 204, wy + 4, solid(k.window));
+    // The great lighthouse on its island: a tapering square base, an eight-sided storey, a
+    // round lantern with its fire and a statue on top. The fire lights the sky around it.
+    for (int y = 4; y < 60; ++y) {
+        for (int x = 186; x < 234; ++x) {
+            double d = std::hypot(x - 209.5, (y - 27.0) * 1.2) / 24.0;
+            if (d < 1.0 && bayer(x, y) > d * 1.1 + 0.1) {
+                uint8_t c = p.canvas.get(x, y);
+                p.canvas.plot(
+                    x, y,
+                    p.palette.nearest(mix(p.palette.colour(c), hex(0xffe0a0), 0.35 * (1 - d))));
+            }
+        }
     }
-    paint_merlons(p, 197, 222, 80, 2, 2, 2, k.stone, 0.8);
-    paint_courses(p, 201, 48, 218, 78, k.stone, 0.85, 3, 5);
-    p.canvas.fill_rect(210, 48, 218, 78, [&](int x, int y) { return shade(k.stone, 0.45, x, y); });
-    p.canvas.fill_rect(201, 48, 203, 78, [&](int x, int y) { return shade(k.stone, 0.65, x, y); });
-    paint_cylinder(p, 209.5, 30, 46, 5, 5, k.stone);
-    p.canvas.fill_ellipse(209.5, 26, 4.5, 5, [&](int x, int y) {
-        return fire.dither(1.0 - std::hypot(x - 209.5, y - 26.0) / 6.0, x, y);
+    std::vector<Point> island = {{176, 156}, {186, 146}, {234, 144}, {250, 156}};
+    p.canvas.fill_polygon(island, [&](int x, int y) {
+        return shade(k.hill, 0.7 - (y - 144) / 20.0 - (x > 215 ? 0.15 : 0.0), x, y);
     });
-    p.canvas.fill_rect(209, 12, 210, 21, solid(k.window));
-    for (int x = 206; x <= 213; ++x) {
-        p.canvas.plot(x, 47, k.window);
+    std::vector<Point> base = {{195, 147}, {198, 80}, {221, 80}, {224, 147}};
+    p.canvas.fill_polygon(base, [&](int x, int y) {
+        int row = (y - 80) / 3;
+        bool joint = (y - 80) % 3 == 2 || (x + (row & 1) * 3) % 6 == 0;
+        double t = (x < 211 ? 0.8 : 0.42) - (joint ? 0.15 : 0.0) - (y - 80) / 400.0;
+        return shade(k.stone, t, x, y);
+    });
+    for (int wy = 90; wy < 140; wy += 12) {
+        p.canvas.fill_rect(204, wy, 205, wy + 4, solid(k.window));
+        p.canvas.fill_rect(215, wy + 4, 216, wy + 7, solid(k.window));
     }
+    paint_merlons(p, 196, 223, 80, 2, 2, 2, k.stone, 0.8);
+    // Eight faces: a lit narrow face, the front, a shaded narrow face.
+    p.canvas.fill_rect(201, 50, 218, 77, [&](int x, int y) {
+        int row = (y - 50) / 3;
+        bool joint = (y - 50) % 3 == 2;
+        double t = x < 204 ? 0.95 : x < 215 ? 0.7 : 0.35;
+        if (x == 204 || x == 215) {
+            t -= 0.2;
+        }
+        return shade(k.stone, t - (joint ? 0.12 : 0.0) + (row % 2) * 0.02, x, y);
+    });
+    for (int wy = 56; wy < 74; wy += 8) {
+        p.canvas.fill_rect(209, wy, 210, wy + 3, solid(k.window));
+    }
+    paint_merlons(p, 200, 219, 50, 2, 2, 1, k.stone, 0.85);
+    paint_cylinder(p, 209.5, 34, 47, 5, 5.5, k.stone);
+    for (int cx = 206; cx <= 213; cx += 3) {
+        p.canvas.fill_rect(cx, 36, cx, 40, solid(k.window));
+    }
+    p.canvas.fill_ellipse(209.5, 29, 5, 5.5, [&](int x, int y) {
+        return fire.dither(1.05 - std::hypot(x - 209.5, (y - 30.0) * 0.9) / 6.0, x, y);
+    });
+    paint_dome(p, 209.5, 25, 5.5, 3, k.stone);
+    // The statue: a standing figure with a raised arm.
+    p.canvas.fill_rect(209, 15, 210, 22, solid(k.window));
+    p.canvas.fill_rect(208, 18, 211, 21, solid(k.window));
+    p.canvas.plot(209, 13, k.window);
+    p.canvas.plot(210, 13, k.window);
+    p.canvas.line(211, 18, 213, 13, k.window);
 
     paint_quay(p, k, 0, 178, 150, 154);
     for (int i = 0; i < 7; ++i) {
@@ -671,9 +718,9 @@ void draw_alexandria(Picture& p) {
                    k.green_ramp, 116 + i);
     }
     paint_port_water(p, k, 155, 200, 0.4);
-    paint_sailing_ship(p, 120, 184, 44, true);
-    paint_sailing_ship(p, 40, 172, 30, true);
-    paint_rowing_boat(p, 150, 166, 12);
+    paint_sailing_ship(p, 130, 186, 44, true);
+    paint_sailing_ship(p, 30, 170, 28, true);
+    paint_rowing_boat(p, 90, 164, 12);
 }
 
 } // namespace pictures

@@ -241,7 +241,7 @@ void draw_intro(Picture& p) {
     Ramp star = p.palette.ramp(6, {hex(0x404868), hex(0xfffff0)});
     Ramp gold = p.palette.ramp(16, {hex(0x4a2a08), hex(0xc08a20), hex(0xfff2a8)});
     Ramp bronze = p.palette.ramp(10, {hex(0x1a0e04), hex(0x8a5a1c)});
-    Ramp sea = p.palette.ramp(12, {hex(0x02040a), hex(0x142448)});
+    Ramp sea = p.palette.ramp(12, {hex(0x02040a), hex(0x142448), hex(0x8a9ac8)});
     uint8_t ink = p.palette.ramp(1, {hex(0x000000)}).first;
     p.canvas.fill([&](int x, int y) {
         double dx = (x - 160) / 200.0, dy = (y - 80) / 140.0;
@@ -249,12 +249,21 @@ void draw_intro(Picture& p) {
         return night.dither(t, x, y);
     });
     paint_stars(p, 150, 160, star, 3);
-    // A dark sea at the bottom with a faint moon path.
+    // A crescent moon and its path on the dark sea; a ship's silhouette on the horizon.
+    Ramp moon = p.palette.ramp(6, {hex(0x6a6a60), hex(0xfffce8)});
+    p.canvas.fill_ellipse(262, 34, 9, 9, [&](int x, int y) {
+        double d = std::hypot(x + 0.5 - 266.0, y + 0.5 - 31.0);
+        return d < 8.0 ? p.canvas.get(x, y) : moon.dither(0.6 + (262 - x) / 20.0, x, y);
+    });
     p.canvas.fill_rect(0, 172, 319, 199, [&](int x, int y) {
         double wave = fbm(x / 16.0, y / 1.5, 3, 5);
-        double path = std::exp(-std::pow((x - 160) / 30.0, 2)) * (wave > 0.55 ? 1.0 : 0.3);
-        return sea.dither(0.2 + (y - 172) / 60.0 + path * 0.8, x, y);
+        double path = std::exp(-std::pow((x - 258) / 22.0, 2)) * (wave > 0.55 ? 1.0 : 0.3);
+        return sea.dither(0.15 + (y - 172) / 100.0 + path * 0.75, x, y);
     });
+    p.canvas.fill_polygon({{236, 172}, {270, 172}, {265, 177}, {241, 177}}, solid(night.at(0.0)));
+    p.canvas.fill_polygon({{253, 148}, {263, 170}, {242, 170}},
+                          [&](int x, int y) { return star.dither(0.15 + (263 - x) / 60.0, x, y); });
+    p.canvas.line(253, 144, 253, 172, night.at(0.0));
     paint_compass_rose(p, 160, 72, 44, gold, bronze);
     const char* maker = "THE VELMARO TEAM";
     paint_title_text(p, 160 - text_width(maker, 2) / 2, 130, maker, 2, gold, ink);
