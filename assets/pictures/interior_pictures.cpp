@@ -286,6 +286,43 @@ void draw_cabin(Picture& p) {
             p.canvas.plot(x, y, (a + r) % 6 < 3 ? 228 : 227);
         }
     }
+    // A shelf of books on the right wall, with an hourglass at its end.
+    Ramp spines[3] = {p.palette.ramp(5, {hex(0x1a0a06), hex(0x8a3a20)}),
+                      p.palette.ramp(5, {hex(0x08100a), hex(0x3a6a3a)}),
+                      p.palette.ramp(5, {hex(0x0a0a18), hex(0x3a4a7a)})};
+    p.canvas.fill_rect(246, 96, 312, 99, [&](int, int y) {
+        return wood.ramp.at(y == 96 ? 0.7 : 0.35 - (y - 96) * 0.05);
+    });
+    for (int bx = 250, i = 0; bx < 292; ++i) {
+        int w = 3 + int(hash01(i, 1, 61) * 3);
+        int h = 14 + int(hash01(i, 2, 61) * 8);
+        double lean = i == 6 ? 0.3 : 0.0;
+        const Ramp& r = spines[i % 3];
+        for (int y = 96 - h; y < 96; ++y) {
+            int shift = int(lean * (96 - y));
+            for (int x = bx; x < bx + w; ++x) {
+                double t = 0.3 + light(x, y) * 0.6 - (x == bx + w - 1 ? 0.25 : 0.0) +
+                           ((y - (96 - h)) % 9 == 2 ? 0.35 : 0.0);
+                p.canvas.plot(x + shift, y, r.dither(t, x, y));
+            }
+        }
+        bx += w + (i == 5 ? 3 : 0);
+    }
+    Ramp sand = p.palette.ramp(4, {hex(0x8a6a3a), hex(0xf0d498)});
+    for (int y = 74; y < 96; ++y) {
+        double v = std::fabs(y - 85.0) / 11.0;
+        int half = int(1 + v * 5);
+        for (int x = 301 - half; x <= 301 + half; ++x) {
+            bool filled = (y > 88) || (y > 80 && y < 84 && std::abs(x - 301) < 1);
+            p.canvas.plot(x, y,
+                          filled ? sand.at(0.6 + (301 - x) * 0.08)
+                                 : glow.at(0.2 + std::max(0.0, (301 - x) / 8.0)));
+        }
+    }
+    p.canvas.fill_rect(294, 72, 308, 73, solid(wood.ramp.at(0.55)));
+    p.canvas.fill_rect(294, 96, 308, 96, solid(wood.ramp.at(0.55)));
+    p.canvas.fill_rect(294, 74, 294, 95, solid(wood.ramp.at(0.4)));
+    p.canvas.fill_rect(308, 74, 308, 95, solid(wood.ramp.at(0.3)));
 }
 
 } // namespace pictures
