@@ -2,8 +2,8 @@
 
 namespace pictures {
 
-const std::vector<PictureSpec>& picture_catalogue() {
-    static const std::vector<PictureSpec> catalogue = {
+const std::vector<PictureEntry>& picture_catalogue() {
+    static const std::vector<PictureEntry> catalogue = {
         {"INTRO_SC", Preset::None, false, draw_intro},
         {"SPLASH", Preset::None, false, draw_splash},
         {"MENU", Preset::Menu, false, draw_menu},
@@ -22,9 +22,9 @@ const std::vector<PictureSpec>& picture_catalogue() {
     return catalogue;
 }
 
-Picture render(const PictureSpec& spec) {
+Picture render(const PictureEntry& entry) {
     Picture p;
-    spec.draw(p);
+    entry.draw(p);
     return p;
 }
 

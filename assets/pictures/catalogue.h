@@ -16,17 +16,17 @@ struct Picture {
     Palette palette;
 };
 
-struct PictureSpec {
+struct PictureEntry {
     std::string name; // base name of the .RAW and .PAL files
     Preset preset;
     bool port; // a port picture, covered by the port screen's panel and buttons
     void (*draw)(Picture&);
 };
 
-const std::vector<PictureSpec>& picture_catalogue();
+const std::vector<PictureEntry>& picture_catalogue();
 
 // Draws one picture from scratch.
-Picture render(const PictureSpec& spec);
+Picture render(const PictureEntry& entry);
 
 // The pictures' drawing code, one function per picture.
 void draw_intro(Picture& p);

@@ -11,11 +11,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    for (const pictures::PictureSpec& spec : pictures::picture_catalogue()) {
-        pictures::Picture p = pictures::render(spec);
+    for (const pictures::PictureEntry& entry : pictures::picture_catalogue()) {
+        pictures::Picture p = pictures::render(entry);
         const auto pal = p.palette.bytes();
-        const std::string raw_name = dir + "/" + spec.name + ".RAW";
-        const std::string pal_name = dir + "/" + spec.name + ".PAL";
+        const std::string raw_name = dir + "/" + entry.name + ".RAW";
+        const std::string pal_name = dir + "/" + entry.name + ".PAL";
         FILE* raw = std::fopen(raw_name.c_str(), "wb");
         FILE* palf = std::fopen(pal_name.c_str(), "wb");
         bool ok = raw && palf &&

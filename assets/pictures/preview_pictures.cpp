@@ -120,27 +120,27 @@ void label(Canvas& img, int x, int y, const std::string& text) {
 }
 
 // What each screen draws over its picture, outlined for review.
-void outline_covered(Canvas& img, const pictures::PictureSpec& spec, int scale) {
+void outline_covered(Canvas& img, const pictures::PictureEntry& entry, int scale) {
     std::vector<Rect> rects;
-    if (spec.port) {
+    if (entry.port) {
         rects.push_back({8, 8, 188, 88});
         for (int y : {28, 48, 68, 88, 112, 138, 166}) {
             rects.push_back({224, y, 92, 16});
         }
-    } else if (spec.name == "MENU") {
+    } else if (entry.name == "MENU") {
         for (int y : {50, 78, 106, 134}) {
             rects.push_back({224, y, 92, 22});
         }
-    } else if (spec.name == "BOOK") {
+    } else if (entry.name == "BOOK") {
         rects = {{66, 66, 150, 14},  {60, 92, 26, 18},  {194, 92, 26, 18},  {60, 116, 26, 18},
                  {194, 116, 26, 18}, {60, 140, 26, 18}, {194, 140, 26, 18}, {64, 164, 104, 12},
                  {178, 164, 48, 12}, {90, 94, 92, 14},  {90, 118, 92, 14},  {90, 142, 92, 14},
                  {48, 40, 170, 10}};
-    } else if (spec.name == "CABIN") {
+    } else if (entry.name == "CABIN") {
         rects = {{30, 8, 46, 16},   {82, 8, 46, 16},   {134, 8, 46, 16},
                  {186, 8, 84, 16},  {42, 28, 60, 16},  {108, 28, 78, 16},
                  {192, 28, 46, 16}, {244, 28, 46, 16}, {8, 178, 304, 16}};
-    } else if (spec.name == "MAP") {
+    } else if (entry.name == "MAP") {
         for (const pictures::MapRoute& r : pictures::MAP_ROUTES) {
             const auto& a = pictures::MAP_PORTS[r.a];
             const auto& b = pictures::MAP_PORTS[r.b];
@@ -171,23 +171,23 @@ int main(int argc, char** argv) {
     Canvas sheet(columns * (pictures::WIDTH + gap) + gap,
                  rows * (pictures::HEIGHT + gap + caption) + gap, {24, 24, 24});
     int index = 0;
-    for (const pictures::PictureSpec& spec : catalogue) {
+    for (const pictures::PictureEntry& entry : catalogue) {
         Screen s;
-        if (!load_screen(data, spec.name, spec.preset, s)) {
-            std::fprintf(stderr, "cannot load %s from %s\n", spec.name.c_str(), data.c_str());
+        if (!load_screen(data, entry.name, entry.preset, s)) {
+            std::fprintf(stderr, "cannot load %s from %s\n", entry.name.c_str(), data.c_str());
             return 1;
         }
         constexpr int scale = 2;
         Canvas img(pictures::WIDTH * scale, pictures::HEIGHT * scale, {0, 0, 0});
         put_screen(img, s, 0, 0, scale);
-        outline_covered(img, spec, scale);
-        if (!img.save_png(out + "/" + spec.name + ".png")) {
-            std::fprintf(stderr, "cannot write %s/%s.png\n", out.c_str(), spec.name.c_str());
+        outline_covered(img, entry, scale);
+        if (!img.save_png(out + "/" + entry.name + ".png")) {
+            std::fprintf(stderr, "cannot write %s/%s.png\n", out.c_str(), entry.name.c_str());
             return 1;
         }
         int cx = gap + (index % columns) * (pictures::WIDTH + gap);
         int cy = gap + (index / columns) * (pictures::HEIGHT + gap + caption);
-        label(sheet, cx, cy, spec.name);
+        label(sheet, cx, cy, entry.name);
         put_screen(sheet, s, cx, cy + caption, 1);
         ++index;
     }
