@@ -1,0 +1,30 @@
+// A program in a real terminal: a private tmux server runs it in an 80 x 25 pane, keys are
+// typed with send-keys and the screen is read back with capture-pane.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class TmuxSession {
+  public:
+    // Starts `program` with `directory` as its current directory. After the program ends the
+    // pane shows "EXIT=<code>".
+    TmuxSession(const std::string& program, const std::filesystem::path& directory);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    static bool available(); // tmux is installed
+
+    std::string screen() const;                // 25 lines of text
+    std::string line(int row) const;           // one line of the screen, from 0
+    void keys(const std::string& names) const; // tmux key names: "Enter", "Down", "1"...
+    // Waits up to ten seconds for the screen to show `text`.
+    bool wait_for_text(const std::string& text) const;
+    bool wait_for(const std::function<bool(const std::string&)>& ready) const;
+
+  private:
+    std::string tmux(const std::string& arguments) const;
+    std::filesystem::path dir_;
+};
