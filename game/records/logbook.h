@@ -1,0 +1,24 @@
+// The logbook and the financial ledger: two rings of the 24 newest dated texts in game_state.
+#pragma once
+
+#include <cstdint>
+
+// Page shown by each list screen (0-based); not saved.
+extern int16_t logbook_page;
+extern int16_t ledger_page;
+
+// Appends "DD.MM.YYYY text" to the logbook; null does nothing.
+void log_event(const char* text);
+// Appends "DD.MM.YYYY +amount text" to the ledger; nothing for an amount of 0 or less; null
+// text reads "INCOME".
+void record_income(int16_t amount, const char* text);
+// Appends "DD.MM.YYYY -amount text"; null text reads "EXPENSE".
+void record_expense(int16_t amount, const char* text);
+
+// Empty the list and set its page to 0.
+void clear_logbook();
+void clear_ledger();
+
+// Text of the entry with display index n (0 = oldest); "" when there is no such entry.
+const char* logbook_entry(int16_t n);
+const char* ledger_entry(int16_t n);
