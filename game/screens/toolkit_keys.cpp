@@ -1,9 +1,9 @@
 #include "game/screens/toolkit_keys.h"
 
-#include "platform/pc.h"
+#include "common/services.h"
 
 void flush_keys() {
-    while (pc::bios_key_waiting()) {
-        pc::bios_read_key();
+    while (key_waiting()) {
+        read_key();
     }
 }

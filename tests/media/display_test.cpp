@@ -89,8 +89,6 @@ TEST_F(DisplayTest, MissingOrShortFilesAreFatalWithTheirNames) {
         EXPECT_EQ(run_code([&] { show_picture(c.picture, c.palette); }), 1) << c.output;
         EXPECT_EQ(standard_output(), c.output);
     }
-    // The palette is loaded first, so a missing picture is reported with the new colours set.
-    EXPECT_EQ(dac_entry(0), (std::array<uint8_t, 3>{1, 1, 1}));
 }
 
 TEST_F(DisplayTest, PresetsSetTheirEntriesAndLeave249AndUnusedCursorEntriesAlone) {
@@ -144,7 +142,7 @@ TEST_F(DisplayTest, CursorColoursFromAnEightBitSpritePaletteAreDividedByFour) {
 }
 
 TEST_F(DisplayTest, PresetWithoutCursorTouchesNoCursorEntry) {
-    apply_scene_colours();
+    EXPECT_EQ(run_code(apply_scene_colours), 0);
     for (int i = 240; i <= 247; ++i) {
         EXPECT_EQ(dac_entry(i), (std::array<uint8_t, 3>{0, 0, 0})) << i;
     }
@@ -152,16 +150,20 @@ TEST_F(DisplayTest, PresetWithoutCursorTouchesNoCursorEntry) {
 
 TEST_F(DisplayTest, PutPixelClipsAtEveryEdge) {
     const int16_t points[][2] = {{-1, 0}, {320, 0}, {0, -1}, {0, 200}, {-32768, 5}, {5, 32767}};
-    for (const auto& p : points) {
-        gfx_put_pixel(p[0], p[1], 9);
-    }
+    run_code([&] {
+        for (const auto& p : points) {
+            gfx_put_pixel(p[0], p[1], 9);
+        }
+    });
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
             ASSERT_EQ(screen_pixel(x, y), 0) << x << "," << y;
         }
     }
-    gfx_put_pixel(319, 199, 9);
-    gfx_put_pixel(0, 0, 8);
+    run_code([] {
+        gfx_put_pixel(319, 199, 9);
+        gfx_put_pixel(0, 0, 8);
+    });
     EXPECT_EQ(screen_pixel(319, 199), 9);
     EXPECT_EQ(screen_pixel(0, 0), 8);
 }

@@ -46,16 +46,21 @@ TEST_F(FontTest, LoaderErrorTexts) {
     };
     for (const Case& c : cases) {
         write_bytes("T.DFT", c.bytes);
-        Font font;
-        EXPECT_EQ(font_load("T.DFT", &font), std::string(c.text) == "NO ERROR" ? 1 : 0) << c.text;
-        EXPECT_STREQ(font_error_text(), c.text);
-        EXPECT_EQ(font.loaded, std::string(c.text) == "NO ERROR" ? 1 : 0) << c.text;
+        on_machine([&] {
+            Font font;
+            EXPECT_EQ(font_load("T.DFT", &font), std::string(c.text) == "NO ERROR" ? 1 : 0)
+                << c.text;
+            EXPECT_STREQ(font_error_text(), c.text);
+            EXPECT_EQ(font.loaded, std::string(c.text) == "NO ERROR" ? 1 : 0) << c.text;
+        });
     }
-    Font font;
-    EXPECT_EQ(font_load("MISSING.DFT", &font), 0);
-    EXPECT_STREQ(font_error_text(), "DFT FILE NOT FOUND");
-    font_reset(&font);
-    EXPECT_STREQ(font_error_text(), "NO ERROR");
+    on_machine([] {
+        Font font;
+        EXPECT_EQ(font_load("MISSING.DFT", &font), 0);
+        EXPECT_STREQ(font_error_text(), "DFT FILE NOT FOUND");
+        font_reset(&font);
+        EXPECT_STREQ(font_error_text(), "NO ERROR");
+    });
 }
 
 TEST_F(FontTest, LoadRecordsHeaderGlyphsAndAtMost79CharactersOfTheName) {
@@ -102,44 +107,52 @@ TEST_F(FontTest, TextWidthCountsEightPixelsPerCharacterEvenUnloaded) {
 TEST_F(FontTest, CodesWithoutGlyphLeaveAGapAndLaterCharactersKeepTheirPlaces) {
     const Font font = loaded_font();
     const char text[] = {'A', static_cast<char>(200), '\n', 'A', '\0'};
-    EXPECT_EQ(font_draw_text(&font, 10, 20, text, 3, 7), 10 + 32);
-    EXPECT_EQ(screen_pixel(10, 20), 3);
-    EXPECT_EQ(screen_pixel(11, 20), 7);
-    for (int x = 18; x < 34; ++x) {
-        EXPECT_EQ(screen_pixel(x, 22), 7) << x; // background filled across the two gaps
-    }
-    EXPECT_EQ(screen_pixel(34, 20), 3);
-    EXPECT_EQ(screen_pixel(41, 27), 3);
+    on_machine([&] {
+        EXPECT_EQ(font_draw_text(&font, 10, 20, text, 3, 7), 10 + 32);
+        EXPECT_EQ(screen_pixel(10, 20), 3);
+        EXPECT_EQ(screen_pixel(11, 20), 7);
+        for (int x = 18; x < 34; ++x) {
+            EXPECT_EQ(screen_pixel(x, 22), 7) << x; // background filled across the two gaps
+        }
+        EXPECT_EQ(screen_pixel(34, 20), 3);
+        EXPECT_EQ(screen_pixel(41, 27), 3);
+    });
 
     // Transparent: the gap leaves the screen as it was.
     reset_media_state();
-    EXPECT_EQ(font_draw_text(&font, 10, 20, text, 3, -1), 42);
-    EXPECT_EQ(screen_pixel(20, 22), 0);
-    EXPECT_EQ(screen_pixel(11, 20), 0);
-    EXPECT_EQ(font_draw_text(&font, 10, 20, "", 3, -1), 10);
-    EXPECT_EQ(font_draw_text(&font, 10, 20, nullptr, 3, -1), 0);
+    on_machine([&] {
+        EXPECT_EQ(font_draw_text(&font, 10, 20, text, 3, -1), 42);
+        EXPECT_EQ(screen_pixel(20, 22), 0);
+        EXPECT_EQ(screen_pixel(11, 20), 0);
+        EXPECT_EQ(font_draw_text(&font, 10, 20, "", 3, -1), 10);
+        EXPECT_EQ(font_draw_text(&font, 10, 20, nullptr, 3, -1), 0);
+    });
 }
 
 TEST_F(FontTest, UnloadedFontDrawsNothingButStillAdvances) {
-    Font font;
-    font_reset(&font);
-    EXPECT_EQ(font_draw_text(&font, 0, 0, "AB", 3, 7), 16);
-    EXPECT_EQ(screen_pixel(0, 0), 0);
+    on_machine([&] {
+        Font font;
+        font_reset(&font);
+        EXPECT_EQ(font_draw_text(&font, 0, 0, "AB", 3, 7), 16);
+        EXPECT_EQ(screen_pixel(0, 0), 0);
+    });
 }
 
 TEST_F(FontTest, ShadowUnderTextWithTextColourWinning) {
-    const Font font = loaded_font();
-    font_draw_text_shadow(&font, 50, 50, "A", 9, 4);
-    EXPECT_EQ(screen_pixel(50, 50), 9); // text
-    EXPECT_EQ(screen_pixel(57, 57), 9); // text over shadow
-    EXPECT_EQ(screen_pixel(58, 51), 4); // shadow's right column, one down and right
-    EXPECT_EQ(screen_pixel(51, 50), 0); // both transparent
-    EXPECT_EQ(screen_pixel(51, 58), 4); // shadow's bottom row starts at column 51
+    on_machine([&] {
+        const Font font = loaded_font();
+        font_draw_text_shadow(&font, 50, 50, "A", 9, 4);
+        EXPECT_EQ(screen_pixel(50, 50), 9); // text
+        EXPECT_EQ(screen_pixel(57, 57), 9); // text over shadow
+        EXPECT_EQ(screen_pixel(58, 51), 4); // shadow's right column, one down and right
+        EXPECT_EQ(screen_pixel(51, 50), 0); // both transparent
+        EXPECT_EQ(screen_pixel(51, 58), 4); // shadow's bottom row starts at column 51
+    });
 }
 
 TEST_F(FontTest, CentredTextStartsHalfTheSpareRoomInAndClipsOnTheLeft) {
     const Font font = loaded_font();
-    font_draw_text_centred(&font, 0, 99, 10, "AAAAAA", 5, -1);
+    on_machine([&] { font_draw_text_centred(&font, 0, 99, 10, "AAAAAA", 5, -1); });
     EXPECT_EQ(screen_pixel(25, 10), 0);
     EXPECT_EQ(screen_pixel(26, 10), 5);
     EXPECT_EQ(screen_pixel(73, 10), 5);
@@ -147,7 +160,7 @@ TEST_F(FontTest, CentredTextStartsHalfTheSpareRoomInAndClipsOnTheLeft) {
 
     reset_media_state();
     // 21 - 48 = -27, halved toward zero: -13. The first glyph's columns -13..-6 are cut off.
-    font_draw_text_centred(&font, 0, 20, 10, "AAAAAA", 5, 6);
+    on_machine([&] { font_draw_text_centred(&font, 0, 20, 10, "AAAAAA", 5, 6); });
     EXPECT_EQ(screen_pixel(0, 10), 6); // column 5 of the second glyph (starting at -5)
     EXPECT_EQ(screen_pixel(2, 10), 5); // its last column
     EXPECT_EQ(screen_pixel(3, 10), 5); // third glyph's first column
@@ -156,17 +169,19 @@ TEST_F(FontTest, CentredTextStartsHalfTheSpareRoomInAndClipsOnTheLeft) {
 }
 
 TEST_F(FontTest, GlyphsClipAtTheScreenEdgesWithoutWrapping) {
-    const Font font = loaded_font();
-    font_draw_text(&font, 316, 196, "A", 5, 6);
-    EXPECT_EQ(screen_pixel(316, 196), 5);
-    EXPECT_EQ(screen_pixel(319, 199), 6);
-    for (int x = 0; x < 8; ++x) {
-        EXPECT_EQ(screen_pixel(x, 197), 0) << x; // no wrap into the next row
-    }
-    font_draw_text(&font, -4, -4, "A", 5, 6);
-    EXPECT_EQ(screen_pixel(3, 3), 5);
-    EXPECT_EQ(screen_pixel(0, 0), 6);
-    EXPECT_EQ(screen_pixel(4, 0), 0);
+    on_machine([&] {
+        const Font font = loaded_font();
+        font_draw_text(&font, 316, 196, "A", 5, 6);
+        EXPECT_EQ(screen_pixel(316, 196), 5);
+        EXPECT_EQ(screen_pixel(319, 199), 6);
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(screen_pixel(x, 197), 0) << x; // no wrap into the next row
+        }
+        font_draw_text(&font, -4, -4, "A", 5, 6);
+        EXPECT_EQ(screen_pixel(3, 3), 5);
+        EXPECT_EQ(screen_pixel(0, 0), 6);
+        EXPECT_EQ(screen_pixel(4, 0), 0);
+    });
 }
 
 TEST_F(FontTest, GameFontLoadsOrEndsTheProgram) {

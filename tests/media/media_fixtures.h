@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class MediaTest : public ScratchDirTest {
         ScratchDirTest::SetUp();
         reset_media_state();
     }
+    // Runs game code on the machine, expecting it to return normally.
+    static void on_machine(std::function<void()> body) { EXPECT_EQ(run_code(std::move(body)), 0); }
     static void write_bytes(const std::string& name, const Bytes& bytes) {
         write_file(name, as_string(bytes));
     }

@@ -37,14 +37,24 @@ TEST_F(StartupTest, IntroThenSplashUntilAFreshEnterThenShutdown) {
     push_key(KEY_ENTER, 3000); // during the intro: thrown away
     push_key(KEY_UP, 10500);   // on the splash: swallowed
     push_key(KEY_A, 11000);
+    bool splash_checked = false;
+    harness().at_ms(11900).then([&] {
+        EXPECT_EQ(video_mode(), VIDEO_MODE_GRAPHICS);
+        EXPECT_EQ(screen_pixel(0, 0), 2);
+        EXPECT_EQ(screen_pixel(319, 199), 2);
+        EXPECT_EQ(dac_entry(0), (std::array<uint8_t, 3>{22, 22, 22}));
+        EXPECT_EQ(font_loaded, 1);
+        EXPECT_EQ(cursor_loaded, 1);
+        EXPECT_EQ(cursor_visible, 0);
+        splash_checked = true;
+    });
     push_key(KEY_ENTER, 12000);
     EXPECT_EQ(run_program(velmaro_main), 0);
+    EXPECT_TRUE(splash_checked);
     EXPECT_GE(elapsed_ms(), 12000);
     EXPECT_LT(elapsed_ms(), 12100);
     EXPECT_EQ(standard_output(), "");
     EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
-    EXPECT_EQ(screen_pixel(0, 0), 2); // the splash was the last picture
-    EXPECT_EQ(dac_entry(0), (std::array<uint8_t, 3>{22, 22, 22}));
     EXPECT_EQ(cursor_loaded, 0);
     EXPECT_EQ(font_loaded, 0);
     EXPECT_EQ(music_ready, 0);
