@@ -346,3 +346,26 @@ TEST_F(CursorLoadTest, FatalErrors) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpriteTest, MouseDriverCalls) {
+    harness().mouse(200, 150, 1);
+    on_machine([] {
+        EXPECT_EQ(mouse_reset(), 1);
+        mouse_present = 1;
+        mouse_set_range();
+        mouse_hide();
+        int16_t x = -1, y = -1, buttons = -1;
+        mouse_read(x, y, buttons);
+        EXPECT_EQ(x, 200);
+        EXPECT_EQ(y, 150);
+        EXPECT_EQ(buttons, 1);
+    });
+    pc::HardwareConfig no_mouse;
+    no_mouse.mouse = false;
+    reset_machine(no_mouse);
+    on_machine([] { EXPECT_EQ(mouse_reset(), 0); });
+}
+
+} // namespace

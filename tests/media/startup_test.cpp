@@ -105,3 +105,33 @@ TEST_F(StartupTest, BadCursorEndsTheProgramAfterTheFontWasLoaded) {
 }
 
 } // namespace
+
+class SoundStartupTest : public StartupTest {
+  protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        write_file("VELMARO.CFG", "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
+    }
+};
+
+TEST_F(SoundStartupTest, SoundOnWithoutAnFmChipIsFatal) {
+    pc::HardwareConfig no_fm;
+    no_fm.opl2 = false;
+    reset_machine(no_fm);
+    push_key(KEY_A);
+    EXPECT_EQ(run_program(velmaro_main), 1);
+    EXPECT_EQ(standard_output(),
+              fatal_text("Cannot initialize music system", "OPL / ADLIB NOT DETECTED"));
+    EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
+    EXPECT_EQ(font_loaded, 0); // ended before the font
+}
+
+TEST_F(SoundStartupTest, MissingIntroSongIsFatalOnTheSplashAndSilencesTheDriver) {
+    push_key(KEY_A, 20000);
+    EXPECT_EQ(run_program(velmaro_main), 1);
+    EXPECT_EQ(standard_output(), fatal_text("Cannot load music file", "INTRO.DMS"));
+    EXPECT_GE(elapsed_ms(), 10000);
+    EXPECT_EQ(music_ready, 0);
+    EXPECT_EQ(cursor_loaded, 0);
+    EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
+}
