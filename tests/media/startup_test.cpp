@@ -135,3 +135,33 @@ TEST_F(SoundStartupTest, MissingIntroSongIsFatalOnTheSplashAndSilencesTheDriver)
     EXPECT_EQ(cursor_loaded, 0);
     EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
 }
+
+TEST_F(SoundStartupTest, IntroSongPlaysOnTheSplashAndTheChipIsSilencedAtShutdown) {
+    // One row: C in octave 4 on channel 0, rests on 1 and 2; 500 ms, no gap.
+    const Bytes song = {'D', 'M', 'S', '1', 1, 1, 3, 0xF4, 0x01, 0, 0, 0, 4, 255, 4, 255, 4};
+    write_bytes("INTRO.DMS", song);
+    write_bytes("MAIN.DMS", song); // follows the intro song
+    push_key(KEY_ENTER, 12000);
+    EXPECT_EQ(run_program(velmaro_main), 0);
+    EXPECT_EQ(standard_output(), "");
+    const auto& writes = harness().opl_writes();
+    bool key_on_during_splash = false;
+    for (const pc::OplWrite& w : writes) {
+        if (w.reg == 0xB0 && (w.value & 0x20) != 0) {
+            EXPECT_GE(w.time_ns, 10000LL * 1000000); // not before the splash
+            key_on_during_splash = true;
+        }
+    }
+    EXPECT_TRUE(key_on_during_splash);
+    uint8_t last_b0 = 0xFF;
+    for (const pc::OplWrite& w : writes) {
+        if (w.reg == 0xB0) {
+            last_b0 = w.value;
+        }
+    }
+    EXPECT_EQ(last_b0 & 0x20, 0); // keyed off at the end
+    EXPECT_EQ(music_ready, 0);
+    EXPECT_EQ(music_state, 0);
+    EXPECT_EQ(digital_present, 0);
+    EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
+}
