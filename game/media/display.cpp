@@ -1,0 +1,151 @@
+#include "game/media/display.h"
+
+#include "common/files.h"
+#include "game/media/sprite.h"
+#include "game/state/fatal_error.h"
+
+pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
+
+namespace {
+
+constexpr uint16_t PICTURE_CHUNK_BYTES = 4096;
+
+struct PresetColour {
+    int16_t index;
+    uint8_t red, green, blue;
+};
+
+// The interface colours shared by all presets; only 248 and the gold of 252 differ.
+constexpr PresetColour DARK_BLUE{248, 3, 5, 13};
+constexpr PresetColour PANEL{250, 16, 9, 3};
+constexpr PresetColour TAN{251, 45, 33, 18};
+constexpr PresetColour GOLD{252, 58, 43, 10};
+constexpr PresetColour BOOK_GOLD{252, 50, 32, 8};
+constexpr PresetColour CREAM{253, 63, 60, 48};
+constexpr PresetColour BLACK{254, 0, 0, 0};
+constexpr PresetColour BROWN{255, 28, 16, 6};
+
+void set_preset(const PresetColour& c) {
+    set_dac_colour(c.index, c.red, c.green, c.blue);
+}
+
+void apply_preset(bool dark_blue, const PresetColour& gold) {
+    apply_cursor_colours();
+    if (dark_blue) {
+        set_preset(DARK_BLUE);
+    }
+    set_preset(PANEL);
+    set_preset(TAN);
+    set_preset(gold);
+    set_preset(CREAM);
+    set_preset(BLACK);
+    set_preset(BROWN);
+}
+
+} // namespace
+
+void set_video_mode(uint8_t mode) {
+    pc::bios_set_video_mode(mode);
+}
+
+void set_dac_colour(int16_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    pc::outb(DAC_WRITE_INDEX_PORT, static_cast<uint8_t>(index));
+    pc::outb(DAC_DATA_PORT, red);
+    pc::outb(DAC_DATA_PORT, green);
+    pc::outb(DAC_DATA_PORT, blue);
+}
+
+int16_t palette_is_8bit(const uint8_t* palette) {
+    for (uint16_t i = 0; i < PALETTE_BYTES; ++i) {
+        if (palette[i] > 63) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void load_palette_file(const char* name) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
+        fatal_error("Cannot open palette file", name);
+    }
+    uint8_t palette[PALETTE_BYTES];
+    const size_t done = file_read(file, palette, PALETTE_BYTES);
+    file_close(file);
+    if (done < PALETTE_BYTES) {
+        fatal_error("Palette file must have 768 bytes", name);
+    }
+    const int shift = palette_is_8bit(palette) ? 2 : 0;
+    // The DAC steps to the next entry after every third byte, so one pass sets all 256.
+    pc::outb(DAC_WRITE_INDEX_PORT, 0);
+    for (uint16_t i = 0; i < PALETTE_BYTES; ++i) {
+        pc::outb(DAC_DATA_PORT, static_cast<uint8_t>(palette[i] >> shift));
+    }
+}
+
+void load_raw_picture(const char* name) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
+        fatal_error("Cannot open RAW file", name);
+    }
+    // Streamed band by band through one small buffer: a picture is never held whole.
+    static uint8_t chunk[PICTURE_CHUNK_BYTES];
+    uint16_t copied = 0;
+    while (copied < SCREEN_BYTES) {
+        const uint16_t size = SCREEN_BYTES - copied < PICTURE_CHUNK_BYTES
+                                  ? static_cast<uint16_t>(SCREEN_BYTES - copied)
+                                  : PICTURE_CHUNK_BYTES;
+        if (file_read(file, chunk, size) < size) {
+            file_close(file);
+            fatal_error("RAW file must have 64000 bytes", name);
+        }
+        uint8_t* screen = pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, copied}, size);
+        for (uint16_t i = 0; i < size; ++i) {
+            screen[i] = chunk[i];
+        }
+        copied = static_cast<uint16_t>(copied + size);
+    }
+    file_close(file);
+}
+
+void show_picture(const char* picture_name, const char* palette_name) {
+    load_palette_file(palette_name);
+    load_raw_picture(picture_name);
+}
+
+void apply_cursor_colours() {
+    if (!cursor_loaded) {
+        return;
+    }
+    const uint8_t* palette = cursor_sprite.palette;
+    const int shift = palette_is_8bit(palette) ? 2 : 0;
+    for (int16_t k = 0; k < cursor_colour_count; ++k) {
+        const int c = cursor_colour_list[k];
+        set_dac_colour(static_cast<int16_t>(CURSOR_COLOUR_BASE + k),
+                       static_cast<uint8_t>(palette[3 * c] >> shift),
+                       static_cast<uint8_t>(palette[3 * c + 1] >> shift),
+                       static_cast<uint8_t>(palette[3 * c + 2] >> shift));
+    }
+}
+
+void apply_menu_colours() {
+    apply_preset(false, GOLD);
+}
+
+void apply_book_colours() {
+    apply_preset(true, BOOK_GOLD);
+}
+
+void apply_scene_colours() {
+    apply_preset(true, GOLD);
+}
+
+void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) {
+        return;
+    }
+    uint8_t* surface = pc::host_pointer(gfx_target, SCREEN_BYTES);
+    if (surface != nullptr) {
+        surface[y * SCREEN_WIDTH + x] = colour;
+    }
+}

@@ -1,0 +1,43 @@
+// The VGA in mode 13h: video modes, the colour table (DAC), palette files, full-screen
+// pictures streamed into screen memory, the interface colour presets and the clipped pixel
+// write the font draws through.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+
+constexpr int16_t SCREEN_WIDTH = 320;
+constexpr int16_t SCREEN_HEIGHT = 200;
+constexpr uint16_t SCREEN_BYTES = 64000;
+constexpr uint16_t PALETTE_BYTES = 768;
+
+constexpr uint8_t VIDEO_MODE_GRAPHICS = 0x13;
+constexpr uint8_t VIDEO_MODE_TEXT = 0x03;
+
+constexpr uint16_t DAC_WRITE_INDEX_PORT = 0x3C8;
+constexpr uint16_t DAC_DATA_PORT = 0x3C9;
+
+// First palette entry of the cursor's colours (up to eight).
+constexpr int16_t CURSOR_COLOUR_BASE = 240;
+
+// Where gfx_put_pixel draws: a 320 x 200 byte surface laid out as screen memory.
+extern pc::FarPtr gfx_target;
+
+void set_video_mode(uint8_t mode);
+void set_dac_colour(int16_t index, uint8_t red, uint8_t green, uint8_t blue);
+
+// 1 when any of the 768 bytes is above 63: the palette holds 8-bit components.
+int16_t palette_is_8bit(const uint8_t* palette);
+
+// These end the program through fatal_error when the file is missing or short.
+void load_palette_file(const char* name);
+void load_raw_picture(const char* name);
+void show_picture(const char* picture_name, const char* palette_name);
+
+void apply_cursor_colours();
+void apply_menu_colours();
+void apply_book_colours();
+void apply_scene_colours();
+
+void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour);

@@ -1,0 +1,400 @@
+#include "game/media/sprite.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/files.h"
+#include "common/services.h"
+#include "game/media/display.h"
+#include "game/state/fatal_error.h"
+
+int16_t mouse_present = 0;
+
+Sprite cursor_sprite;
+int16_t cursor_loaded = 0;
+int16_t cursor_visible = 0;
+int16_t cursor_x = 0;
+int16_t cursor_y = 0;
+uint8_t cursor_save_under[CURSOR_SIZE * CURSOR_SIZE];
+uint8_t cursor_colour_map[256];
+uint8_t cursor_colour_list[CURSOR_MAX_COLOURS];
+int16_t cursor_colour_count = 0;
+
+namespace {
+
+constexpr const char* CURSOR_FILE = "CURSOR.SPR";
+constexpr uint8_t SPR_MAGIC[4] = {0x44, 0x53, 0x50, 0x52};
+constexpr size_t SPRITE_FILE_HEAD_BYTES = SPRITE_HEADER_BYTES + SPRITE_PALETTE_BYTES;
+constexpr int SPRITE_NAME_SIZE = 80;
+constexpr int SPRITE_ERROR_SIZE = 80;
+
+char sprite_error[SPRITE_ERROR_SIZE] = "NO ERROR";
+pc::FarPtr sprite_target{};
+
+void set_sprite_error(const char* text) {
+    std::strncpy(sprite_error, text, SPRITE_ERROR_SIZE - 1);
+    sprite_error[SPRITE_ERROR_SIZE - 1] = '\0';
+}
+
+uint32_t pixel_block_bytes(const Sprite* sprite) {
+    return static_cast<uint32_t>(sprite->frame_size) * static_cast<uint32_t>(sprite->frame_count);
+}
+
+uint8_t* screen_memory() {
+    return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
+}
+
+bool on_screen(int x, int y) {
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
+}
+
+// Sprite colours are numbered 240, 241, ... in the order they first occur in frame 0.
+void build_cursor_colour_map() {
+    std::memset(cursor_colour_map, 0, sizeof cursor_colour_map);
+    std::memset(cursor_colour_list, 0, sizeof cursor_colour_list);
+    cursor_colour_count = 0;
+    for (int16_t row = 0; row < cursor_sprite.height; ++row) {
+        for (int16_t column = 0; column < cursor_sprite.width; ++column) {
+            const uint8_t p = sprite_pixel(&cursor_sprite, 0, column, row);
+            if (p == cursor_sprite.transparent || cursor_colour_map[p] != 0) {
+                continue;
+            }
+            if (cursor_colour_count == CURSOR_MAX_COLOURS) {
+                fatal_error("Cursor uses more than 8 colors", CURSOR_FILE);
+            }
+            cursor_colour_map[p] = static_cast<uint8_t>(CURSOR_COLOUR_BASE + cursor_colour_count);
+            cursor_colour_list[cursor_colour_count] = p;
+            ++cursor_colour_count;
+        }
+    }
+}
+
+void save_cursor_background(int16_t x, int16_t y) {
+    const uint8_t* screen = screen_memory();
+    for (int i = 0; i < CURSOR_SIZE; ++i) {
+        for (int j = 0; j < CURSOR_SIZE; ++j) {
+            const int sx = x + j;
+            const int sy = y + i;
+            cursor_save_under[CURSOR_SIZE * i + j] =
+                on_screen(sx, sy) ? screen[sy * SCREEN_WIDTH + sx] : 0;
+        }
+    }
+}
+
+void draw_cursor(int16_t x, int16_t y) {
+    uint8_t* screen = screen_memory();
+    for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
+        for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
+            const uint8_t p = sprite_pixel(&cursor_sprite, 0, j, i);
+            if (p == cursor_sprite.transparent) {
+                continue;
+            }
+            const uint8_t c = cursor_colour_map[p];
+            const int sx = x + j;
+            const int sy = y + i;
+            if (c != 0 && on_screen(sx, sy)) {
+                screen[sy * SCREEN_WIDTH + sx] = c;
+            }
+        }
+    }
+}
+
+void restore_cursor_background() {
+    uint8_t* screen = screen_memory();
+    for (int i = 0; i < CURSOR_SIZE; ++i) {
+        for (int j = 0; j < CURSOR_SIZE; ++j) {
+            const int sx = cursor_x + j;
+            const int sy = cursor_y + i;
+            if (on_screen(sx, sy)) {
+                screen[sy * SCREEN_WIDTH + sx] = cursor_save_under[CURSOR_SIZE * i + j];
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---- Sprites --------------------------------------------------------------------------------
+
+void sprite_reset(Sprite* sprite) {
+    sprite->width = 0;
+    sprite->height = 0;
+    sprite->frame_count = 0;
+    sprite->transparent = 0;
+    sprite->frame_size = 0;
+    sprite->pixels = pc::FarPtr{};
+    set_sprite_error("NO ERROR");
+}
+
+size_t sprite_read_header(const uint8_t* bytes, size_t size, Sprite* sprite) {
+    // Each check stands for the point where reading the file field by field would stop.
+    const char* error = nullptr;
+    if (size == 0) {
+        error = "EMPTY FILE";
+    } else if (size < 4) {
+        error = "HEADER TOO SHORT";
+    } else if (std::memcmp(bytes, SPR_MAGIC, sizeof SPR_MAGIC) != 0) {
+        error = "BAD SPR MAGIC";
+    } else if (size < 5) {
+        error = "MISSING VERSION";
+    } else if (bytes[4] != 1) {
+        error = "UNSUPPORTED SPR VERSION";
+    }
+    if (error == nullptr) {
+        static const char* const missing[4] = {"MISSING WIDTH", "MISSING HEIGHT",
+                                               "MISSING FRAME COUNT", "MISSING TRANSPARENT COLOR"};
+        int16_t* fields[4] = {&sprite->width, &sprite->height, &sprite->frame_count,
+                              &sprite->transparent};
+        for (size_t i = 0; i < 4 && error == nullptr; ++i) {
+            if (size < 6 + i) {
+                error = missing[i];
+            } else {
+                *fields[i] = bytes[5 + i];
+            }
+        }
+    }
+    if (error == nullptr && size < SPRITE_HEADER_BYTES) {
+        error = "RESERVED HEADER TOO SHORT";
+    }
+    if (error == nullptr && !(sprite->width == 16 && sprite->height == 16) &&
+        !(sprite->width == 32 && sprite->height == 32)) {
+        error = "BAD SPR SIZE";
+    }
+    if (error == nullptr && (sprite->frame_count < 1 || sprite->frame_count > 8)) {
+        error = "BAD FRAME COUNT";
+    }
+    if (error == nullptr) {
+        const size_t available = size - SPRITE_HEADER_BYTES;
+        const size_t palette_bytes =
+            available < SPRITE_PALETTE_BYTES ? available : SPRITE_PALETTE_BYTES;
+        std::memcpy(sprite->palette, bytes + SPRITE_HEADER_BYTES, palette_bytes);
+        if (palette_bytes < SPRITE_PALETTE_BYTES) {
+            error = "PALETTE TOO SHORT";
+        }
+    }
+    if (error != nullptr) {
+        set_sprite_error(error);
+        return 0;
+    }
+    return SPRITE_FILE_HEAD_BYTES;
+}
+
+int16_t sprite_load(const char* file_name, Sprite* sprite) {
+    sprite_reset(sprite);
+    char name[SPRITE_NAME_SIZE];
+    std::snprintf(name, sizeof name, std::strchr(file_name, '.') != nullptr ? "%s" : "%s.SPR",
+                  file_name);
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
+        set_sprite_error("FILE NOT FOUND");
+        return 0;
+    }
+    uint8_t head[SPRITE_FILE_HEAD_BYTES];
+    if (sprite_read_header(head, file_read(file, head, sizeof head), sprite) == 0) {
+        file_close(file);
+        return 0;
+    }
+    sprite->frame_size = static_cast<uint16_t>(sprite->width * sprite->height);
+    const uint32_t block_bytes = pixel_block_bytes(sprite);
+    sprite->pixels = far_alloc(block_bytes);
+    uint8_t* block =
+        sprite->pixels.is_null() ? nullptr : pc::host_pointer(sprite->pixels, block_bytes);
+    if (block == nullptr) {
+        sprite->pixels = pc::FarPtr{};
+        file_close(file);
+        set_sprite_error("NOT ENOUGH MEMORY");
+        return 0;
+    }
+    if (file_read(file, block, block_bytes) < block_bytes) {
+        ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
+        sprite->pixels = pc::FarPtr{};
+        file_close(file);
+        set_sprite_error("SPR PIXEL DATA TOO SHORT");
+        return 0;
+    }
+    file_close(file);
+    set_sprite_error("NO ERROR");
+    return 1;
+}
+
+void sprite_free(Sprite* sprite) {
+    if (!sprite->pixels.is_null()) {
+        ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
+    }
+    sprite->pixels = pc::FarPtr{};
+    sprite->width = 0;
+    sprite->height = 0;
+    sprite->frame_count = 0;
+    sprite->transparent = 0;
+    sprite->frame_size = 0;
+}
+
+const char* sprite_error_text() {
+    return sprite_error;
+}
+
+uint8_t sprite_pixel(const Sprite* sprite, int16_t frame, int16_t x, int16_t y) {
+    if (sprite == nullptr || sprite->pixels.is_null() || frame < 0 ||
+        frame >= sprite->frame_count || x < 0 || x >= sprite->width || y < 0 ||
+        y >= sprite->height) {
+        return 0;
+    }
+    const uint32_t block_bytes = pixel_block_bytes(sprite);
+    const uint32_t offset = static_cast<uint32_t>(frame) * sprite->frame_size +
+                            static_cast<uint32_t>(y * sprite->width + x);
+    const uint8_t* block = pc::host_pointer(sprite->pixels, block_bytes);
+    if (block == nullptr || offset >= block_bytes) {
+        return 0;
+    }
+    return block[offset];
+}
+
+void sprite_set_target(uint16_t segment) {
+    sprite_target = pc::FarPtr{segment, 0};
+}
+
+void sprite_put_pixel(int16_t x, int16_t y, uint8_t colour) {
+    if (sprite_target.is_null()) {
+        sprite_set_target(pc::VGA_SEGMENT);
+    }
+    if (!on_screen(x, y)) {
+        return;
+    }
+    uint8_t* surface = pc::host_pointer(sprite_target, SCREEN_BYTES);
+    if (surface != nullptr) {
+        surface[y * SCREEN_WIDTH + x] = colour;
+    }
+}
+
+void sprite_fill_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+    const int left = x0 < 0 ? 0 : x0;
+    const int top = y0 < 0 ? 0 : y0;
+    const int right = x1 > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : x1;
+    const int bottom = y1 > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : y1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            sprite_put_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+        }
+    }
+}
+
+void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t frame, int16_t scale) {
+    if (sprite == nullptr || sprite->pixels.is_null() || frame < 0 ||
+        frame >= sprite->frame_count) {
+        return;
+    }
+    if (scale < 1) {
+        scale = 1;
+    }
+    for (int16_t r = 0; r < sprite->height; ++r) {
+        for (int16_t c = 0; c < sprite->width; ++c) {
+            const uint8_t p = sprite_pixel(sprite, frame, c, r);
+            if (p == sprite->transparent) {
+                continue;
+            }
+            const int16_t left = static_cast<int16_t>(x + scale * c);
+            const int16_t top = static_cast<int16_t>(y + scale * r);
+            sprite_fill_rect(left, top, static_cast<int16_t>(left + scale - 1),
+                             static_cast<int16_t>(top + scale - 1), p);
+        }
+    }
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+int16_t mouse_reset() {
+    pc::MouseRegs regs;
+    regs.ax = 0;
+    pc::mouse_interrupt(regs);
+    return regs.ax != 0 ? 1 : 0;
+}
+
+void mouse_hide() {
+    if (!mouse_present) {
+        return;
+    }
+    pc::MouseRegs regs;
+    regs.ax = 2;
+    pc::mouse_interrupt(regs);
+}
+
+void mouse_set_range() {
+    if (!mouse_present) {
+        return;
+    }
+    pc::MouseRegs horizontal;
+    horizontal.ax = 7;
+    horizontal.cx = 0;
+    horizontal.dx = SCREEN_WIDTH - 1;
+    pc::mouse_interrupt(horizontal);
+    pc::MouseRegs vertical;
+    vertical.ax = 8;
+    vertical.cx = 0;
+    vertical.dx = SCREEN_HEIGHT - 1;
+    pc::mouse_interrupt(vertical);
+}
+
+void mouse_read(int16_t& x, int16_t& y, int16_t& buttons) {
+    pc::MouseRegs regs;
+    regs.ax = 3;
+    pc::mouse_interrupt(regs);
+    buttons = static_cast<int16_t>(regs.bx);
+    x = static_cast<int16_t>(regs.cx);
+    y = static_cast<int16_t>(regs.dx);
+}
+
+// ---- Cursor ---------------------------------------------------------------------------------
+
+void cursor_load() {
+    sprite_reset(&cursor_sprite);
+    if (!sprite_load(CURSOR_FILE, &cursor_sprite)) {
+        fatal_error("Cannot load cursor sprite", CURSOR_FILE);
+    }
+    if (cursor_sprite.width != CURSOR_SIZE || cursor_sprite.height != CURSOR_SIZE) {
+        fatal_error("Cursor sprite must be 16x16", CURSOR_FILE);
+    }
+    sprite_set_target(pc::VGA_SEGMENT);
+    build_cursor_colour_map();
+    cursor_loaded = 1;
+    cursor_visible = 0;
+    cursor_x = 0;
+    cursor_y = 0;
+}
+
+void cursor_free() {
+    cursor_hide();
+    if (cursor_loaded) {
+        sprite_free(&cursor_sprite);
+        cursor_loaded = 0;
+    }
+}
+
+void cursor_show(int16_t x, int16_t y) {
+    if (!cursor_loaded) {
+        return;
+    }
+    if (cursor_visible) {
+        cursor_hide();
+    }
+    cursor_x = x;
+    cursor_y = y;
+    save_cursor_background(x, y);
+    draw_cursor(x, y);
+    cursor_visible = 1;
+}
+
+void cursor_hide() {
+    if (!cursor_loaded || !cursor_visible) {
+        return;
+    }
+    restore_cursor_background();
+    cursor_visible = 0;
+}
+
+void cursor_move(int16_t x, int16_t y) {
+    if (!cursor_loaded || (cursor_visible && x == cursor_x && y == cursor_y)) {
+        return;
+    }
+    cursor_hide();
+    cursor_show(x, y);
+}

@@ -1,0 +1,9 @@
+// The game program: start-up, the intro, and shutdown.
+#pragma once
+
+// Everything up to the splash picture leaving on Enter, in the fixed order.
+void start_up();
+// Releases the facilities in reverse and returns to text mode.
+void shut_down();
+// The program body run on the machine; answers the exit code.
+int velmaro_main();
