@@ -1,0 +1,25 @@
+// Saving the game record to one file per captain in the current directory, and loading it
+// back from the current or any older format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Up to 8 characters, ".SAV" and the terminator.
+constexpr size_t SAVE_FILE_NAME_SIZE = 13;
+
+// The file name for a captain: the first 8 letters and digits in upper case, or CAPTAIN when
+// there are none, with ".SAV". It never has a directory part.
+void save_file_name(const char* captain_name, char (&file_name)[SAVE_FILE_NAME_SIZE]);
+
+// Saves game_state under its captain's file name; 1 on success, 0 on failure. The previous
+// save stays whole until the new one is on the disk.
+int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]);
+
+// Loads the file chosen by the typed name into game_state; 1 on success, 0 on failure, when
+// game_state is left as it was.
+int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]);
+
+// The loading steps after the file has been read: checks the header and size, migrates older
+// versions, repairs what a damaged file can hold and resets the list pages and offer index.
+int16_t load_save_image(const uint8_t* bytes, size_t size);

@@ -1,0 +1,8 @@
+// Money coming into the purse. The purse is 16-bit: every addition saturates at 32767 so a
+// rich captain never wraps round to debt.
+#pragma once
+
+#include <cstdint>
+
+// Adds amount to game_state.ducats, saturating within the 16-bit range.
+void add_ducats(int16_t amount);

@@ -1,0 +1,70 @@
+#include "game/state/new_voyage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/records/logbook.h"
+#include "game/rules/contracts.h"
+#include "game/rules/market.h"
+#include "game/state/standing.h"
+#include "game/state/world.h"
+
+NewVoyageForm new_voyage_form;
+
+void reset_new_voyage_form() {
+    NewVoyageForm& f = new_voyage_form;
+    std::memset(f.name, 0, sizeof f.name);
+    std::strcpy(f.name, "CAPTAIN");
+    f.port = PORT_RAGUSA;
+    f.purse = 1;
+    f.difficulty = DIFFICULTY_NORMAL;
+    f.name_entry = 0;
+    f.focused_row = 0;
+}
+
+void new_voyage() {
+    const NewVoyageForm& f = new_voyage_form;
+    GameState& g = game_state;
+
+    std::memset(g.captain_name, 0, sizeof g.captain_name);
+    std::memcpy(g.captain_name, f.name, strnlen(f.name, CAPTAIN_NAME_SIZE - 1));
+    g.port = f.port;
+    g.ducats = purse_info(f.purse).ducats;
+    g.difficulty = f.difficulty;
+
+    g.year = 1487;
+    g.month = 5;
+    g.day = 12;
+    g.hour = 8;
+
+    g.has_ship = 0;
+    g.ship_type = -1;
+    g.ship_speed = 0;
+    g.cargo_capacity = 0;
+    g.cargo_used = 0;
+    g.crew_capacity = 0;
+    g.hull = 0;
+    g.sails = 0;
+    g.crew = 0;
+
+    g.morale = 75;
+    g.fatigue = 0;
+    g.wage = 2;
+    g.wages_unpaid = 0;
+    g.supply_shortage = 0;
+    g.deserters = 0;
+
+    reset_hold();
+    clear_contract();
+    clear_logbook();
+    clear_ledger();
+    reset_standing();
+    clear_port_events();
+
+    char text[RECORD_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "VOYAGE BEGINS AT %s", port_name(g.port));
+    log_event(text);
+    std::snprintf(text, sizeof text, "DIFFICULTY %s", difficulty_name(g.difficulty));
+    log_event(text);
+    record_income(g.ducats, "STARTING PURSE");
+}

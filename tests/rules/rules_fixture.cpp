@@ -1,0 +1,97 @@
+#include "tests/rules/rules_fixture.h"
+
+#include <cstring>
+
+#include "game/records/logbook.h"
+#include "game/rules/contracts.h"
+#include "game/rules/market.h"
+#include "game/state/clock.h"
+#include "game/state/standing.h"
+#include "game/state/world.h"
+
+void RulesTest::SetUp() {
+    std::memset(&game_state, 0, sizeof game_state);
+    GameState& g = game_state;
+    std::strcpy(g.captain_name, "TESTER");
+    g.port = PORT_RAGUSA;
+    g.ducats = 1000;
+    g.difficulty = DIFFICULTY_NORMAL;
+    g.year = 1487;
+    g.month = 5;
+    g.day = 12;
+    g.hour = 8;
+    g.ship_type = -1;
+    g.morale = 75;
+    g.wage = 2;
+    reset_hold();
+    clear_contract();
+    reset_standing();
+    clear_port_events();
+    clear_logbook();
+    clear_ledger();
+    clear_recorded_calls();
+    seed_random(1);
+}
+
+void RulesTest::give_ship(ShipTypeId type, int16_t crew) {
+    GameState& g = game_state;
+    const ShipType& row = ship_type_info(type);
+    g.has_ship = 1;
+    g.ship_type = type;
+    g.ship_speed = row.speed;
+    g.cargo_capacity = row.cargo;
+    g.crew_capacity = row.crew;
+    g.cargo_used = 0;
+    g.hull = 100;
+    g.sails = 100;
+    g.crew = crew;
+    g.morale = 75;
+    g.fatigue = 0;
+}
+
+void RulesTest::start_event(PortId port, PortEventType type, int16_t hours) {
+    game_state.port_event[port] = type;
+    game_state.port_event_hours[port] = hours;
+}
+
+std::vector<std::string> RulesTest::log_lines() {
+    std::vector<std::string> lines;
+    for (int16_t n = 0; n < game_state.log_count; ++n) {
+        lines.emplace_back(logbook_entry(n));
+    }
+    return lines;
+}
+
+std::vector<std::string> RulesTest::ledger_lines() {
+    std::vector<std::string> lines;
+    for (int16_t n = 0; n < game_state.ledger_count; ++n) {
+        lines.emplace_back(ledger_entry(n));
+    }
+    return lines;
+}
+
+void RulesTest::snapshot() {
+    std::memcpy(&before_, &game_state, sizeof game_state);
+}
+
+void RulesTest::expect_unchanged() const {
+    const auto* a = reinterpret_cast<const unsigned char*>(&before_);
+    const auto* b = reinterpret_cast<const unsigned char*>(&game_state);
+    for (size_t i = 0; i < sizeof(GameState); ++i) {
+        if (a[i] != b[i]) {
+            ADD_FAILURE() << "game state changed at byte " << i;
+            return;
+        }
+    }
+}
+
+void seed_so_that(const std::function<bool()>& wanted) {
+    for (uint32_t seed = 0; seed <= UINT16_MAX; ++seed) {
+        seed_random(static_cast<uint16_t>(seed));
+        if (wanted()) {
+            seed_random(static_cast<uint16_t>(seed));
+            return;
+        }
+    }
+    FAIL() << "no seed gives the wanted draws";
+}

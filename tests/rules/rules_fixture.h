@@ -1,0 +1,40 @@
+// Shared set-up for the rules tests: a plain game in RAGUSA on 12.05.1487 at 08:00 at NORMAL,
+// with helpers to read back the logbook and ledger and to compare whole states.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/state/game_state.h"
+#include "tests/support/feedback_recorder.h"
+
+class RulesTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Owns a ship of the type in perfect condition with the crew given (morale 75).
+    static void give_ship(ShipTypeId type, int16_t crew);
+
+    // Starts an event with hours left in a port.
+    static void start_event(PortId port, PortEventType type, int16_t hours = 24);
+
+    static std::vector<std::string> log_lines();
+    static std::vector<std::string> ledger_lines();
+
+    // Remembers the state; expect_unchanged() then checks that nothing at all moved.
+    void snapshot();
+    void expect_unchanged() const;
+
+    GameState before_{};
+};
+
+// Date prefix the records carry for the fixture's start day.
+inline const std::string TODAY = "12.05.1487 ";
+
+// Seeds the random generator so that the draws tried by wanted (which consumes them as the
+// rule will) come out as it requires; fails the test when no seed gives them.
+void seed_so_that(const std::function<bool()>& wanted);
