@@ -1,24 +1,50 @@
-// Writes the save fuzzer's seed corpus: one file of every version into the given directory.
+// Writes the save fuzzers' seed corpus into the given directory: one file of every version,
+// and two followed by bytes that the loaded-game fuzzer plays as actions.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "tests/records/save_fixtures.h"
 
+namespace {
+
+// Every action once, with arguments that reach valid and refused ports and long waits.
+Bytes action_script() {
+    Bytes script;
+    for (int round = 0; round < 3; ++round) {
+        for (int action = 0; action < 20; ++action) {
+            script += static_cast<char>(action);
+            script += static_cast<char>(round * 97 + action * 5);
+        }
+    }
+    return script;
+}
+
+bool write(const std::string& dir, const std::string& name, const Bytes& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    }
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
         return 2;
     }
+    const std::string dir = argv[1];
     const GameState state = sample_state();
+    bool ok = true;
     for (int16_t version = 1; version <= 6; ++version) {
-        const std::string path = std::string(argv[1]) + "/v" + std::to_string(version) + ".sav";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << (version == 6 ? encode(state) : old_version_file(state, version));
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
-        }
+        const Bytes file = version == 6 ? encode(state) : old_version_file(state, version);
+        ok = write(dir, "v" + std::to_string(version) + ".sav", file) && ok;
     }
-    return 0;
+    ok = write(dir, "v6-play.sav", encode(state) + action_script()) && ok;
+    ok = write(dir, "v1-play.sav", old_version_file(state, 1) + action_script()) && ok;
+    return ok ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #include "game/rules/purse.h"
 
-#include "game/rules/saturate.h"
+#include <algorithm>
+
 #include "game/state/game_state.h"
 
 void add_ducats(int16_t amount) {
-    game_state.ducats = saturate16(int32_t{game_state.ducats} + amount);
+    const int32_t sum = int32_t{game_state.ducats} + amount;
+    game_state.ducats = static_cast<int16_t>(std::clamp<int32_t>(sum, 0, INT16_MAX));
 }

@@ -4,5 +4,6 @@
 
 #include <cstdint>
 
-// Adds amount to game_state.ducats, saturating within the 16-bit range.
+// Adds amount to game_state.ducats; the result is kept within 0..32767 (only damaged saved
+// numbers could push it below 0).
 void add_ducats(int16_t amount);

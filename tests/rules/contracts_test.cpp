@@ -311,6 +311,14 @@ TEST_F(ContractsTest, RewardIntoAFullPurseSaturates) {
     EXPECT_EQ(ledger_lines(), std::vector<std::string>{TODAY + "+300 CONTRACT REWARD"});
 }
 
+TEST_F(ContractsTest, DamagedNegativeRewardNeverLeavesDebt) {
+    arrive_with_contract(1, -300);
+    game_state.ducats = 100;
+    complete_contract();
+    EXPECT_EQ(game_state.ducats, 0);
+    EXPECT_TRUE(ledger_lines().empty());
+}
+
 TEST_F(ContractsTest, DamagedDestinationIsDeliveredWithoutStandingChanges) {
     arrive_with_contract(1);
     game_state.contract_from = -7;

@@ -1,0 +1,148 @@
+// Loads arbitrary bytes as a save file and then plays the game on whatever was loaded: the
+// bytes after the file (which the loader ignores) choose the actions. A loaded file may hold
+// any value the loader does not repair, and no rule may crash, read out of bounds or hang on
+// one.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "game/records/logbook.h"
+#include "game/records/save.h"
+#include "game/records/save_format.h"
+#include "game/rules/contracts.h"
+#include "game/rules/crew.h"
+#include "game/rules/market.h"
+#include "game/rules/routes.h"
+#include "game/rules/ships.h"
+#include "game/rules/voyage.h"
+#include "game/state/clock.h"
+#include "game/state/feedback.h"
+#include "game/state/game_state.h"
+#include "game/state/standing.h"
+
+// The screens and the sound driver stand-ins: every text shown must be a whole text.
+void show_message(MessageStyle, const char* title, const char* line) {
+    volatile size_t length = std::strlen(title) + (line ? std::strlen(line) : 0);
+    (void)length;
+}
+
+int16_t play_effect(SoundEffect) {
+    return 1;
+}
+
+namespace {
+
+constexpr size_t MAX_ACTIONS = 64;
+
+size_t loaded_file_bytes(const uint8_t* data) {
+    const SaveVersion* row = find_save_version(data, read_le16(data + SAVE_MAGIC_BYTES + 1));
+    return row->file_bytes;
+}
+
+// Port arguments range over -2..9 so that refused destinations are played too.
+PortId port_argument(uint8_t arg) {
+    return static_cast<PortId>(arg % 12) - 2;
+}
+
+void play(uint8_t action, uint8_t arg) {
+    const GameState& s = game_state;
+    volatile int16_t sink = 0;
+    switch (action % 20) {
+    case 0:
+        buy_unit();
+        break;
+    case 1:
+        sell_unit();
+        break;
+    case 2:
+        market_next_good();
+        break;
+    case 3:
+        market_prev_good();
+        break;
+    case 4:
+        hire_sailor();
+        break;
+    case 5:
+        rest_crew();
+        break;
+    case 6:
+        buy_or_trade_ship();
+        break;
+    case 7:
+        repair_hull();
+        break;
+    case 8:
+        repair_sails();
+        break;
+    case 9:
+        shipyard_next();
+        sink = shown_ship_type();
+        break;
+    case 10:
+        sail_to_port(port_argument(arg));
+        break;
+    case 11:
+        advance_hours(static_cast<int16_t>(arg));
+        report_crew_troubles(MSG_PORT);
+        break;
+    case 12:
+        next_offer();
+        accept_contract();
+        break;
+    case 13:
+        complete_contract();
+        break;
+    case 14:
+        sink = current_offer();
+        if (sink >= 0) {
+            sink = offer_reward(sink) + offer_deadline(sink);
+        }
+        break;
+    case 15:
+        for (GoodId good = 0; good < GOOD_COUNT; ++good) {
+            sink = buy_price(s.port, good) + sell_price(s.port, good);
+        }
+        break;
+    case 16:
+        sink = ship_price(shown_ship_type()) + trade_in_value() + effective_speed() + hire_cost() +
+               rest_cost() + daily_wage_bill() + daily_supply_need() + crew_will_work();
+        break;
+    case 17:
+        for (PortId to = 0; to < PORT_COUNT; ++to) {
+            sink = travel_hours(route_distance(s.port, to)) + storm_chance(to) + standing_of(to) +
+                   port_event_active(to);
+            sink = static_cast<int16_t>(std::strlen(standing_label(to)));
+        }
+        show_port_news(s.port);
+        break;
+    case 18:
+        for (int16_t n = 0; n < RECORD_RING_SIZE; ++n) {
+            sink =
+                static_cast<int16_t>(std::strlen(logbook_entry(n)) + std::strlen(ledger_entry(n)));
+        }
+        break;
+    default:
+        roll_port_event(port_argument(arg));
+        adjust_standing(port_argument(arg), static_cast<int16_t>(arg) - 128);
+        break;
+    }
+    (void)sink;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    game_state = GameState{};
+    seed_random(12345);
+    if (load_save_image(data, size) != 1) {
+        return 0;
+    }
+    size_t at = loaded_file_bytes(data);
+    for (size_t done = 0; done < MAX_ACTIONS && at + 1 < size; ++done, at += 2) {
+        play(data[at], data[at + 1]);
+    }
+    uint8_t file[SAVE_FILE_BYTES];
+    encode_save_file(game_state, file);
+    return 0;
+}
