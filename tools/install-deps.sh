@@ -6,6 +6,7 @@ packages=(
     build-essential cmake pkg-config
     libgtest-dev
     libsdl2-dev libadplug-dev libncurses-dev
+    zlib1g-dev
     xvfb xauth tmux
 )
 

@@ -5,8 +5,8 @@
 namespace effects {
 namespace {
 
-// Loudest 50 ms of every effect at the same level keeps them even against each other.
-constexpr double RMS_TARGET = 0.30;
+// The loudest 300 ms of every effect at the same level keeps them even against each other.
+constexpr double RMS_TARGET = 0.20;
 constexpr double PEAK_LIMIT = 0.89;
 
 // Adds filtered noise shaped by envelope(t) from start_s for length_s.
@@ -102,7 +102,7 @@ Buffer arrive() {
 Buffer storm() {
     Buffer b = silence(2.6);
     Noise noise(51), wobble(52);
-    add_noise(b, noise, Biquad::high_pass(900, 0.7), 0.05, 0.25, 0.9,
+    add_noise(b, noise, Biquad::high_pass(900, 0.7), 0.05, 0.25, 0.45,
               [](double t) { return std::min(1.0, t / 0.003) * decay(t, 0.035); });
     // Rumble: low noise whose loudness wanders, so the thunder rolls.
     Biquad slow = Biquad::low_pass(6, 0.7);
@@ -122,13 +122,13 @@ Buffer storm() {
 Buffer wreck() {
     Buffer b = silence(2.3);
     Noise noise(61);
-    add_struck(b, 0, 70, 1.0, {{1.0, 1.0, 0.25}, {1.6, 0.5, 0.12}});
-    add_noise(b, noise, Biquad::low_pass(500, 0.8), 0, 0.4, 1.4,
+    add_struck(b, 0, 70, 0.6, {{1.0, 1.0, 0.25}, {1.6, 0.5, 0.12}});
+    add_noise(b, noise, Biquad::low_pass(500, 0.8), 0, 0.4, 0.9,
               [](double t) { return decay(t, 0.09); });
     const double cracks[] = {0.05, 0.13, 0.19, 0.31, 0.36, 0.52, 0.61, 0.78};
     for (int i = 0; i < 8; ++i)
         add_noise(b, noise, Biquad::band_pass(1300 + 250 * (i % 3), 1.2), cracks[i], 0.06,
-                  1.6 * (1 - 0.08 * i), [](double t) { return decay(t, 0.012); });
+                  1.0 * (1 - 0.08 * i), [](double t) { return decay(t, 0.012); });
     add_tone(b, 0.10, {0.15, 0.9, 85, {1.0, 0.7, 0.5, 0.4, 0.3, 0.2}, 0.15, 0.3, 0.02, 0.7});
     add_noise(b, noise, Biquad::band_pass(1400, 0.7), 0.8, 1.5, 0.8,
               [](double t) { return std::min(1.0, t / 0.15) * decay(t, 0.45); });

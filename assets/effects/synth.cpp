@@ -94,7 +94,7 @@ void fade_edges(Buffer& buffer, double fade_in_s, double fade_out_s) {
 }
 
 void normalise(Buffer& buffer, double rms_target, double peak_limit) {
-    const int window = samples_for(0.05);
+    const int window = std::min(samples_for(0.3), std::max(1, int(buffer.size())));
     double loudest = 0, peak = 0, sum = 0;
     for (int i = 0; i < int(buffer.size()); ++i) {
         sum += buffer[size_t(i)] * buffer[size_t(i)];

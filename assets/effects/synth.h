@@ -62,8 +62,8 @@ void add_tone(Buffer& buffer, double gain, const Tone& tone);
 // Multiplies the buffer by a linear ramp from 0 over fade_in_s and to 0 over the last fade_out_s.
 void fade_edges(Buffer& buffer, double fade_in_s, double fade_out_s);
 
-// Scales the buffer so its loudest 50 ms reach rms_target, without letting the peak pass
-// peak_limit.
+// Scales the buffer so its loudest 300 ms (or all of it when shorter) reach rms_target, without
+// letting the peak pass peak_limit.
 void normalise(Buffer& buffer, double rms_target, double peak_limit);
 
 // 8-bit unsigned samples, 128 for silence.

@@ -1,27 +1,10 @@
 #include "assets/lib/png_write.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
+#include <zlib.h>
 
 namespace asset_io {
 namespace {
-
-uint32_t crc32_of(const uint8_t* data, size_t size, uint32_t crc = 0xFFFFFFFFu) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
 
 void put_be32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v >> 24));
@@ -35,30 +18,16 @@ void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<ui
     std::vector<uint8_t> typed(type, type + 4);
     typed.insert(typed.end(), body.begin(), body.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put_be32(out, crc32_of(typed.data(), typed.size()) ^ 0xFFFFFFFFu);
+    put_be32(out, uint32_t(crc32(0L, typed.data(), uInt(typed.size()))));
 }
 
-// zlib stream made of stored deflate blocks of at most 65535 bytes each.
-std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t len = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + len == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(uint8_t(len));
-        z.push_back(uint8_t(len >> 8));
-        z.push_back(uint8_t(~len));
-        z.push_back(uint8_t(~len >> 8));
-        z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
-        pos += len;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    put_be32(z, (b << 16) | a);
+// The image data compressed by zlib; empty when compression fails.
+std::vector<uint8_t> zlib_compressed(const std::vector<uint8_t>& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK)
+        return {};
+    z.resize(size);
     return z;
 }
 
@@ -81,7 +50,10 @@ bool write_png_rgb(const std::string& path, int width, int height,
     put_be32(header, uint32_t(height));
     header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit, truecolour, no interlace
     put_chunk(png, "IHDR", header);
-    put_chunk(png, "IDAT", zlib_stored(raw));
+    const std::vector<uint8_t> packed = zlib_compressed(raw);
+    if (packed.empty())
+        return false;
+    put_chunk(png, "IDAT", packed);
     put_chunk(png, "IEND", {});
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)

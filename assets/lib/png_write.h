@@ -1,6 +1,6 @@
 #pragma once
-// Minimal PNG writer for the asset previews: 8-bit RGB, stored (uncompressed) deflate blocks,
-// so it needs no compression library.
+// Minimal PNG writer for the asset previews: 8-bit RGB, compressed with zlib so that previews
+// kept in the repository stay small.
 
 #include <cstdint>
 #include <string>

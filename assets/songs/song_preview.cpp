@@ -2,7 +2,10 @@
 // writes and timing as the game's music driver: reset, the three fixed instruments, and for every
 // row a key-off, the notes of channels 1, 2, 0, the row's ticks, a key-off and the gap's ticks.
 //   song_preview <data dir> <preview dir> <NAME.DMS> <output.wav> <passes>
+// Beside the WAV it writes a PNG of the same name with the waveform and the spectrogram up to
+// 2 kHz, where the three voices can be followed.
 
+#include "assets/lib/sound_picture.h"
 #include "assets/lib/wav_write.h"
 
 #include <adplug/nemuopl.h>
@@ -125,6 +128,11 @@ int main(int argc, char** argv) {
     const auto m = asset_io::measure_levels(levels);
     std::printf("%-10s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(),
                 double(renderer.samples().size()) / RATE_HZ, m.peak_db, m.rms_db);
+    const std::string wav = argv[4];
+    asset_io::Canvas picture(1600, 400, {0, 0, 0});
+    asset_io::draw_sound(picture, 0, 0, 1600, 400, levels, RATE_HZ, 2000);
+    if (!picture.save_png(std::string(argv[2]) + "/" + wav.substr(0, wav.rfind('.')) + ".png"))
+        return 1;
     return asset_io::write_wav_s16(std::string(argv[2]) + "/" + argv[4], RATE_HZ, 1,
                                    renderer.samples())
                ? 0

@@ -28,11 +28,11 @@ std::vector<uint8_t> encode_sprite(const SpriteFile& sprite) {
 
 bool read_sprite(const std::string& path, SpriteFile& sprite, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in.is_open() && bytes.empty()) {
+    if (!in) {
         error = "cannot open";
         return false;
     }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.size() < HEADER_SIZE + PALETTE_SIZE ||
         std::string(bytes.begin(), bytes.begin() + 4) != "DSPR" || bytes[4] != 1) {
         error = "bad header";

@@ -2,8 +2,9 @@
 //   sprite_preview <data dir> <preview dir>
 // sprites.png: every sprite enlarged on black (the shipyard's sprite box) and on grey.
 // ships_<PORT>.png: for each port picture in the data directory, with the scene colours set as
-// the game sets them, the shipyard's sprite box with a ship at scale 2, the other ships drawn
-// straight on the picture and the cursor over dark and light places; doubled in size.
+// the game sets them, the shipyard's sprite box with one ship at scale 2 (each port shows the
+// next ship type), every ship at scale 1 on the water and the cursor over the darkest and the
+// brightest place outside the box; doubled in size.
 
 #include "assets/lib/canvas.h"
 #include "assets/lib/interface_colours.h"
@@ -90,12 +91,13 @@ void frame_rect(Canvas& canvas, int x, int y, int w, int h, Rgb colour) {
     canvas.fill_rect(x + w - 1, y, 1, h, colour);
 }
 
-// The darkest and the brightest 16 x 16 cell of the picture, to try the cursor on both.
+// The darkest and the brightest 16 x 16 cell of the picture right of the shipyard's sprite box,
+// to try the cursor on both.
 std::pair<std::pair<int, int>, std::pair<int, int>> dark_and_light(const Canvas& picture) {
     int best_dark = 1 << 30, best_light = -1;
     std::pair<int, int> dark{0, 0}, light{0, 0};
     for (int y = 0; y + 16 <= 200; y += 8)
-        for (int x = 0; x + 16 <= 320; x += 8) {
+        for (int x = 128; x + 16 <= 320; x += 8) {
             int sum = 0;
             for (int j = 0; j < 16; ++j)
                 for (int i = 0; i < 16; ++i) {
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
     if (!sheet.save_png(out + "sprites.png"))
         return 1;
 
-    for (const char* port : PORTS) {
+    for (const char* const& port : PORTS) {
         const auto raw = read_file(data + port + ".RAW");
         const auto pal = read_file(data + port + ".PAL");
         if (raw.size() < 64000 || pal.size() < 768)
@@ -168,11 +170,10 @@ int main(int argc, char** argv) {
         // The shipyard's sprite box with its ship at scale 2.
         screen.fill_rect(42, 58, 76, 76, black);
         frame_rect(screen, 42, 58, 76, 76, gold);
-        draw_sprite(screen, ships[1], palette, 48, 64, 2, false);
+        const size_t shown = size_t(&port - PORTS) % ships.size();
+        draw_sprite(screen, ships[shown], palette, 48, 64, 2, false);
         for (size_t i = 0; i < ships.size(); ++i)
-            if (i != 1)
-                draw_sprite(screen, ships[i], palette, 124 + int(i) * 38, 140, 1, false);
-        draw_sprite(screen, ships[4], palette, 250, 40, 2, false);
+            draw_sprite(screen, ships[i], palette, 8 + int(i) * 62, 160, 1, false);
         draw_sprite(screen, cursor, palette, dark.first, dark.second, 1, true);
         draw_sprite(screen, cursor, palette, light.first, light.second, 1, true);
         Canvas doubled(640, 400, {0, 0, 0});
