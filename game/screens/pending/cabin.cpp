@@ -1,5 +1,0 @@
-// Not built yet: the port screen's button does nothing until the screen arrives. Delete this
-// file (and its line in CMakeLists.txt) when the real run_cabin_screen lands.
-#include "game/screens/cabin.h"
-
-void run_cabin_screen() {}
