@@ -16,6 +16,13 @@ uint8_t* screen_memory() {
     return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
 }
 
+// One clipped pixel; lines look the screen up once and plot each of their pixels through this.
+void plot(uint8_t* screen, int16_t x, int16_t y, uint8_t colour) {
+    if (screen != nullptr && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+        screen[y * SCREEN_WIDTH + x] = colour;
+    }
+}
+
 constexpr MessageLayout MESSAGE_LAYOUTS[] = {
     // MSG_STANDARD: load game, market, contract board, tavern
     {62, 78, 196, 42, 64, 80, 192, 38, UI_PANEL, UI_GOLD, UI_TEXT, 62, 258, 91, UI_BRIGHT, 106,
@@ -39,13 +46,7 @@ constexpr MessageLayout MESSAGE_LAYOUTS[] = {
 // ---- Drawing primitives ---------------------------------------------------------------------
 
 void ui_pixel(int16_t x, int16_t y, uint8_t colour) {
-    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) {
-        return;
-    }
-    uint8_t* screen = screen_memory();
-    if (screen != nullptr) {
-        screen[y * SCREEN_WIDTH + x] = colour;
-    }
+    plot(screen_memory(), x, y, colour);
 }
 
 void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour) {
@@ -76,14 +77,16 @@ void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c
 }
 
 void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    uint8_t* screen = screen_memory();
     for (int16_t i = 0; i < length; ++i) {
-        ui_pixel(static_cast<int16_t>(x + i), y, colour);
+        plot(screen, static_cast<int16_t>(x + i), y, colour);
     }
 }
 
 void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    uint8_t* screen = screen_memory();
     for (int16_t i = 0; i < length; ++i) {
-        ui_pixel(x, static_cast<int16_t>(y + i), colour);
+        plot(screen, x, static_cast<int16_t>(y + i), colour);
     }
 }
 
@@ -102,8 +105,9 @@ void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
     int16_t err = static_cast<int16_t>(dx + dy);
     int16_t x = x0;
     int16_t y = y0;
+    uint8_t* screen = screen_memory();
     for (;;) {
-        ui_pixel(x, y, colour);
+        plot(screen, x, y, colour);
         if (x == x1 && y == y1) {
             return;
         }
