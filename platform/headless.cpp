@@ -14,6 +14,7 @@ namespace pc {
 namespace {
 
 constexpr int64_t MS = 1000000;
+constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 
 // Thrown on the program's thread to end a program the test has stopped.
 struct HarnessStop {};
@@ -45,6 +46,7 @@ struct Headless::Impl final : Frontend {
     int listen_rate = 0;
     OplCore listen_core = OplCore::NUKED;
     int64_t idle_limit_ns = 500 * MS;
+    int64_t time_limit_ns = 2 * 3600 * 1000 * MS;
 
     std::unique_ptr<VirtualClock> clock;
     std::unique_ptr<Machine> machine;
@@ -74,7 +76,7 @@ struct Headless::Impl final : Frontend {
     void poll_input(Machine& m, Poll why) override {
         for (;;) {
             run_script(m, why);
-            if (!script.empty() || !waiting_for_input(m, why))
+            if (!stuck(why) && (!script.empty() || !waiting_for_input(m, why)))
                 break;
             pause();
             last_step_ns = clock->now_ns();
@@ -131,6 +133,19 @@ struct Headless::Impl final : Frontend {
             }
             last_step_ns = clock->now_ns();
         }
+    }
+
+    // A test must never hang: past the time limit, or when the program has ignored a scripted
+    // key or mouse step for a long time (it does not poll that device), it counts as waiting.
+    bool stuck(Poll why) const {
+        const int64_t now = clock->now_ns();
+        if (now >= time_limit_ns)
+            return true;
+        if (script.empty() ||
+            (script.front().kind != Step::KEY && script.front().kind != Step::MOUSE))
+            return false;
+        const bool input_poll = why == Poll::KeyCheck || why == Poll::KeyWait || why == Poll::Mouse;
+        return input_poll && now - last_step_ns >= UNDELIVERABLE_NS;
     }
 
     bool waiting_for_input(Machine& m, Poll why) const {
@@ -265,6 +280,11 @@ Headless& Headless::listen(int rate_hz, OplCore core) {
 
 Headless& Headless::idle_limit_ms(int64_t ms) {
     impl_->idle_limit_ns = ms * MS;
+    return *this;
+}
+
+Headless& Headless::time_limit_ms(int64_t ms) {
+    impl_->time_limit_ns = ms * MS;
     return *this;
 }
 

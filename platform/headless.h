@@ -27,7 +27,9 @@
 //   then         a check of yours, run at the program's next call for input (a quiet point);
 //   quit         closing the window: the program ends with exit code 0.
 // The program "waits for input" when the script is used up and it either blocks reading a key
-// or has polled keyboard or mouse for idle_limit_ms of virtual time (default 500).
+// or has polled keyboard or mouse for idle_limit_ms of virtual time (default 500). So that no
+// test hangs, it also counts as waiting past time_limit_ms, and when it leaves a key or mouse
+// step undelivered for a minute of virtual time while polling (the other device).
 //
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
@@ -65,6 +67,8 @@ class Headless {
     // Synthesise the sound; read it with audio().
     Headless& listen(int rate_hz = 44100, OplCore core = OplCore::NUKED);
     Headless& idle_limit_ms(int64_t ms);
+    // Virtual time after which a program counts as waiting for input (default two hours).
+    Headless& time_limit_ms(int64_t ms);
 
     // ---- Script ------------------------------------------------------------------------------
     Headless& key(uint16_t bios_code);

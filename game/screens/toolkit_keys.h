@@ -1,5 +1,27 @@
 // Keyboard helpers shared by the screens.
 #pragma once
 
+#include <cstdint>
+
+// One keystroke as the screens see it: code is the character, or 0 for an extended key whose
+// scan code (72 Up, 75 Left, 77 Right, 80 Down, ...) follows in scan.
+struct ScreenKey {
+    uint8_t code;
+    uint8_t scan;
+};
+
+constexpr uint8_t KEYCODE_BACKSPACE = 8;
+constexpr uint8_t KEYCODE_TAB = 9;
+constexpr uint8_t KEYCODE_ENTER = 13;
+constexpr uint8_t KEYCODE_ESC = 27;
+constexpr uint8_t SCAN_UP = 72;
+constexpr uint8_t SCAN_LEFT = 75;
+constexpr uint8_t SCAN_RIGHT = 77;
+constexpr uint8_t SCAN_DOWN = 80;
+
+// 1 when a keystroke is waiting; it stays waiting.
+int16_t key_waiting();
+// Waits for the next keystroke and takes it whole, the scan code of an extended key included.
+ScreenKey read_screen_key();
 // Reads and throws away every keystroke that is waiting.
 void flush_keys();

@@ -4,7 +4,8 @@
 #include "game/media/display.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
-#include "game/state/pending_links.h"
+#include "game/screens/shipyard.h"
+#include "platform/pc.h"
 
 void fatal_error(const char* title, const char* detail) {
     // Only what the flags show as held is released: this may run at any point of start-up.

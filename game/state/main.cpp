@@ -1,4 +1,4 @@
-// Entry point of the game program: the program body runs on the PC stand-in in a window.
+// Entry point of the game program: the game runs on the PC stand-in shown in a window.
 #include "game/state/startup.h"
 #include "platform/run.h"
 

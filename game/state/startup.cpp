@@ -9,10 +9,12 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/screens/front_end.h"
+#include "game/screens/shipyard.h"
 #include "game/screens/toolkit_keys.h"
 #include "game/state/clock.h"
 #include "game/state/new_voyage.h"
-#include "game/state/pending_links.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ void shut_down() {
 
 int velmaro_main() {
     start_up();
+    run_main_menu();
     shut_down();
     return 0;
 }

@@ -426,3 +426,41 @@ TEST(Faults, FarHeapHandsOutParagraphsAndReusesFreedRoom) {
     EXPECT_EQ(addresses[2], addresses[1] + 70000);
     EXPECT_EQ(addresses[3], addresses[0]);
 }
+
+namespace {
+
+int slave_calls = 0;
+bool send_slave_eoi = true;
+
+void slave_handler() {
+    pc::inb(0x22E);
+    ++slave_calls;
+    if (send_slave_eoi)
+        pc::outb(0xA0, 0x20);
+    pc::outb(0x20, 0x20);
+}
+
+TEST(Pic, SlaveLinesPassTheCascadeAndWaitForBothEndsOfInterrupt) {
+    pc::HardwareConfig config;
+    config.sb_irq = 10;
+    std::vector<int> calls;
+    for (bool eoi : {true, false}) {
+        pc::Headless h(config);
+        h.run([&] {
+            slave_calls = 0;
+            send_slave_eoi = eoi;
+            sb::dsp_reset();
+            pc::set_vector(0x72, slave_handler);
+            pc::outb(0xA1, pc::inb(0xA1) & ~(1 << 2));
+            pc::outb(0x21, pc::inb(0x21) & ~(1 << 2));
+            sb::dsp_write(0xF2);
+            sb::dsp_write(0xF2);
+            calls.push_back(slave_calls);
+            return 0;
+        });
+    }
+    // Without the slave's end of interrupt its line stays in service and blocks the second.
+    EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+} // namespace

@@ -124,3 +124,33 @@ TEST(Headless, ScreenDumpIsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Headless, AKeyTheProgramNeverReadsDoesNotHangTheTest) {
+    Headless h;
+    h.keys("k");
+    const int code = h.run([] {
+        for (;;) {
+            pc::MouseRegs r;
+            r.ax = 3;
+            pc::mouse_interrupt(r);
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, Headless::STOPPED);
+}
+
+TEST(Headless, TheTimeLimitStopsAProgramThatOnlyWaitsForTime) {
+    Headless h;
+    h.time_limit_ms(5000);
+    EXPECT_EQ(h.run([] {
+        for (;;)
+            pc::delay_ms(100);
+        return 0;
+    }),
+              Headless::STOPPED);
+    EXPECT_GE(h.now_ms(), 5000);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// Host CPU time of one full redraw of a screen (picture and palette reloaded from disk, panels,
+// texts and buttons) and of one hover change (the redraw with another button highlighted and
+// the pointer shown again), on the headless machine with the built data files. The aim is a
+// full redraw under 1 ms.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "common/config.h"
+#include "game/media/digital.h"
+#include "game/media/display.h"
+#include "game/media/font.h"
+#include "game/media/music.h"
+#include "game/media/sprite.h"
+#include "game/screens/port.h"
+#include "game/state/game_state.h"
+#include "game/state/new_voyage.h"
+#include "platform/headless.h"
+
+namespace {
+
+constexpr int ROUNDS = 500;
+
+struct Figures {
+    double full_redraw_us = 0;
+    double hover_change_us = 0;
+};
+
+Figures port_figures;
+
+double microseconds_per_round(void (*round)(int)) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < ROUNDS; ++i) {
+        round(i);
+    }
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    return spent.count() / ROUNDS;
+}
+
+int measure_port_screen() {
+    set_video_mode(VIDEO_MODE_GRAPHICS);
+    load_game_font();
+    cursor_load();
+    mouse_present = mouse_reset();
+    reset_new_voyage_form();
+    new_voyage();
+    game_state.has_ship = 1;
+    game_state.ship_type = 2;
+    port_figures.full_redraw_us = microseconds_per_round([](int) { draw_port_screen(-1); });
+    port_figures.hover_change_us = microseconds_per_round([](int i) {
+        draw_port_screen(static_cast<int16_t>(201 + i % 2));
+        cursor_show(270, static_cast<int16_t>(36 + 20 * (i % 2)));
+    });
+    cursor_free();
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    std::filesystem::current_path(VELMARO_DATA_DIR);
+    pc::Headless machine;
+    if (machine.run(measure_port_screen) != 0) {
+        std::fprintf(stderr, "screen_redraw: the measuring program failed\n");
+        return 1;
+    }
+    std::printf("screen_redraw: %d rounds each, host CPU time per round\n", ROUNDS);
+    std::printf("  port screen, full redraw:  %8.1f us\n", port_figures.full_redraw_us);
+    std::printf("  port screen, hover change: %8.1f us\n", port_figures.hover_change_us);
+    std::printf("  aim: a full redraw under 1000 us\n");
+    return 0;
+}

@@ -1,0 +1,208 @@
+#include "game/screens/cabin.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/records/save.h"
+#include "game/rules/crew.h"
+#include "game/rules/ships.h"
+#include "game/screens/log_screens.h"
+#include "game/screens/sea_map.h"
+#include "game/screens/toolkit.h"
+#include "game/state/clock.h"
+#include "game/state/world.h"
+
+namespace {
+
+// BACK stands after SAVE on screen but got the lower id.
+enum : int16_t {
+    CABIN_SHIP = 401,
+    CABIN_CREW = 402,
+    CABIN_MAP = 403,
+    CABIN_FINANCES = 404,
+    CABIN_CARGO = 405,
+    CABIN_LOGBOOK = 406,
+    CABIN_BACK = 407,
+    CABIN_SAVE = 408,
+};
+
+constexpr Button CABIN_BUTTONS[] = {
+    {CABIN_SHIP, 30, 8, 46, 16, "SHIP"},    {CABIN_CREW, 82, 8, 46, 16, "CREW"},
+    {CABIN_MAP, 134, 8, 46, 16, "MAP"},     {CABIN_FINANCES, 186, 8, 84, 16, "FINANCES"},
+    {CABIN_CARGO, 42, 28, 60, 16, "CARGO"}, {CABIN_LOGBOOK, 108, 28, 78, 16, "LOGBOOK"},
+    {CABIN_SAVE, 192, 28, 46, 16, "SAVE"},  {CABIN_BACK, 244, 28, 46, 16, "BACK"},
+};
+constexpr int16_t CABIN_BUTTON_COUNT = static_cast<int16_t>(std::size(CABIN_BUTTONS));
+
+constexpr int16_t CRITICAL_HULL = 20;
+
+bool crew_unwilling() {
+    return game_state.crew > 0 && game_state.morale < min_work_morale;
+}
+
+bool hull_critical() {
+    return game_state.has_ship && game_state.hull <= CRITICAL_HULL;
+}
+
+void report(const char* title, const char* line) {
+    show_message(MSG_CABIN, title, line);
+}
+
+void draw_status_line() {
+    const GameState& g = game_state;
+    ui_fill_rect(8, 178, 304, 16, UI_PANEL);
+    ui_frame(8, 178, 304, 16, UI_GOLD);
+    char text[64];
+    if (g.contract_active) {
+        std::snprintf(text, sizeof text, "CONTRACT TO %s  %d/%dH", port_name(g.contract_to),
+                      g.contract_hours, g.contract_deadline);
+    } else if (crew_unwilling()) {
+        std::snprintf(text, sizeof text, "LOW MORALE %d - CREW MAY REFUSE SAIL", g.morale);
+    } else if (hull_critical()) {
+        std::snprintf(text, sizeof text, "HULL CRITICAL %d - REPAIR SOON", g.hull);
+    } else {
+        std::snprintf(text, sizeof text, "%.16s  %s  DUCATS:%d", g.captain_name, port_name(g.port),
+                      g.ducats);
+    }
+    ui_text_shadow(18, 183, text, UI_TEXT, UI_SHADOW);
+}
+
+void ship_report() {
+    const GameState& g = game_state;
+    if (!g.has_ship) {
+        report("SHIP", "NO SHIP OWNED");
+        return;
+    }
+    char title[48];
+    char line[48];
+    std::snprintf(title, sizeof title, "SHIP: %s", ship_type_info(g.ship_type).name);
+    std::snprintf(line, sizeof line, "HULL %d  SAILS %d", g.hull, g.sails);
+    report(title, line);
+    std::snprintf(line, sizeof line, "SPEED %d / BASE %d", effective_speed(), g.ship_speed);
+    report("SHIP SPEED", line);
+    if (hull_critical()) {
+        report("WARNING", "HULL CRITICAL");
+    }
+}
+
+void crew_report() {
+    const GameState& g = game_state;
+    char title[48];
+    char line[48];
+    std::snprintf(title, sizeof title, "CREW: %d/%d", g.crew, g.crew_capacity);
+    std::snprintf(line, sizeof line, "MORALE:%d FATIGUE:%d", g.morale, g.fatigue);
+    report(title, line);
+    std::snprintf(line, sizeof line, "%d DUCATS / DAY", daily_wage_bill());
+    report("DAILY WAGE", line);
+    const int16_t need = daily_supply_need();
+    std::snprintf(line, sizeof line, "%d FOOD + %d WATER", need, need);
+    report("SUPPLY NEED / DAY", line);
+    if (crew_unwilling()) {
+        report("WARNING", "CREW REFUSES TO SAIL");
+    }
+    if (g.crew > 0 && g.morale < desertion_morale) {
+        report("DANGER", "SAILORS MAY DESERT");
+    }
+}
+
+void cargo_report() {
+    const GameState& g = game_state;
+    char line[48];
+    std::snprintf(line, sizeof line, "CARGO: %d/%d", g.cargo_used, g.cargo_capacity);
+    report("CARGO HOLD", line);
+    std::snprintf(line, sizeof line, "FOOD:%d WATER:%d", g.hold[GOOD_FOOD], g.hold[GOOD_WATER]);
+    report("SUPPLIES", line);
+    std::snprintf(line, sizeof line, "OIL:%d WINE:%d", g.hold[GOOD_OLIVE_OIL], g.hold[GOOD_WINE]);
+    report("TRADE GOODS", line);
+    std::snprintf(line, sizeof line, "TIMBER:%d SILK:%d", g.hold[GOOD_TIMBER], g.hold[GOOD_SILK]);
+    report("TRADE GOODS", line);
+}
+
+void save_and_report() {
+    char file_name[SAVE_FILE_NAME_SIZE];
+    const int16_t saved = save_game(file_name);
+    report(saved ? "GAME SAVED" : "SAVE FAILED", file_name);
+}
+
+// 1 when the ship was lost on the voyage, so the cabin closes onto the port it washed up in.
+int16_t open_sea_map() {
+    if (game_state.crew <= 0) {
+        report("MAP", "YOU NEED A CREW FIRST");
+        return 0;
+    }
+    if (game_state.morale < min_work_morale) {
+        report("CREW REFUSES", "MORALE TOO LOW");
+        return 0;
+    }
+    run_sea_map();
+    return game_state.has_ship ? 0 : 1;
+}
+
+int16_t hit_cabin_screen(int16_t x, int16_t y) {
+    return hit_button(CABIN_BUTTONS, CABIN_BUTTON_COUNT, x, y);
+}
+
+ScreenKeyResult cabin_key(ScreenKey key) {
+    const uint8_t c = key.code;
+    if (c == KEYCODE_ESC || c == 'B' || c == 'b') {
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    }
+    if (c == 'S' || c == 's') {
+        play_effect(CLICK);
+        save_and_report();
+        return SCREEN_KEY_STAY;
+    }
+    return SCREEN_KEY_IGNORED;
+}
+
+} // namespace
+
+void draw_cabin_screen(int16_t hot) {
+    cursor_hide();
+    mouse_hide();
+    show_picture("CABIN.RAW", "CABIN.PAL");
+    apply_scene_colours();
+    for (const Button& b : CABIN_BUTTONS) {
+        draw_button(b, b.id == hot);
+    }
+    draw_status_line();
+}
+
+int16_t cabin_action(int16_t id) {
+    switch (id) {
+    case CABIN_SHIP:
+        ship_report();
+        return 0;
+    case CABIN_CREW:
+        crew_report();
+        return 0;
+    case CABIN_MAP:
+        return open_sea_map();
+    case CABIN_FINANCES:
+        run_ledger_screen();
+        return 0;
+    case CABIN_CARGO:
+        cargo_report();
+        return 0;
+    case CABIN_LOGBOOK:
+        run_logbook_screen();
+        return 0;
+    case CABIN_SAVE:
+        save_and_report();
+        return 0;
+    case CABIN_BACK:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void run_cabin_screen() {
+    run_screen(Screen{.draw = draw_cabin_screen,
+                      .hit = hit_cabin_screen,
+                      .action = cabin_action,
+                      .key = cabin_key});
+}

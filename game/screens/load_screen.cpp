@@ -1,0 +1,88 @@
+#include <cstdio>
+#include <cstring>
+
+#include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/records/save.h"
+#include "game/screens/front_end.h"
+#include "game/screens/name_typing.h"
+#include "game/screens/port.h"
+#include "game/screens/toolkit.h"
+
+namespace {
+
+// Empty each time the screen opens.
+char typed_name[NAME_MAX_CHARS + 1];
+
+void draw_load_screen(int16_t) {
+    cursor_hide();
+    mouse_hide();
+    show_picture("MENU.RAW", "MENU.PAL");
+    apply_menu_colours();
+    ui_fill_rect(44, 58, 232, 84, UI_PANEL);
+    ui_frame(44, 58, 232, 84, UI_GOLD);
+    ui_frame(46, 60, 228, 80, UI_TEXT);
+    ui_text_centred_shadow(44, 276, 70, "LOAD GAME", UI_BRIGHT, UI_SHADOW);
+    ui_text_shadow(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT, UI_SHADOW);
+    ui_fill_rect(62, 106, 190, 16, UI_SHADOW);
+    ui_frame(62, 106, 190, 16, UI_GOLD);
+    char shown[NAME_MAX_CHARS + 2];
+    std::snprintf(shown, sizeof shown, "%s%s", typed_name,
+                  std::strlen(typed_name) < NAME_MAX_CHARS ? "_" : "");
+    ui_text_shadow(68, 111, shown, UI_BRIGHT, UI_SHADOW);
+    ui_text_shadow(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT, UI_SHADOW);
+}
+
+int16_t no_button(int16_t, int16_t) {
+    return -1;
+}
+
+int16_t no_action(int16_t) {
+    return 0;
+}
+
+// Answers 1 when a game was loaded and played, which leaves the screen.
+int16_t load_typed_captain() {
+    if (typed_name[0] == '\0') {
+        show_message(MSG_STANDARD, "LOAD GAME", "ENTER CAPTAIN NAME");
+        return 0;
+    }
+    char file_name[SAVE_FILE_NAME_SIZE];
+    if (!load_game(typed_name, file_name)) {
+        show_message(MSG_STANDARD, "LOAD FAILED", file_name);
+        return 0;
+    }
+    show_message(MSG_STANDARD, "GAME LOADED", file_name);
+    run_port_screen();
+    return 1;
+}
+
+ScreenKeyResult load_screen_key(ScreenKey key) {
+    switch (key.code) {
+    case 0:
+        return SCREEN_KEY_IGNORED;
+    case KEYCODE_ESC:
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    case KEYCODE_BACKSPACE:
+        erase_name_char(typed_name);
+        return SCREEN_KEY_STAY;
+    case KEYCODE_ENTER:
+        play_effect(CLICK);
+        return load_typed_captain() ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+    default:
+        type_name_char(typed_name, key.code);
+        return SCREEN_KEY_STAY;
+    }
+}
+
+} // namespace
+
+void run_load_screen() {
+    typed_name[0] = '\0';
+    run_screen(Screen{.draw = draw_load_screen,
+                      .hit = no_button,
+                      .action = no_action,
+                      .key = load_screen_key,
+                      .reads_mouse = false});
+}

@@ -1,0 +1,172 @@
+#include "game/screens/log_screens.h"
+
+#include <cstdio>
+
+#include "game/media/sprite.h"
+#include "game/records/logbook.h"
+#include "game/screens/cabin.h"
+#include "game/screens/toolkit.h"
+#include "game/state/game_state.h"
+
+namespace {
+
+constexpr int16_t ENTRIES_PER_PAGE = 8;
+
+// The two lists differ only in their texts, button ids, entries and page number.
+struct RecordList {
+    const char* title;
+    const char* empty_text;
+    Button buttons[3];
+    const int16_t* count;
+    const char* (*entry)(int16_t n);
+    int16_t* page;
+};
+
+enum : int16_t {
+    LOGBOOK_PREV = 801,
+    LOGBOOK_NEXT = 802,
+    LOGBOOK_BACK = 803,
+    LEDGER_PREV = 901,
+    LEDGER_NEXT = 902,
+    LEDGER_BACK = 903,
+};
+
+const RecordList LOGBOOK = {
+    "SHIP'S LOGBOOK",
+    "NO LOGBOOK ENTRIES YET",
+    {{LOGBOOK_PREV, 62, 164, 58, 16, "PREV"},
+     {LOGBOOK_NEXT, 132, 164, 58, 16, "NEXT"},
+     {LOGBOOK_BACK, 202, 164, 58, 16, "BACK"}},
+    &game_state.log_count,
+    logbook_entry,
+    &logbook_page,
+};
+
+const RecordList LEDGER = {
+    "FINANCIAL LEDGER",
+    "NO FINANCE ENTRIES YET",
+    {{LEDGER_PREV, 62, 164, 58, 16, "PREV"},
+     {LEDGER_NEXT, 132, 164, 58, 16, "NEXT"},
+     {LEDGER_BACK, 202, 164, 58, 16, "BACK"}},
+    &game_state.ledger_count,
+    ledger_entry,
+    &ledger_page,
+};
+
+// The list run_screen is showing; its operations are plain functions.
+const RecordList* shown = &LOGBOOK;
+
+int16_t page_count(const RecordList& list) {
+    const int16_t count = *list.count;
+    return count <= 0 ? 1 : static_cast<int16_t>((count + ENTRIES_PER_PAGE - 1) / ENTRIES_PER_PAGE);
+}
+
+void previous_page(const RecordList& list) {
+    *list.page = *list.page <= 0 ? static_cast<int16_t>(page_count(list) - 1)
+                                 : static_cast<int16_t>(*list.page - 1);
+}
+
+void next_page(const RecordList& list) {
+    *list.page =
+        *list.page >= page_count(list) - 1 ? int16_t{0} : static_cast<int16_t>(*list.page + 1);
+}
+
+void draw_list(const RecordList& list, int16_t hot) {
+    cursor_hide();
+    mouse_hide();
+    draw_cabin_screen(-1);
+    ui_fill_rect(18, 18, 284, 166, UI_PANEL);
+    ui_frame(18, 18, 284, 166, UI_GOLD);
+    ui_frame(20, 20, 280, 162, UI_TEXT);
+    ui_text_centred_shadow(18, 302, 28, list.title, UI_BRIGHT, UI_SHADOW);
+
+    const int16_t pages = page_count(list);
+    int16_t& page = *list.page;
+    if (page < 0) {
+        page = 0;
+    } else if (page >= pages) {
+        page = static_cast<int16_t>(pages - 1);
+    }
+    const int16_t count = *list.count;
+    char text[48];
+    std::snprintf(text, sizeof text, "PAGE %d/%d  ENTRIES %d/%d", page + 1, pages, count,
+                  RECORD_RING_SIZE);
+    ui_text_centred_shadow(18, 302, 42, text, UI_TEXT, UI_SHADOW);
+
+    if (count <= 0) {
+        ui_text_shadow(42, 78, list.empty_text, UI_TEXT, UI_SHADOW);
+    } else {
+        for (int16_t i = 0; i < ENTRIES_PER_PAGE && page * ENTRIES_PER_PAGE + i < count; ++i) {
+            ui_text_shadow(30, static_cast<int16_t>(60 + 12 * i),
+                           list.entry(static_cast<int16_t>(page * ENTRIES_PER_PAGE + i)), UI_TEXT,
+                           UI_SHADOW);
+        }
+    }
+
+    for (const Button& b : list.buttons) {
+        draw_button(b, b.id == hot);
+    }
+}
+
+void draw_shown(int16_t hot) {
+    draw_list(*shown, hot);
+}
+
+int16_t hit_shown(int16_t x, int16_t y) {
+    return hit_button(shown->buttons, 3, x, y);
+}
+
+// The buttons stand in the same order in both lists: PREV, NEXT, BACK.
+int16_t shown_action(int16_t id) {
+    if (id == shown->buttons[0].id) {
+        previous_page(*shown);
+    } else if (id == shown->buttons[1].id) {
+        next_page(*shown);
+    } else if (id == shown->buttons[2].id) {
+        return 1;
+    }
+    return 0;
+}
+
+ScreenKeyResult shown_key(ScreenKey key) {
+    const uint8_t c = key.code;
+    if ((c == 0 && key.scan == SCAN_LEFT) || c == 'P' || c == 'p') {
+        play_effect(CLICK);
+        previous_page(*shown);
+        return SCREEN_KEY_STAY;
+    }
+    if ((c == 0 && key.scan == SCAN_RIGHT) || c == 'N' || c == 'n') {
+        play_effect(CLICK);
+        next_page(*shown);
+        return SCREEN_KEY_STAY;
+    }
+    if (c == KEYCODE_ESC || c == 'B' || c == 'b') {
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    }
+    return SCREEN_KEY_IGNORED;
+}
+
+void run_list(const RecordList& list) {
+    shown = &list;
+    run_screen(
+        Screen{.draw = draw_shown, .hit = hit_shown, .action = shown_action, .key = shown_key});
+}
+
+} // namespace
+
+void draw_logbook_screen(int16_t hot) {
+    draw_list(LOGBOOK, hot);
+}
+
+void draw_ledger_screen(int16_t hot) {
+    draw_list(LEDGER, hot);
+}
+
+void run_logbook_screen() {
+    run_list(LOGBOOK);
+}
+
+void run_ledger_screen() {
+    run_list(LEDGER);
+}

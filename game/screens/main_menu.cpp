@@ -1,0 +1,172 @@
+#include "game/screens/front_end.h"
+
+#include <iterator>
+
+#include "game/media/display.h"
+#include "game/media/music.h"
+#include "game/media/sprite.h"
+#include "game/screens/toolkit.h"
+#include "game/state/new_voyage.h"
+
+namespace {
+
+enum : int16_t { MENU_NEW_GAME = 1, MENU_LOAD_GAME = 2, MENU_CREDITS = 3, MENU_QUIT = 4 };
+
+constexpr Button MENU_BUTTONS[] = {
+    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"},
+    {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
+    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
+    {MENU_QUIT, 224, 134, 92, 22, "QUIT TO DOS"},
+};
+constexpr int16_t MENU_BUTTON_COUNT = static_cast<int16_t>(std::size(MENU_BUTTONS));
+
+void draw_menu_buttons(int16_t highlighted_index) {
+    for (int16_t i = 0; i < MENU_BUTTON_COUNT; ++i) {
+        draw_menu_button(MENU_BUTTONS[i], i == highlighted_index);
+    }
+}
+
+void draw_main_menu(int16_t highlighted_index) {
+    cursor_hide();
+    mouse_hide();
+    show_picture("MENU.RAW", "MENU.PAL");
+    apply_menu_colours();
+    draw_menu_buttons(highlighted_index);
+}
+
+void redraw_menu_buttons(int16_t highlighted_index) {
+    cursor_hide();
+    draw_menu_buttons(highlighted_index);
+}
+
+// The menu answers the table position, not the id.
+int16_t hit_main_menu(int16_t x, int16_t y) {
+    for (int16_t i = 0; i < MENU_BUTTON_COUNT; ++i) {
+        const Button& b = MENU_BUTTONS[i];
+        if (b.x <= x && x < b.x + b.width && b.y <= y && y < b.y + b.height) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void start_new_game() {
+    reset_new_voyage_form();
+    run_new_voyage_form();
+}
+
+// Answers 1 for quit.
+int16_t menu_action(int16_t id) {
+    switch (id) {
+    case MENU_NEW_GAME:
+        start_new_game();
+        return 0;
+    case MENU_LOAD_GAME:
+        run_load_screen();
+        return 0;
+    case MENU_CREDITS:
+        run_credits_screen();
+        return 0;
+    case MENU_QUIT:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int16_t main_menu_action(int16_t index) {
+    return menu_action(MENU_BUTTONS[index].id);
+}
+
+ScreenKeyResult main_menu_key(ScreenKey key) {
+    switch (key.code) {
+    case KEYCODE_ESC:
+    case 'Q':
+    case 'q':
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    case 'C':
+    case 'c':
+        play_effect(CLICK);
+        run_credits_screen();
+        return SCREEN_KEY_STAY;
+    case 'L':
+    case 'l':
+        play_effect(CLICK);
+        run_load_screen();
+        return SCREEN_KEY_STAY;
+    case 'N':
+    case 'n':
+        play_effect(CLICK);
+        start_new_game();
+        return SCREEN_KEY_STAY;
+    default:
+        return SCREEN_KEY_IGNORED;
+    }
+}
+
+// ---- Credits --------------------------------------------------------------------------------
+
+void draw_credits() {
+    cursor_hide();
+    mouse_hide();
+    show_picture("MENU.RAW", "MENU.PAL");
+    apply_menu_colours();
+    ui_fill_rect(28, 34, 264, 172, UI_PANEL);
+    ui_frame(28, 34, 264, 172, UI_GOLD);
+    ui_frame(30, 36, 260, 168, UI_TEXT);
+    ui_text_centred_shadow(28, 292, 46, "VELMARO", UI_BRIGHT, UI_SHADOW);
+    ui_text_centred_shadow(28, 292, 60, "A MEDITERRANEAN TRADING GAME", UI_GOLD, UI_SHADOW);
+    ui_text_shadow(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT, UI_SHADOW);
+    ui_text_shadow(48, 94, "DESIGN, CODE, ART AND MUSIC", UI_TEXT, UI_SHADOW);
+    ui_text_centred_shadow(25, 292, 108, "-", UI_TEXT, UI_SHADOW);
+    ui_text_shadow(48, 122, "EIGHT PORTS OF THE MIDDLE SEA", UI_TEXT, UI_SHADOW);
+    ui_text_shadow(48, 136, "FOURTEEN ROUTES, MANY STORMS", UI_TEXT, UI_SHADOW);
+    ui_text_shadow(48, 150, "FAIR WINDS TO EVERY CAPTAIN", UI_TEXT, UI_SHADOW);
+    ui_text_shadow(48, 164, "A VELMARO TEAM PRODUCTION", UI_GOLD, UI_SHADOW);
+    ui_text_centred_shadow(28, 292, 178, "2026  PRESS ANY KEY OR CLICK", UI_BRIGHT, UI_SHADOW);
+}
+
+} // namespace
+
+void run_main_menu() {
+    mouse_present = mouse_reset();
+    if (mouse_present) {
+        mouse_set_range();
+        mouse_hide();
+    }
+    run_screen(Screen{.draw = draw_main_menu,
+                      .hit = hit_main_menu,
+                      .action = main_menu_action,
+                      .key = main_menu_key,
+                      .draw_highlight = redraw_menu_buttons});
+    cursor_hide();
+    mouse_hide();
+}
+
+void run_credits_screen() {
+    draw_credits();
+    flush_keys();
+    // A button still held from the click that opened the screen must be let go first.
+    bool seen_up = false;
+    for (;;) {
+        music_pump();
+        if (key_waiting()) {
+            read_screen_key();
+            flush_keys();
+            return;
+        }
+        if (mouse_present) {
+            int16_t x = 0;
+            int16_t y = 0;
+            int16_t buttons = 0;
+            mouse_read(x, y, buttons);
+            if (!(buttons & 1)) {
+                seen_up = true;
+            } else if (seen_up) {
+                flush_keys();
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "game/screens/market.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "game/rules/market.h"
+#include "game/screens/port.h"
+#include "game/screens/toolkit.h"
+#include "game/state/standing.h"
+#include "game/state/world.h"
+
+namespace {
+
+enum : int16_t {
+    MARKET_PREV = 601,
+    MARKET_NEXT = 602,
+    MARKET_BUY = 603,
+    MARKET_SELL = 604,
+    MARKET_BACK = 605,
+};
+
+constexpr Button MARKET_BUTTONS[] = {
+    {MARKET_PREV, 34, 164, 48, 16, "PREV"},  {MARKET_NEXT, 88, 164, 48, 16, "NEXT"},
+    {MARKET_BUY, 144, 164, 48, 16, "BUY"},   {MARKET_SELL, 200, 164, 48, 16, "SELL"},
+    {MARKET_BACK, 256, 164, 48, 16, "BACK"},
+};
+constexpr int16_t MARKET_BUTTON_COUNT = static_cast<int16_t>(std::size(MARKET_BUTTONS));
+
+void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
+    ui_text_shadow(x, y, text, colour, UI_SHADOW);
+}
+
+int16_t hit_market_screen(int16_t x, int16_t y) {
+    return hit_button(MARKET_BUTTONS, MARKET_BUTTON_COUNT, x, y);
+}
+
+ScreenKeyResult market_key(ScreenKey key) {
+    const bool left = key.code == 0 && key.scan == SCAN_LEFT;
+    const bool right = key.code == 0 && key.scan == SCAN_RIGHT;
+    const bool buy = key.code == 'B' || key.code == 'b';
+    const bool sell = key.code == 'S' || key.code == 's';
+    const bool leave = key.code == KEYCODE_ESC;
+    if (!left && !right && !buy && !sell && !leave) {
+        return SCREEN_KEY_IGNORED;
+    }
+    play_effect(CLICK);
+    if (leave) {
+        return SCREEN_KEY_LEAVE;
+    }
+    if (left) {
+        market_prev_good();
+    } else if (right) {
+        market_next_good();
+    } else if (buy) {
+        buy_unit();
+    } else {
+        sell_unit();
+    }
+    return SCREEN_KEY_STAY;
+}
+
+} // namespace
+
+void draw_market_screen(int16_t hot) {
+    draw_port_screen(-1);
+    const GameState& g = game_state;
+    // The same fallback the prices use for a selection out of range.
+    const GoodId good = market_good >= 0 && market_good < GOOD_COUNT ? market_good : 0;
+    const int16_t buy = buy_price(g.port, good);
+    const int16_t sell = sell_price(g.port, good);
+
+    ui_fill_rect(16, 22, 292, 162, UI_PANEL);
+    ui_frame(16, 22, 292, 162, UI_GOLD);
+    ui_frame(18, 24, 288, 158, UI_TEXT);
+
+    char text[64];
+    std::snprintf(text, sizeof text, "MARKET - %s", port_name(g.port));
+    ui_text_centred_shadow(16, 308, 32, text, UI_BRIGHT, UI_SHADOW);
+
+    std::snprintf(text, sizeof text, "GOODS: %s", good_name(good));
+    panel_text(36, 54, text, UI_BRIGHT);
+    std::snprintf(text, sizeof text, "BUY PRICE: %d DUCATS", buy);
+    panel_text(36, 72, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "SELL PRICE: %d DUCATS", sell);
+    panel_text(36, 86, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "ON SHIP: %d", g.hold[good]);
+    panel_text(36, 104, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "CARGO: %d/%d", g.cargo_used, g.cargo_capacity);
+    panel_text(36, 118, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
+    panel_text(36, 132, text, UI_TEXT);
+    if (port_event_active(g.port)) {
+        std::snprintf(text, sizeof text, "EVENT: %s", event_name(g.port_event[g.port]));
+        panel_text(36, 146, text, UI_GOLD);
+    }
+    std::snprintf(text, sizeof text, "STANDING: %s", standing_label(g.port));
+    panel_text(160, 104, text, UI_GOLD);
+    std::snprintf(text, sizeof text, "REP: %d", standing_of(g.port));
+    panel_text(160, 118, text, UI_TEXT);
+    const bool supply = good == GOOD_FOOD || good == GOOD_WATER;
+    panel_text(160, 72, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
+    panel_text(160, 86, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);
+    if (g.crew <= 0) {
+        panel_text(160, 132, "NO CREW", UI_BRIGHT);
+        panel_text(160, 146, "VISIT TAVERN", UI_TEXT);
+    }
+
+    for (const Button& b : MARKET_BUTTONS) {
+        draw_button(b, b.id == hot);
+    }
+}
+
+int16_t market_action(int16_t id) {
+    switch (id) {
+    case MARKET_PREV:
+        market_prev_good();
+        return 0;
+    case MARKET_NEXT:
+        market_next_good();
+        return 0;
+    case MARKET_BUY:
+        buy_unit();
+        return 0;
+    case MARKET_SELL:
+        sell_unit();
+        return 0;
+    case MARKET_BACK:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void run_market_screen() {
+    run_screen(Screen{.draw = draw_market_screen,
+                      .hit = hit_market_screen,
+                      .action = market_action,
+                      .key = market_key});
+}

@@ -1,0 +1,11 @@
+// The market screen, run from the port screen.
+#pragma once
+
+#include <cstdint>
+
+// The port screen with the market panel over it, button `hot` highlighted (-1 none).
+void draw_market_screen(int16_t hot);
+// Answers 1 to leave the market.
+int16_t market_action(int16_t id);
+// Runs until BACK or Esc.
+void run_market_screen();

@@ -1,0 +1,225 @@
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/screens/front_end.h"
+#include "game/screens/name_typing.h"
+#include "game/screens/port.h"
+#include "game/screens/toolkit.h"
+#include "game/state/new_voyage.h"
+#include "game/state/world.h"
+
+namespace {
+
+enum : int16_t {
+    FORM_NAME = 101,
+    FORM_PORT_PREV = 102,
+    FORM_PORT_NEXT = 103,
+    FORM_PURSE_PREV = 104,
+    FORM_PURSE_NEXT = 105,
+    FORM_DIFFICULTY_PREV = 106,
+    FORM_DIFFICULTY_NEXT = 107,
+    FORM_START = 108,
+    FORM_BACK = 109,
+};
+
+constexpr Button FORM_BUTTONS[] = {
+    {FORM_NAME, 66, 66, 150, 14, ""},
+    {FORM_PORT_PREV, 60, 92, 26, 18, "<"},
+    {FORM_PORT_NEXT, 194, 92, 26, 18, ">"},
+    {FORM_PURSE_PREV, 60, 116, 26, 18, "<"},
+    {FORM_PURSE_NEXT, 194, 116, 26, 18, ">"},
+    {FORM_DIFFICULTY_PREV, 60, 140, 26, 18, "<"},
+    {FORM_DIFFICULTY_NEXT, 194, 140, 26, 18, ">"},
+    {FORM_START, 64, 164, 104, 12, "START VOYAGE"},
+    {FORM_BACK, 178, 164, 48, 12, "BACK"},
+};
+constexpr int16_t FORM_BUTTON_COUNT = static_cast<int16_t>(std::size(FORM_BUTTONS));
+
+struct FormRow {
+    const char* label;
+    int16_t label_y;
+    int16_t field_y;
+    int16_t prev_id;
+    int16_t next_id;
+};
+
+constexpr FormRow FORM_ROWS[] = {
+    {"STARTING PORT", 84, 94, FORM_PORT_PREV, FORM_PORT_NEXT},
+    {"STARTING PURSE", 108, 118, FORM_PURSE_PREV, FORM_PURSE_NEXT},
+    {"DIFFICULTY", 132, 142, FORM_DIFFICULTY_PREV, FORM_DIFFICULTY_NEXT},
+};
+constexpr int16_t FORM_ROW_COUNT = static_cast<int16_t>(std::size(FORM_ROWS));
+constexpr int16_t FIELD_X = 90;
+constexpr int16_t FIELD_WIDTH = 92;
+
+const Button& form_button(int16_t id) {
+    return FORM_BUTTONS[id - FORM_NAME];
+}
+
+const char* row_value(int16_t row) {
+    const NewVoyageForm& f = new_voyage_form;
+    switch (row) {
+    case 0:
+        return port_name(f.port);
+    case 1:
+        return purse_info(f.purse).label;
+    default:
+        return difficulty_name(f.difficulty);
+    }
+}
+
+// The form's own button style: ink, turning gold when highlighted.
+void draw_form_button(const Button& b, bool highlighted) {
+    const uint8_t k = highlighted ? UI_GOLD : UI_INK;
+    const bool arrow = b.id >= FORM_PORT_PREV && b.id <= FORM_DIFFICULTY_NEXT;
+    if (arrow) {
+        if (highlighted) {
+            ui_fill_rect(b.x, b.y, b.width, b.height, UI_TEXT);
+        }
+        ui_frame(b.x, b.y, b.width, b.height, k);
+    }
+    ui_text(button_label_x(b, b.label), button_label_y(b), b.label, k);
+    if (!arrow) {
+        ui_hline(static_cast<int16_t>(b.x + 4), static_cast<int16_t>(b.y + b.height - 1),
+                 static_cast<int16_t>(b.width - 8), k);
+    }
+}
+
+void draw_new_voyage_form(int16_t hot) {
+    const NewVoyageForm& f = new_voyage_form;
+    cursor_hide();
+    mouse_hide();
+    show_picture("BOOK.RAW", "BOOK.PAL");
+    apply_book_colours();
+    ui_text_centred(48, 218, 42, "NEW VOYAGE", UI_INK);
+
+    const uint8_t name_colour = hot == FORM_NAME || f.name_entry ? UI_GOLD : UI_INK;
+    ui_text(66, 56, "CAPTAIN NAME", UI_INK);
+    char shown[NAME_MAX_CHARS + 2];
+    const bool cursor = f.name_entry && std::strlen(f.name) < NAME_MAX_CHARS;
+    std::snprintf(shown, sizeof shown, "%s%s", f.name, cursor ? "_" : "");
+    ui_text(72, 68, shown, name_colour);
+    ui_hline(72, 78, 128, name_colour);
+
+    for (int16_t row = 0; row < FORM_ROW_COUNT; ++row) {
+        const FormRow& r = FORM_ROWS[row];
+        ui_text(66, r.label_y, r.label, UI_INK);
+        draw_form_button(form_button(r.prev_id), hot == r.prev_id);
+        draw_form_button(form_button(r.next_id), hot == r.next_id);
+        const char* value = row_value(row);
+        ui_text(static_cast<int16_t>(FIELD_X + (FIELD_WIDTH - ui_text_width(value)) / 2),
+                static_cast<int16_t>(r.field_y + 3), value, UI_INK);
+        ui_hline(FIELD_X, static_cast<int16_t>(r.field_y + 13), FIELD_WIDTH, UI_INK);
+    }
+
+    draw_form_button(form_button(FORM_START), hot == FORM_START);
+    draw_form_button(form_button(FORM_BACK), hot == FORM_BACK);
+}
+
+int16_t hit_new_voyage_form(int16_t x, int16_t y) {
+    return hit_button(FORM_BUTTONS, FORM_BUTTON_COUNT, x, y);
+}
+
+// Steps a choice through 0..last, wrapping at both ends.
+int16_t step(int16_t value, int16_t delta, int16_t last) {
+    value = static_cast<int16_t>(value + delta);
+    if (value < 0) {
+        return last;
+    }
+    return value > last ? 0 : value;
+}
+
+int16_t new_voyage_form_action(int16_t id) {
+    NewVoyageForm& f = new_voyage_form;
+    if (id == FORM_NAME) {
+        f.name_entry = 1;
+        return 0;
+    }
+    f.name_entry = 0;
+    switch (id) {
+    case FORM_PORT_PREV:
+    case FORM_PORT_NEXT:
+        f.port = step(f.port, id == FORM_PORT_PREV ? -1 : 1, PORT_COUNT - 1);
+        return 0;
+    case FORM_PURSE_PREV:
+    case FORM_PURSE_NEXT:
+        f.purse = step(f.purse, id == FORM_PURSE_PREV ? -1 : 1, PURSE_COUNT - 1);
+        return 0;
+    case FORM_DIFFICULTY_PREV:
+    case FORM_DIFFICULTY_NEXT:
+        f.difficulty =
+            step(f.difficulty, id == FORM_DIFFICULTY_PREV ? -1 : 1, DIFFICULTY_COUNT - 1);
+        return 0;
+    case FORM_START:
+        new_voyage();
+        run_port_screen();
+        return 1;
+    case FORM_BACK:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void name_entry_off() {
+    new_voyage_form.name_entry = 0;
+}
+
+ScreenKeyResult new_voyage_form_key(ScreenKey key) {
+    NewVoyageForm& f = new_voyage_form;
+    const FormRow& focused = FORM_ROWS[f.focused_row];
+    if (key.code == 0) {
+        switch (key.scan) {
+        case SCAN_LEFT:
+        case SCAN_RIGHT:
+            play_effect(CLICK);
+            new_voyage_form_action(key.scan == SCAN_LEFT ? focused.prev_id : focused.next_id);
+            return SCREEN_KEY_STAY;
+        case SCAN_UP:
+        case SCAN_DOWN:
+            f.focused_row = step(f.focused_row, key.scan == SCAN_UP ? -1 : 1, FORM_ROW_COUNT - 1);
+            return SCREEN_KEY_STAY;
+        default:
+            return SCREEN_KEY_IGNORED;
+        }
+    }
+    switch (key.code) {
+    case KEYCODE_BACKSPACE:
+        if (f.name_entry) {
+            erase_name_char(f.name);
+        }
+        return SCREEN_KEY_STAY;
+    case KEYCODE_TAB:
+        f.name_entry = f.name_entry ? 0 : 1;
+        return SCREEN_KEY_STAY;
+    case KEYCODE_ENTER:
+        play_effect(CLICK);
+        if (f.name_entry) {
+            f.name_entry = 0;
+            return SCREEN_KEY_STAY;
+        }
+        new_voyage_form_action(FORM_START);
+        return SCREEN_KEY_LEAVE;
+    case KEYCODE_ESC:
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    default:
+        if (f.name_entry) {
+            type_name_char(f.name, key.code);
+        }
+        return SCREEN_KEY_STAY;
+    }
+}
+
+} // namespace
+
+void run_new_voyage_form() {
+    run_screen(Screen{.draw = draw_new_voyage_form,
+                      .hit = hit_new_voyage_form,
+                      .action = new_voyage_form_action,
+                      .key = new_voyage_form_key,
+                      .press_outside = name_entry_off});
+}

@@ -1,0 +1,159 @@
+#include "game/screens/port.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/rules/crew.h"
+#include "game/screens/cabin.h"
+#include "game/screens/contract_board.h"
+#include "game/screens/market.h"
+#include "game/screens/shipyard.h"
+#include "game/screens/tavern.h"
+#include "game/screens/toolkit.h"
+#include "game/state/clock.h"
+#include "game/state/standing.h"
+#include "game/state/world.h"
+
+namespace {
+
+enum : int16_t {
+    PORT_MARKET = 201,
+    PORT_CONTRACTS = 202,
+    PORT_SHIPYARD = 203,
+    PORT_TAVERN = 204,
+    PORT_CABIN = 205,
+    PORT_HOURGLASS = 206,
+    PORT_MENU = 207,
+};
+
+constexpr Button PORT_BUTTONS[] = {
+    {PORT_MARKET, 224, 28, 92, 16, "MARKET"},     {PORT_CONTRACTS, 224, 48, 92, 16, "CONTRACTS"},
+    {PORT_SHIPYARD, 224, 68, 92, 16, "SHIPYARD"}, {PORT_TAVERN, 224, 88, 92, 16, "TAVERN"},
+    {PORT_CABIN, 224, 112, 92, 16, "CABIN"},      {PORT_HOURGLASS, 224, 138, 92, 16, "HOURGLASS"},
+    {PORT_MENU, 224, 166, 92, 16, "MENU"},
+};
+constexpr int16_t PORT_BUTTON_COUNT = static_cast<int16_t>(std::size(PORT_BUTTONS));
+
+constexpr int16_t PANEL_TEXT_X = 16;
+
+void panel_line(int16_t y, const char* text, uint8_t colour) {
+    ui_text_shadow(PANEL_TEXT_X, y, text, colour, UI_SHADOW);
+}
+
+void draw_status_panel(PortId shown_port) {
+    const GameState& g = game_state;
+    ui_fill_rect(8, 8, 188, 88, UI_PANEL);
+    ui_frame(8, 8, 188, 88, UI_GOLD);
+    ui_frame(10, 10, 184, 84, UI_TEXT);
+
+    char text[64];
+    panel_line(15, port_name(shown_port), UI_BRIGHT);
+    std::snprintf(text, sizeof text, "CAPTAIN: %.16s", g.captain_name);
+    panel_line(27, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
+    panel_line(38, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "SHIP: %s",
+                  g.has_ship ? ship_type_info(g.ship_type).name : "NONE");
+    panel_line(49, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "%02d.%02d.%d  %02d:00", g.day, g.month, g.year, g.hour);
+    panel_line(60, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "STANDING: %s %d", standing_label(g.port),
+                  standing_of(g.port));
+    panel_line(71, text, UI_GOLD);
+    if (port_event_active(g.port)) {
+        std::snprintf(text, sizeof text, "EVENT: %s", event_name(g.port_event[g.port]));
+        panel_line(82, text, UI_BRIGHT);
+    }
+}
+
+int16_t hit_port_screen(int16_t x, int16_t y) {
+    return hit_button(PORT_BUTTONS, PORT_BUTTON_COUNT, x, y);
+}
+
+void refuse(const char* title, const char* line) {
+    show_message(MSG_PORT, title, line);
+}
+
+ScreenKeyResult port_screen_key(ScreenKey key) {
+    if (key.code == KEYCODE_ESC || key.code == 'M' || key.code == 'm') {
+        play_effect(CLICK);
+        return SCREEN_KEY_LEAVE;
+    }
+    return SCREEN_KEY_IGNORED;
+}
+
+} // namespace
+
+void draw_port_screen(int16_t hot) {
+    cursor_hide();
+    mouse_hide();
+    const PortId p = game_state.port < 0 || game_state.port >= PORT_COUNT ? 0 : game_state.port;
+    const PortInfo& info = port_info(p);
+    show_picture(info.picture, info.palette);
+    apply_scene_colours();
+    draw_status_panel(p);
+    for (const Button& b : PORT_BUTTONS) {
+        draw_button(b, b.id == hot);
+    }
+}
+
+int16_t port_action(int16_t id) {
+    const GameState& g = game_state;
+    switch (id) {
+    case PORT_MARKET:
+        if (!g.has_ship) {
+            refuse("MARKET", "YOU NEED A SHIP FIRST");
+        } else if (g.crew > 0) {
+            run_market_screen();
+        } else {
+            refuse("MARKET", "YOU NEED A CREW FIRST");
+        }
+        return 0;
+    case PORT_CONTRACTS:
+        if (!g.has_ship) {
+            refuse("CONTRACTS", "YOU NEED A SHIP FIRST");
+        } else if (g.crew <= 0) {
+            refuse("CONTRACTS", "YOU NEED A CREW FIRST");
+        } else if (g.morale < min_work_morale) {
+            refuse("CONTRACTS", "CREW MORALE TOO LOW");
+        } else {
+            run_contract_board();
+        }
+        return 0;
+    case PORT_SHIPYARD:
+        run_shipyard_screen();
+        return 0;
+    case PORT_TAVERN:
+        if (g.has_ship) {
+            run_tavern_screen();
+        } else {
+            refuse("TAVERN", "YOU NEED A SHIP FIRST");
+        }
+        return 0;
+    case PORT_CABIN:
+        if (g.has_ship) {
+            run_cabin_screen();
+        } else {
+            refuse("CABIN", "YOU NEED A SHIP FIRST");
+        }
+        return 0;
+    case PORT_HOURGLASS:
+        advance_hours(1);
+        show_message(MSG_PORT, "TIME PASSES", "ONE HOUR LATER");
+        report_crew_troubles(MSG_PORT);
+        return 0;
+    case PORT_MENU:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void run_port_screen() {
+    run_screen(Screen{.draw = draw_port_screen,
+                      .hit = hit_port_screen,
+                      .action = port_action,
+                      .key = port_screen_key});
+}

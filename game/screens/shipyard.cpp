@@ -1,0 +1,220 @@
+#include "game/screens/shipyard.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "game/media/sprite.h"
+#include "game/rules/ships.h"
+#include "game/screens/port.h"
+#include "game/screens/toolkit.h"
+#include "game/state/world.h"
+#include "platform/pc.h"
+
+namespace {
+
+enum : int16_t {
+    YARD_PREV = 301,
+    YARD_NEXT = 302,
+    YARD_BUY = 303,
+    YARD_BACK = 304,
+    YARD_HULL = 305,
+    YARD_SAIL = 306,
+};
+
+constexpr Button YARD_BUTTONS[] = {
+    {YARD_PREV, 28, 164, 42, 16, "PREV"},  {YARD_NEXT, 74, 164, 42, 16, "NEXT"},
+    {YARD_BUY, 120, 164, 42, 16, "BUY"},   {YARD_HULL, 166, 164, 42, 16, "HULL"},
+    {YARD_SAIL, 212, 164, 42, 16, "SAIL"}, {YARD_BACK, 258, 164, 42, 16, "BACK"},
+};
+constexpr int16_t YARD_BUTTON_COUNT = static_cast<int16_t>(std::size(YARD_BUTTONS));
+
+constexpr int16_t SHIP_SPRITE_SIZE = 32;
+
+// Kept between visits so that coming back to the same ship does not reload its file.
+Sprite ship_sprite{};
+int16_t ship_sprite_held = 0;
+ShipTypeId ship_sprite_type = -1;
+
+void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
+    ui_text_shadow(x, y, text, colour, UI_SHADOW);
+}
+
+void draw_sprite_box() {
+    ui_fill_rect(42, 58, 76, 76, UI_SHADOW);
+    ui_frame(42, 58, 76, 76, UI_GOLD);
+    if (load_ship_sprite()) {
+        // The sprite's colours index the port picture's palette; its own palette is not used.
+        sprite_draw_scaled(&ship_sprite, 48, 64, 0, 2);
+    } else {
+        ui_text_centred(42, 118, 88, "NO", UI_TEXT);
+        ui_text_centred(42, 118, 100, "SPRITE", UI_TEXT);
+    }
+}
+
+void draw_catalogue(ShipTypeId type, int16_t price) {
+    const ShipType& ship = ship_type_info(type);
+    char text[64];
+    panel_text(130, 54, ship.name, UI_BRIGHT);
+    std::snprintf(text, sizeof text, "PRICE: %d", price);
+    panel_text(130, 68, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "SPEED: %d", ship.speed);
+    panel_text(130, 80, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "CARGO: %d", ship.cargo);
+    panel_text(130, 92, text, UI_TEXT);
+    std::snprintf(text, sizeof text, "CREW: %d", ship.crew);
+    panel_text(130, 104, text, UI_TEXT);
+    panel_text(130, 122, ship.description1, UI_TEXT);
+    panel_text(130, 134, ship.description2, UI_TEXT);
+    std::snprintf(text, sizeof text, "DUCATS: %d", game_state.ducats);
+    panel_text(42, 144, text, UI_TEXT);
+}
+
+void draw_condition(ShipTypeId type, int16_t price) {
+    const GameState& g = game_state;
+    char text[64];
+    if (g.has_ship != 1) {
+        panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
+        return;
+    }
+    std::snprintf(text, sizeof text, "HULL:%d SAIL:%d", g.hull, g.sails);
+    panel_text(130, 144, text, UI_GOLD);
+    const int16_t value = trade_in_value();
+    if (g.ship_type == type) {
+        std::snprintf(text, sizeof text, "VALUE:%d", value);
+    } else {
+        const int16_t d = static_cast<int16_t>(price - value);
+        if (d < 0) {
+            std::snprintf(text, sizeof text, "CREDIT:%d", -d);
+        } else {
+            std::snprintf(text, sizeof text, "TRADE:%d", d);
+        }
+    }
+    panel_text(42, 154, text, UI_GOLD);
+    std::snprintf(text, sizeof text, "REP H:%d S:%d",
+                  repair_cost(static_cast<int16_t>(100 - g.hull), 2),
+                  repair_cost(static_cast<int16_t>(100 - g.sails), 1));
+    panel_text(130, 154, text, UI_TEXT);
+}
+
+const char* buy_label(ShipTypeId type) {
+    if (!game_state.has_ship) {
+        return "BUY";
+    }
+    return game_state.ship_type == type ? "OWN" : "TRADE";
+}
+
+int16_t hit_shipyard_screen(int16_t x, int16_t y) {
+    return hit_button(YARD_BUTTONS, YARD_BUTTON_COUNT, x, y);
+}
+
+ScreenKeyResult shipyard_key(ScreenKey key) {
+    const uint8_t c = key.code;
+    const bool prev = c == 0 && key.scan == SCAN_LEFT;
+    const bool next = c == 0 && key.scan == SCAN_RIGHT;
+    const bool buy = c == KEYCODE_ENTER;
+    const bool leave = c == KEYCODE_ESC;
+    const bool hull = c == 'H' || c == 'h';
+    const bool sails = c == 'S' || c == 's';
+    if (!prev && !next && !buy && !leave && !hull && !sails) {
+        return SCREEN_KEY_IGNORED;
+    }
+    play_effect(CLICK);
+    if (leave) {
+        return SCREEN_KEY_LEAVE;
+    }
+    if (prev) {
+        shipyard_prev();
+    } else if (next) {
+        shipyard_next();
+    } else if (hull) {
+        repair_hull();
+    } else if (sails) {
+        repair_sails();
+    } else if (buy_or_trade_ship()) {
+        // The new ship shows in the shipyard once before the port comes back.
+        draw_shipyard_screen(-1);
+        return SCREEN_KEY_LEAVE;
+    }
+    return SCREEN_KEY_STAY;
+}
+
+} // namespace
+
+void draw_shipyard_screen(int16_t hot) {
+    cursor_hide();
+    mouse_hide();
+    draw_port_screen(-1);
+    const ShipTypeId type = shown_ship_type();
+    const int16_t price = ship_price(type);
+
+    ui_fill_rect(24, 22, 272, 162, UI_PANEL);
+    ui_frame(24, 22, 272, 162, UI_GOLD);
+    ui_frame(26, 24, 268, 158, UI_TEXT);
+    ui_text_centred_shadow(24, 296, 32, "SHIPYARD", UI_BRIGHT, UI_SHADOW);
+
+    draw_sprite_box();
+    draw_catalogue(type, price);
+    draw_condition(type, price);
+
+    for (const Button& b : YARD_BUTTONS) {
+        draw_button(b, b.id == hot, b.id == YARD_BUY ? buy_label(type) : nullptr);
+    }
+}
+
+int16_t load_ship_sprite() {
+    const ShipTypeId type = shown_ship_type();
+    if (type == ship_sprite_type) {
+        return ship_sprite_held;
+    }
+    release_ship_sprite();
+    ship_sprite_type = type;
+    sprite_reset(&ship_sprite);
+    if (sprite_load(ship_type_info(type).sprite, &ship_sprite)) {
+        if (ship_sprite.width == SHIP_SPRITE_SIZE && ship_sprite.height == SHIP_SPRITE_SIZE) {
+            sprite_set_target(pc::VGA_SEGMENT);
+            ship_sprite_held = 1;
+            return 1;
+        }
+        sprite_free(&ship_sprite);
+    }
+    ship_sprite_held = 0;
+    return 0;
+}
+
+void release_ship_sprite() {
+    if (ship_sprite_held == 1) {
+        sprite_free(&ship_sprite);
+        ship_sprite_held = 0;
+    }
+    ship_sprite_type = -1;
+}
+
+int16_t shipyard_action(int16_t id) {
+    switch (id) {
+    case YARD_PREV:
+        shipyard_prev();
+        return 0;
+    case YARD_NEXT:
+        shipyard_next();
+        return 0;
+    case YARD_BUY:
+        return buy_or_trade_ship() ? 1 : 0;
+    case YARD_BACK:
+        return 1;
+    case YARD_HULL:
+        repair_hull();
+        return 0;
+    case YARD_SAIL:
+        repair_sails();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void run_shipyard_screen() {
+    run_screen(Screen{.draw = draw_shipyard_screen,
+                      .hit = hit_shipyard_screen,
+                      .action = shipyard_action,
+                      .key = shipyard_key});
+}

@@ -1,0 +1,16 @@
+// The shipyard screen, run from the port screen, and the ship sprite it holds between visits.
+#pragma once
+
+#include <cstdint>
+
+// The port screen with the shipyard panel over it, button `hot` highlighted (-1 none).
+void draw_shipyard_screen(int16_t hot);
+// 1 when a usable (32 x 32) sprite of the shown ship is held; loads it when another type was
+// held, and does not try again a type whose sprite failed while that type stays shown.
+int16_t load_ship_sprite();
+// Frees the shipyard's ship sprite if one is held; also at shutdown and before a fatal error.
+void release_ship_sprite();
+// Answers 1 to leave the shipyard, also after a ship was bought or traded for.
+int16_t shipyard_action(int16_t id);
+// Runs until BACK or Esc, or until a ship is bought or traded for.
+void run_shipyard_screen();

@@ -1,0 +1,304 @@
+#include "game/screens/toolkit.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "game/media/display.h"
+#include "game/media/font.h"
+#include "game/media/music.h"
+#include "game/media/sprite.h"
+#include "platform/pc.h"
+
+namespace {
+
+uint8_t* screen_memory() {
+    return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
+}
+
+// One clipped pixel; lines look the screen up once and plot each of their pixels through this.
+void plot(uint8_t* screen, int16_t x, int16_t y, uint8_t colour) {
+    if (screen != nullptr && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
+        screen[y * SCREEN_WIDTH + x] = colour;
+    }
+}
+
+constexpr MessageLayout MESSAGE_LAYOUTS[] = {
+    // MSG_STANDARD: load game, market, contract board, tavern
+    {62, 78, 196, 42, 64, 80, 192, 38, UI_PANEL, UI_GOLD, UI_TEXT, 62, 258, 91, UI_BRIGHT, 106,
+     UI_TEXT},
+    // MSG_PORT: the port screen and what its actions show
+    {42, 82, 180, 40, 44, 84, 176, 36, UI_PANEL, UI_GOLD, UI_TEXT, 42, 222, 92, UI_BRIGHT, 106,
+     UI_TEXT},
+    // MSG_CABIN: the cabin and its reports
+    {60, 50, 200, 36, 62, 52, 196, 32, UI_PANEL, UI_GOLD, UI_TEXT, 60, 260, 59, UI_BRIGHT, 72,
+     UI_TEXT},
+    // MSG_SHIPYARD: the shipyard and its rules
+    {72, 82, 176, 42, 74, 84, 172, 38, UI_PANEL, UI_GOLD, UI_TEXT, 72, 248, 94, UI_BRIGHT, 108,
+     UI_TEXT},
+    // MSG_SEA: sea map, voyages, storms, wrecks, arrival news, deliveries
+    {70, 78, 180, 44, 72, 80, 176, 40, UI_PANEL, UI_GOLD, UI_TEXT, 70, 250, 91, UI_BRIGHT, 106,
+     UI_TEXT},
+};
+
+} // namespace
+
+// ---- Drawing primitives ---------------------------------------------------------------------
+
+void ui_pixel(int16_t x, int16_t y, uint8_t colour) {
+    plot(screen_memory(), x, y, colour);
+}
+
+void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (x < 0) {
+        width = static_cast<int16_t>(width + x);
+        x = 0;
+    }
+    if (y < 0) {
+        height = static_cast<int16_t>(height + y);
+        y = 0;
+    }
+    if (x + width > SCREEN_WIDTH) {
+        width = static_cast<int16_t>(SCREEN_WIDTH - x);
+    }
+    if (y + height > SCREEN_HEIGHT) {
+        height = static_cast<int16_t>(SCREEN_HEIGHT - y);
+    }
+    uint8_t* screen = screen_memory();
+    if (width <= 0 || height <= 0 || screen == nullptr) {
+        return;
+    }
+    for (int16_t row = y; row < y + height; ++row) {
+        std::memset(screen + row * SCREEN_WIDTH + x, colour, static_cast<size_t>(width));
+    }
+}
+
+void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    uint8_t* screen = screen_memory();
+    for (int16_t i = 0; i < length; ++i) {
+        plot(screen, static_cast<int16_t>(x + i), y, colour);
+    }
+}
+
+void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    uint8_t* screen = screen_memory();
+    for (int16_t i = 0; i < length; ++i) {
+        plot(screen, x, static_cast<int16_t>(y + i), colour);
+    }
+}
+
+void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour) {
+    ui_hline(x, y, width, colour);
+    ui_hline(x, static_cast<int16_t>(y + height - 1), width, colour);
+    ui_vline(x, y, height, colour);
+    ui_vline(static_cast<int16_t>(x + width - 1), y, height, colour);
+}
+
+void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+    const int16_t dx = static_cast<int16_t>(std::abs(x1 - x0));
+    const int16_t dy = static_cast<int16_t>(-std::abs(y1 - y0));
+    const int16_t sx = x0 < x1 ? 1 : -1;
+    const int16_t sy = y0 < y1 ? 1 : -1;
+    int16_t err = static_cast<int16_t>(dx + dy);
+    int16_t x = x0;
+    int16_t y = y0;
+    uint8_t* screen = screen_memory();
+    for (;;) {
+        plot(screen, x, y, colour);
+        if (x == x1 && y == y1) {
+            return;
+        }
+        const int16_t e2 = static_cast<int16_t>(2 * err);
+        if (e2 >= dy) {
+            err = static_cast<int16_t>(err + dy);
+            x = static_cast<int16_t>(x + sx);
+        }
+        if (e2 <= dx) {
+            err = static_cast<int16_t>(err + dx);
+            y = static_cast<int16_t>(y + sy);
+        }
+    }
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+
+int16_t ui_text_width(const char* text) {
+    return font_text_width(&game_font, text);
+}
+
+void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
+    if (!font_loaded) {
+        return;
+    }
+    font_draw_text(&game_font, x, y, text, colour, -1);
+}
+
+void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow) {
+    ui_text(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, shadow);
+    ui_text(x, y, text, colour);
+}
+
+void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour) {
+    const int16_t x = static_cast<int16_t>(left + (right - left + 1 - ui_text_width(text)) / 2);
+    ui_text(x, y, text, colour);
+}
+
+void ui_text_centred_shadow(int16_t left, int16_t right, int16_t y, const char* text,
+                            uint8_t colour, uint8_t shadow) {
+    const int16_t x = static_cast<int16_t>(left + (right - left - ui_text_width(text)) / 2);
+    ui_text_shadow(x, y, text, colour, shadow);
+}
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+int16_t button_label_x(const Button& b, const char* label) {
+    return static_cast<int16_t>(b.x + (b.width - ui_text_width(label)) / 2);
+}
+
+int16_t button_label_y(const Button& b) {
+    return static_cast<int16_t>(b.y + (b.height - UI_TEXT_HEIGHT) / 2);
+}
+
+namespace {
+
+// The inner frame and the label, shared by both button styles.
+void draw_button_face(const Button& b, int16_t highlighted, const char* label) {
+    ui_frame(static_cast<int16_t>(b.x + 1), static_cast<int16_t>(b.y + 1),
+             static_cast<int16_t>(b.width - 2), static_cast<int16_t>(b.height - 2), UI_TEXT);
+    const char* text = label != nullptr ? label : b.label;
+    if (text == nullptr) {
+        return;
+    }
+    ui_text_shadow(button_label_x(b, text), button_label_y(b), text,
+                   highlighted ? UI_BRIGHT : UI_TEXT, UI_SHADOW);
+}
+
+} // namespace
+
+void draw_button(const Button& b, int16_t highlighted, const char* label) {
+    ui_fill_rect(b.x, b.y, b.width, b.height, highlighted ? UI_HOVER : UI_PANEL);
+    ui_frame(b.x, b.y, b.width, b.height, UI_GOLD);
+    draw_button_face(b, highlighted, label);
+}
+
+void draw_menu_button(const Button& b, int16_t highlighted) {
+    ui_fill_rect(b.x, b.y, b.width, b.height, highlighted ? UI_HOVER : UI_PANEL);
+    ui_hline(b.x, b.y, b.width, UI_GOLD);
+    ui_vline(b.x, b.y, b.height, UI_GOLD);
+    ui_hline(b.x, static_cast<int16_t>(b.y + b.height - 1), b.width, UI_SHADOW);
+    ui_vline(static_cast<int16_t>(b.x + b.width - 1), b.y, b.height, UI_SHADOW);
+    draw_button_face(b, highlighted, nullptr);
+}
+
+int16_t hit_button(const Button* table, int16_t count, int16_t x, int16_t y) {
+    for (int16_t i = 0; i < count; ++i) {
+        const Button& b = table[i];
+        if (b.x <= x && x < b.x + b.width && b.y <= y && y < b.y + b.height) {
+            return b.id;
+        }
+    }
+    return -1;
+}
+
+// ---- Message box ----------------------------------------------------------------------------
+
+const MessageLayout& message_layout(MessageStyle style) {
+    const auto index = static_cast<size_t>(style);
+    return index < std::size(MESSAGE_LAYOUTS) ? MESSAGE_LAYOUTS[index] : MESSAGE_LAYOUTS[0];
+}
+
+void show_message(MessageStyle style, const char* title, const char* line) {
+    const MessageLayout& m = message_layout(style);
+    cursor_hide();
+    mouse_hide();
+    ui_fill_rect(m.box_x, m.box_y, m.box_width, m.box_height, m.fill);
+    ui_frame(m.box_x, m.box_y, m.box_width, m.box_height, m.frame);
+    ui_frame(m.inner_x, m.inner_y, m.inner_width, m.inner_height, m.inner);
+    ui_text_centred(m.span_left, m.span_right, m.title_y, title, m.title_colour);
+    if (line != nullptr) {
+        ui_text_centred(m.span_left, m.span_right, m.line_y, line, m.line_colour);
+    }
+
+    // A counter that passed midnight gives a huge unsigned difference and ends the wait.
+    const uint32_t start = pc::bios_ticks();
+    for (;;) {
+        music_pump();
+        if (pc::bios_ticks() - start >= MESSAGE_TIMEOUT_TICKS) {
+            break;
+        }
+        if (key_waiting()) {
+            read_screen_key();
+            break;
+        }
+    }
+    flush_keys();
+}
+
+// ---- The screen loop ------------------------------------------------------------------------
+
+void run_screen(const Screen& screen) {
+    constexpr int16_t NONE_YET = -2;
+    int16_t last_hot = NONE_YET;
+    int16_t last_x = -1;
+    int16_t last_y = -1;
+    int16_t previous_left = 0;
+    // After an action that stays, the screen comes back plain and the next pass brings the
+    // highlight and the pointer back.
+    const auto redraw_plain = [&] {
+        screen.draw(-1);
+        last_hot = NONE_YET;
+        last_x = -1;
+        last_y = -1;
+    };
+
+    screen.draw(-1);
+    bool running = true;
+    while (running) {
+        music_pump();
+        if (screen.reads_mouse && mouse_present) {
+            int16_t x = 0;
+            int16_t y = 0;
+            int16_t buttons = 0;
+            mouse_read(x, y, buttons);
+            const int16_t hot = screen.hit(x, y);
+            if (hot != last_hot) {
+                (screen.draw_highlight != nullptr ? screen.draw_highlight : screen.draw)(hot);
+                cursor_show(x, y);
+                last_hot = hot;
+                last_x = x;
+                last_y = y;
+            } else if (x != last_x || y != last_y) {
+                cursor_move(x, y);
+                last_x = x;
+                last_y = y;
+            }
+            const int16_t left = static_cast<int16_t>(buttons & 1);
+            if (left && !previous_left) {
+                if (hot >= 0) {
+                    play_effect(CLICK);
+                    if (screen.action(hot)) {
+                        running = false;
+                    } else {
+                        redraw_plain();
+                    }
+                } else if (screen.press_outside != nullptr) {
+                    screen.press_outside();
+                    redraw_plain();
+                }
+            }
+            previous_left = left;
+        }
+        if (running && key_waiting()) {
+            const ScreenKeyResult result = screen.key(read_screen_key());
+            if (result == SCREEN_KEY_LEAVE) {
+                running = false;
+            } else if (result == SCREEN_KEY_STAY) {
+                redraw_plain();
+            }
+        }
+    }
+    cursor_hide();
+}

@@ -1,0 +1,123 @@
+// What every screen shares: clipped drawing on the 320 x 200 screen, text in the game font,
+// the interface colours, buttons and their hit test, the message box and the screen loop.
+//
+// A screen is four operations handed to run_screen:
+//
+//     void draw_market(int16_t hot);              // everything, button `hot` highlighted (-1 none)
+//     int16_t hit_market(int16_t x, int16_t y);   // hit_button over the screen's table
+//     int16_t market_action(int16_t id);          // 1 leaves the screen, 0 stays
+//     int16_t market_key(ScreenKey key);          // SCREEN_KEY_IGNORED / _STAY / _LEAVE
+//
+//     run_screen(Screen{.draw = draw_market, .hit = hit_market, .action = market_action,
+//                       .key = market_key});
+//
+// Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "game/screens/toolkit_keys.h"
+#include "game/state/feedback.h"
+
+constexpr uint8_t UI_INK = 248;
+constexpr uint8_t UI_PANEL = 250;
+constexpr uint8_t UI_TEXT = 251;
+constexpr uint8_t UI_GOLD = 252;
+constexpr uint8_t UI_BRIGHT = 253;
+constexpr uint8_t UI_SHADOW = 254;
+constexpr uint8_t UI_HOVER = 255;
+
+// Height the button labels are centred for.
+constexpr int16_t UI_TEXT_HEIGHT = 8;
+// Ticks (about 18.2 a second) a message box waits for a key.
+constexpr uint32_t MESSAGE_TIMEOUT_TICKS = 36;
+
+// ---- Drawing primitives: all clip at the screen edge ----------------------------------------
+
+void ui_pixel(int16_t x, int16_t y, uint8_t colour);
+void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour);
+void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour);
+void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour);
+void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour);
+// Both end points included.
+void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
+
+// ---- Text in the game font, transparent; nothing while the font is not loaded ---------------
+
+int16_t ui_text_width(const char* text);
+void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour);
+void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow);
+// Centred in left..right counting both ends.
+void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour);
+// Centred in the distance right - left (one pixel further left than ui_text_centred on odd
+// spans).
+void ui_text_centred_shadow(int16_t left, int16_t right, int16_t y, const char* text,
+                            uint8_t colour, uint8_t shadow);
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+struct Button {
+    int16_t id;
+    int16_t x;
+    int16_t y;
+    int16_t width;
+    int16_t height;
+    const char* label;
+};
+
+// x of a label centred in the button; left of the button when the label is wider.
+int16_t button_label_x(const Button& b, const char* label);
+int16_t button_label_y(const Button& b);
+
+// The flat style of the game screens; a null label draws the button's own.
+void draw_button(const Button& b, int16_t highlighted, const char* label = nullptr);
+// The bevelled style of the main menu.
+void draw_menu_button(const Button& b, int16_t highlighted);
+// Id of the first button in table order containing (x, y), or -1.
+int16_t hit_button(const Button* table, int16_t count, int16_t x, int16_t y);
+
+// ---- Message box ----------------------------------------------------------------------------
+
+struct MessageLayout {
+    int16_t box_x, box_y, box_width, box_height;
+    int16_t inner_x, inner_y, inner_width, inner_height;
+    uint8_t fill, frame, inner;
+    int16_t span_left, span_right;
+    int16_t title_y;
+    uint8_t title_colour;
+    int16_t line_y;
+    uint8_t line_colour;
+};
+
+const MessageLayout& message_layout(MessageStyle style);
+
+// show_message (declared in game/state/feedback.h) draws the style's box, then waits for a key
+// (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard. The mouse is not read.
+
+// ---- The screen loop ------------------------------------------------------------------------
+
+// What a screen's key handler made of a keystroke.
+enum ScreenKeyResult : int16_t {
+    SCREEN_KEY_IGNORED = 0, // not one of the screen's keys: nothing is redrawn
+    SCREEN_KEY_STAY = 1,    // acted and stays: redrawn with nothing highlighted
+    SCREEN_KEY_LEAVE = 2,   // leaves the screen (the handler has played the click)
+};
+
+struct Screen {
+    void (*draw)(int16_t hot) = nullptr;
+    int16_t (*hit)(int16_t x, int16_t y) = nullptr;
+    int16_t (*action)(int16_t id) = nullptr;
+    ScreenKeyResult (*key)(ScreenKey key) = nullptr;
+    // Optional: redraws for a new highlight in place of draw (the main menu redraws only its
+    // buttons); it takes the pointer off the screen itself.
+    void (*draw_highlight)(int16_t hot) = nullptr;
+    // Optional: a press of the left button over no button (the new-voyage form turns name
+    // entry off); the screen is then redrawn with nothing highlighted, without a sound.
+    void (*press_outside)() = nullptr;
+    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse.
+    bool reads_mouse = true;
+};
+
+// Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
+// the press edge of the left button, with the click sound, and never repeats while held.
+void run_screen(const Screen& screen);

@@ -1,0 +1,267 @@
+// The main menu, credits, load screen and new-voyage form, played through the whole program.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/records/save.h"
+#include "game/screens/front_end.h"
+#include "game/screens/toolkit.h"
+#include "game/state/game_state.h"
+#include "game/state/new_voyage.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+// Centres of the main menu's buttons.
+constexpr int MENU_X = 270;
+constexpr int NEW_GAME_Y = 61;
+constexpr int CREDITS_Y = 117;
+constexpr int QUIT_Y = 145;
+
+class FrontEndTest : public GameSession {
+  public:
+    bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
+    bool on_credits() const { return read_centred(28, 292, 46, UI_BRIGHT) == "VELMARO"; }
+    bool on_load_screen() const { return read_centred(44, 276, 70, UI_BRIGHT) == "LOAD GAME"; }
+    bool on_form() const { return read_centred(48, 218, 42, UI_INK) == "NEW VOYAGE"; }
+    bool on_port() const { return read_text(16, 27, UI_TEXT).rfind("CAPTAIN:", 0) == 0; }
+    std::string typed_load_name() const { return read_text(68, 111, UI_BRIGHT); }
+    // The value of a form row (0 port, 1 purse, 2 difficulty).
+    std::string form_value(int row) const { return read_centred(90, 181, 97 + 24 * row, UI_INK); }
+    size_t sounds() { return machine().sb_blocks().size(); }
+};
+
+TEST_F(FrontEndTest, MenuLettersWorkInBothCasesAndOtherKeysAreIgnored) {
+    start_game();
+    ASSERT_TRUE(on_menu());
+    for (char c : {'x', '1', ' '}) {
+        press(c);
+        EXPECT_TRUE(on_menu());
+    }
+    press(pc::KEY_DOWN);
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(on_menu());
+
+    struct Case {
+        char key;
+        bool (FrontEndTest::*shown)() const;
+    };
+    for (const Case& c :
+         {Case{'c', &FrontEndTest::on_credits}, Case{'C', &FrontEndTest::on_credits},
+          Case{'l', &FrontEndTest::on_load_screen}, Case{'L', &FrontEndTest::on_load_screen},
+          Case{'n', &FrontEndTest::on_form}, Case{'N', &FrontEndTest::on_form}}) {
+        SCOPED_TRACE(c.key);
+        press(c.key);
+        EXPECT_TRUE((this->*c.shown)());
+        press(pc::KEY_ESC);
+        EXPECT_TRUE(on_menu());
+    }
+    press('q');
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(machine().video_mode(), 3);
+}
+
+TEST_F(FrontEndTest, QuitKeysAndTheQuitButtonEndTheGame) {
+    for (uint16_t key : {pc::bios_key_for_char('Q'), pc::KEY_ESC}) {
+        start_game();
+        press(key);
+        EXPECT_TRUE(finished());
+        EXPECT_EQ(exit_code(), 0);
+        restart();
+    }
+    start_game();
+    const size_t before = sounds();
+    click(MENU_X, QUIT_Y);
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(machine().video_mode(), 3);
+    EXPECT_GT(sounds(), before) << "the click sound";
+}
+
+TEST_F(FrontEndTest, HoverHighlightsAMenuButton) {
+    start_game();
+    hover(310, 68); // the pointer below the label
+    EXPECT_EQ(pixel(226, 52), UI_HOVER);
+    EXPECT_EQ(read_text(238, 57, UI_BRIGHT), "NEW GAME");
+    hover(10, 10);
+    EXPECT_EQ(pixel(226, 52), UI_PANEL);
+}
+
+TEST_F(FrontEndTest, CreditsStayOpenWhileTheOpeningClickIsHeld) {
+    start_game();
+    click_held(MENU_X, CREDITS_Y);
+    ASSERT_TRUE(on_credits());
+    EXPECT_EQ(read_centred(28, 292, 178, UI_BRIGHT), "2026  PRESS ANY KEY OR CLICK");
+    EXPECT_EQ(read_text(48, 80, UI_BRIGHT), "BY THE VELMARO TEAM");
+    wait_ms(1000);
+    EXPECT_TRUE(on_credits());
+    release();
+    EXPECT_TRUE(on_credits());
+    click(MENU_X, CREDITS_Y);
+    EXPECT_TRUE(on_menu());
+}
+
+TEST_F(FrontEndTest, LoadScreenNameTyping) {
+    start_game();
+    press('l');
+    ASSERT_TRUE(on_load_screen());
+    EXPECT_EQ(typed_load_name(), "_");
+    press(pc::KEY_ENTER);
+    EXPECT_EQ(message(MSG_STANDARD).title, "LOAD GAME");
+    EXPECT_EQ(message(MSG_STANDARD).line, "ENTER CAPTAIN NAME");
+    dismiss_message();
+    EXPECT_TRUE(on_load_screen());
+
+    type("a#b");
+    EXPECT_EQ(typed_load_name(), "AB_") << "lower case turned upper, # refused";
+    press(pc::KEY_BACKSPACE);
+    EXPECT_EQ(typed_load_name(), "A_");
+    type("BCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(typed_load_name(), "ABCDEFGHIJKLMNOP") << "16 characters, no cursor";
+    press(pc::KEY_LEFT);
+    EXPECT_EQ(typed_load_name(), "ABCDEFGHIJKLMNOP");
+    press(pc::KEY_ESC);
+    EXPECT_TRUE(on_menu());
+    press('l');
+    EXPECT_EQ(typed_load_name(), "_") << "empty again when opened";
+}
+
+TEST_F(FrontEndTest, LoadingAMissingCaptainNamesTheFileTried) {
+    start_game();
+    press('l');
+    type("---");
+    press(pc::KEY_ENTER);
+    EXPECT_EQ(message(MSG_STANDARD).title, "LOAD FAILED");
+    EXPECT_EQ(message(MSG_STANDARD).line, "CAPTAIN.SAV");
+    dismiss_message();
+    EXPECT_TRUE(on_load_screen());
+}
+
+TEST_F(FrontEndTest, LoadingASavedCaptainRunsThePortScreenThenReturnsToTheMenu) {
+    start_program([] {
+        reset_new_voyage_form();
+        std::strcpy(new_voyage_form.name, "DRAKE");
+        new_voyage_form.port = 7;
+        new_voyage();
+        char file_name[SAVE_FILE_NAME_SIZE];
+        save_game(file_name);
+        std::memset(&game_state, 0, sizeof game_state);
+        run_main_menu();
+    });
+    press('l');
+    type("drake");
+    press(pc::KEY_ENTER);
+    EXPECT_EQ(message(MSG_STANDARD).title, "GAME LOADED");
+    EXPECT_EQ(message(MSG_STANDARD).line, "DRAKE.SAV");
+    dismiss_message();
+    ASSERT_TRUE(on_port());
+    EXPECT_EQ(read_text(16, 15, UI_BRIGHT), "ALEXANDRIA");
+    EXPECT_EQ(read_text(16, 27, UI_TEXT), "CAPTAIN: DRAKE");
+    press('m');
+    EXPECT_TRUE(on_menu());
+}
+
+TEST_F(FrontEndTest, FormArrowsWrapAndEnterStartsTheVoyageShown) {
+    start_game();
+    press('n');
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN");
+    EXPECT_EQ(form_value(0), "RAGUSA");
+    EXPECT_EQ(form_value(1), "320 DUCATS");
+    EXPECT_EQ(form_value(2), "NORMAL");
+    press(pc::KEY_LEFT);
+    EXPECT_EQ(form_value(0), "ALEXANDRIA");
+    press(pc::KEY_RIGHT);
+    EXPECT_EQ(form_value(0), "RAGUSA") << "right from ALEXANDRIA wraps";
+    press(pc::KEY_LEFT);
+    press(pc::KEY_DOWN);
+    press(pc::KEY_LEFT);
+    press(pc::KEY_LEFT);
+    EXPECT_EQ(form_value(1), "600 DUCATS") << "left from 150 DUCATS wraps";
+    press(pc::KEY_UP);
+    press(pc::KEY_UP);
+    press(pc::KEY_RIGHT);
+    EXPECT_EQ(form_value(2), "HARD") << "up from the port row wraps to difficulty";
+    press(pc::KEY_ENTER);
+    ASSERT_TRUE(on_port());
+    EXPECT_EQ(game_state.port, 7);
+    EXPECT_EQ(game_state.ducats, 600);
+    EXPECT_EQ(game_state.difficulty, 2);
+    EXPECT_STREQ(game_state.captain_name, "CAPTAIN");
+}
+
+TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
+    start_game();
+    press('n');
+    type("zz");
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN") << "name entry is off";
+    press(pc::KEY_TAB);
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_");
+    type("x.");
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(on_form());
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAINX.");
+    press(pc::KEY_TAB);
+    for (int i = 0; i < 9; ++i) {
+        press(pc::KEY_BACKSPACE);
+    }
+    press(pc::KEY_TAB);
+    EXPECT_EQ(read_text(72, 68, UI_INK), "");
+    press(pc::KEY_ENTER);
+    ASSERT_TRUE(on_port());
+    EXPECT_STREQ(game_state.captain_name, "");
+    EXPECT_EQ(read_text(16, 27, UI_TEXT), "CAPTAIN:");
+}
+
+TEST_F(FrontEndTest, FormByMouseAndClickOutsideEndsNameEntrySilently) {
+    start_game();
+    click(MENU_X, NEW_GAME_Y);
+    ASSERT_TRUE(on_form());
+    click(100, 72); // the name field
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_");
+    const size_t before = sounds();
+    click(300, 190);
+    EXPECT_EQ(sounds(), before);
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN");
+    click(207, 101); // next port
+    EXPECT_EQ(form_value(0), "VENICE");
+    click(73, 149); // previous difficulty
+    EXPECT_EQ(form_value(2), "EASY");
+    click(200, 169); // BACK
+    EXPECT_TRUE(on_menu());
+}
+
+TEST_F(FrontEndTest, NewGameAfterAVoyageShowsTheDefaultsAgain) {
+    start_game();
+    press('n');
+    press(pc::KEY_RIGHT);
+    press(pc::KEY_TAB);
+    type("Q");
+    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
+    ASSERT_TRUE(on_port());
+    press(pc::KEY_ESC);
+    ASSERT_TRUE(on_menu());
+    press('n');
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN");
+    EXPECT_EQ(form_value(0), "RAGUSA");
+    EXPECT_EQ(form_value(1), "320 DUCATS");
+    EXPECT_EQ(form_value(2), "NORMAL");
+}
+
+TEST_F(FrontEndTest, WithoutAMouseTheKeysStillReachEveryScreen) {
+    pc::HardwareConfig config;
+    config.mouse = false;
+    hardware(config);
+    start_game();
+    ASSERT_TRUE(on_menu());
+    press('n');
+    press(pc::KEY_ENTER);
+    ASSERT_TRUE(on_port());
+    press('M');
+    ASSERT_TRUE(on_menu());
+    press('q');
+    EXPECT_TRUE(finished());
+}
+
+} // namespace

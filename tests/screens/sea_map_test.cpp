@@ -1,0 +1,204 @@
+// The sea map: the marker areas, the voyage panel and bottom line for the port under the
+// pointer, the provisions check by whole days, contracts on time and overdue, and the keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/media/font.h"
+#include "game/screens/sea_map.h"
+#include "game/screens/toolkit.h"
+#include "tests/screens/port_fixture.h"
+
+namespace {
+
+struct MapPoint {
+    int x, y;
+};
+constexpr MapPoint RAGUSA{178, 74}, VENICE{110, 20}, SPLIT{150, 50}, GENOA{60, 20},
+    ATHENS{224, 128}, ALEXANDRIA{222, 168};
+
+TEST(PortAtTest, MarkerAreasReachTwelveAcrossAndTenDownAndTheLowerPortWins) {
+    struct Case {
+        int16_t x, y;
+        int16_t port;
+    };
+    const Case cases[] = {
+        {145, 44, PORT_SPLIT}, // also on the lower edge of ZADAR's area
+        {145, 36, PORT_ZADAR}, {178 - 12, 74, PORT_RAGUSA},
+        {178 - 13, 74, -1},    {178 + 12, 74, PORT_RAGUSA},
+        {178 + 13, 74, -1},    {178, 74 - 10, PORT_RAGUSA},
+        {178, 74 - 11, -1},    {178, 74 + 10, PORT_RAGUSA},
+        {178, 74 + 11, -1},    {0, 199, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(port_at(c.x, c.y), c.port) << c.x << "," << c.y;
+    }
+}
+
+class SeaMapTest : public PortScreenSession {
+  protected:
+    std::string panel(int y, uint8_t colour) const { return read_text(14, y, colour); }
+    std::string bottom(int x, uint8_t colour) const { return read_text(x, 183, colour); }
+    // A pixel of the port's marker fill, clear of its label and of the pointer.
+    uint8_t marker(MapPoint p) const { return pixel(p.x - 3, p.y - 3); }
+    // The supply line's glyph cells reach down onto the panel's gold outer frame, so in gold
+    // it reads only above the frame's row: the text and a blank cell after it.
+    bool supplies_read(const std::string& text, uint8_t colour) const {
+        const std::string cells = text + " ";
+        for (size_t i = 0; i < cells.size(); ++i) {
+            for (int16_t row = 0; row < game_font.glyph_height - 1; ++row) {
+                for (int16_t column = 0; column < game_font.glyph_width; ++column) {
+                    const bool set = font_glyph_pixel(&game_font, static_cast<uint8_t>(cells[i]),
+                                                      column, row) != 0;
+                    const int x = 14 + static_cast<int>(i) * game_font.glyph_width + column;
+                    if ((pixel(x, 168 + row) == colour) != set) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(SeaMapTest, CurrentPortIsHereAndCannotBeSailedTo) {
+    open(run_sea_map);
+    EXPECT_EQ(panel(119, UI_BRIGHT), "FROM:RAGUSA");
+    EXPECT_EQ(panel(129, UI_TEXT), "SPD:2 H:100 S:100");
+    EXPECT_EQ(panel(139, UI_TEXT), "NO CONTRACT");
+    EXPECT_EQ(panel(150, UI_BRIGHT), "HOVER PORT");
+    EXPECT_EQ(panel(160, UI_TEXT), "FOR VOYAGE INFO");
+    EXPECT_EQ(bottom(18, UI_TEXT), "ESC BACK");
+    EXPECT_EQ(bottom(118, UI_TEXT), "CLICK DESTINATION PORT");
+
+    hover(RAGUSA.x, RAGUSA.y);
+    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:CURRENT");
+    EXPECT_EQ(panel(160, UI_TEXT), "YOU ARE HERE");
+    EXPECT_EQ(bottom(150, UI_BRIGHT), "YOU ARE HERE");
+    EXPECT_EQ(marker(RAGUSA), UI_BRIGHT) << "the current port stays cream when hovered";
+    click(RAGUSA.x, RAGUSA.y);
+    EXPECT_EQ(message(MSG_SEA).title, "MAP");
+    EXPECT_EQ(message(MSG_SEA).line, "YOU ARE ALREADY HERE");
+    dismiss_message();
+    EXPECT_EQ(game_state.hour, 8) << "no time passed";
+    EXPECT_FALSE(finished());
+
+    hover(SPLIT.x, SPLIT.y);
+    save_png("sea_map");
+    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:SPLIT");
+    EXPECT_EQ(panel(160, UI_TEXT), "D:7 T:4H");
+    EXPECT_EQ(panel(168, UI_BRIGHT), "SUP:1F 1W LOW");
+    EXPECT_EQ(bottom(118, UI_BRIGHT), "TO SPLIT  DIST 7  TIME 4H");
+    EXPECT_EQ(marker(SPLIT), UI_GOLD);
+    EXPECT_EQ(marker(ATHENS), UI_TEXT);
+}
+
+TEST_F(SeaMapTest, PortWithoutADirectRouteMayStillBeTheContractsDestination) {
+    open(run_sea_map, [] {
+        GameState& g = game_state;
+        g.port = PORT_VENICE;
+        g.contract_active = 1;
+        g.contract_to = PORT_GENOA;
+        g.contract_hours = 2;
+        g.contract_deadline = 42;
+    });
+    hover(GENOA.x, GENOA.y);
+    EXPECT_EQ(panel(119, UI_BRIGHT), "FROM:VENICE");
+    EXPECT_EQ(panel(139, UI_GOLD), "C:GENOA 40H");
+    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:GENOA");
+    EXPECT_EQ(panel(160, UI_BRIGHT), "NO SEA ROUTE");
+    EXPECT_TRUE(supplies_read("", UI_BRIGHT));
+    EXPECT_TRUE(supplies_read("", UI_GOLD));
+    EXPECT_EQ(bottom(150, UI_BRIGHT), "NO SEA ROUTE");
+    EXPECT_EQ(marker(VENICE), UI_BRIGHT);
+    click(GENOA.x, GENOA.y);
+    EXPECT_EQ(message(MSG_SEA).line, "NO SEA ROUTE");
+}
+
+TEST_F(SeaMapTest, ProvisionsAreCheckedForEveryDayTheVoyageBegins) {
+    struct Case {
+        const char* name;
+        int16_t sails;
+        int16_t crew;
+        bool contract_to_athens;
+        MapPoint to;
+        const char* plan;
+        const char* supplies;
+        uint8_t colour;
+    };
+    // Six sailors need 2 of each a day; 2 FOOD and 2 WATER are aboard.
+    const Case cases[] = {
+        {"10 hours, one day", 100, 6, false, ATHENS, "D:18 T:10H", "SUP:2F 2W OK", UI_GOLD},
+        {"35 hours, two days", 40, 6, false, ALEXANDRIA, "D:32 T:35H", "SUP:4F 4W LOW", UI_BRIGHT},
+        {"to the contract's port", 100, 6, true, ATHENS, "D:18 T:10H", "SUP:2F 2W CTR", UI_GOLD},
+        {"no crew", 100, 0, false, ATHENS, "D:18 T:10H", "NO CREW", UI_BRIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(run_sea_map, [c] {
+            GameState& g = game_state;
+            g.sails = c.sails;
+            g.crew = c.crew;
+            g.hold[GOOD_FOOD] = 2;
+            g.hold[GOOD_WATER] = 2;
+            g.contract_active = c.contract_to_athens;
+            g.contract_to = PORT_ATHENS;
+            g.contract_deadline = 60;
+        });
+        hover(c.to.x, c.to.y);
+        EXPECT_EQ(panel(160, UI_TEXT), c.plan);
+        EXPECT_TRUE(supplies_read(c.supplies, c.colour));
+        close();
+    }
+}
+
+TEST_F(SeaMapTest, OverdueContractReadsLate) {
+    open(run_sea_map, [] {
+        GameState& g = game_state;
+        g.contract_active = 1;
+        g.contract_to = PORT_ATHENS;
+        g.contract_hours = 41;
+        g.contract_deadline = 40;
+    });
+    EXPECT_EQ(panel(139, UI_GOLD), "C:ATHENS LATE");
+}
+
+TEST_F(SeaMapTest, BottomLineNamesWhatStandsInTheWay) {
+    struct Case {
+        int16_t crew, morale, hull;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {0, 10, 10, "YOU NEED A CREW FIRST"},
+        {5, 29, 10, "CREW REFUSES TO SAIL"},
+        {5, 30, 20, "HULL CRITICAL - RISK!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        open(run_sea_map, [c] {
+            game_state.crew = c.crew;
+            game_state.morale = c.morale;
+            game_state.hull = c.hull;
+        });
+        EXPECT_EQ(bottom(118, UI_BRIGHT), c.hint);
+        close();
+    }
+}
+
+TEST_F(SeaMapTest, EscAndMLeaveOtherKeysDoNot) {
+    for (const uint16_t leave : {pc::KEY_ESC, uint16_t{'m'}, uint16_t{'M'}}) {
+        open(run_sea_map);
+        press(pc::KEY_F1);
+        press('x');
+        EXPECT_FALSE(finished());
+        if (leave < 0x100) {
+            press(static_cast<char>(leave));
+        } else {
+            press(leave);
+        }
+        EXPECT_TRUE(finished());
+        close();
+    }
+}
+
+} // namespace
