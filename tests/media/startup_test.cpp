@@ -18,6 +18,7 @@ namespace {
 constexpr uint16_t KEY_ENTER = 0x1C0D;
 constexpr uint16_t KEY_A = 0x1E61;
 constexpr uint16_t KEY_UP = 0x4800; // extended: ASCII 0, scan code 72
+constexpr uint16_t KEY_ESC = 0x011B; // leaves the main menu, and with it the game
 
 class StartupTest : public MediaTest {
   protected:
@@ -30,6 +31,8 @@ class StartupTest : public MediaTest {
         write_bytes("INTRO_SC.RAW", Bytes(64000, 1));
         write_bytes("SPLASH.PAL", Bytes(768, 22));
         write_bytes("SPLASH.RAW", Bytes(64000, 2));
+        write_bytes("MENU.PAL", Bytes(768, 33));
+        write_bytes("MENU.RAW", Bytes(64000, 3));
     }
 };
 
@@ -49,6 +52,7 @@ TEST_F(StartupTest, IntroThenSplashUntilAFreshEnterThenShutdown) {
         splash_checked = true;
     });
     push_key(KEY_ENTER, 12000);
+    push_key(KEY_ESC, 12010);
     EXPECT_EQ(run_program(velmaro_main), 0);
     EXPECT_TRUE(splash_checked);
     EXPECT_GE(elapsed_ms(), 12000);
@@ -67,6 +71,7 @@ TEST_F(StartupTest, IntroPictureStaysTenSecondsWhateverTheKeys) {
     push_key(KEY_ENTER, 0);
     push_key(KEY_ENTER, 9999);
     push_key(KEY_ENTER, 10500);
+    push_key(KEY_ESC, 10510);
     EXPECT_EQ(run_program(velmaro_main), 0);
     EXPECT_GE(elapsed_ms(), 10500);
 }
@@ -142,6 +147,7 @@ TEST_F(SoundStartupTest, IntroSongPlaysOnTheSplashAndTheChipIsSilencedAtShutdown
     write_bytes("INTRO.DMS", song);
     write_bytes("MAIN.DMS", song); // follows the intro song
     push_key(KEY_ENTER, 12000);
+    push_key(KEY_ESC, 12010);
     EXPECT_EQ(run_program(velmaro_main), 0);
     EXPECT_EQ(standard_output(), "");
     const auto& writes = harness().opl_writes();
