@@ -57,6 +57,7 @@ class AudioOutput {
     bool keep_everything_ = false;
     std::unique_ptr<OplSynth> synth_;
     int64_t rendered_frames_ = 0;
+    int64_t silent_frames_ = 0; // trailing synthesised samples that were exactly 0
     std::deque<int16_t> pending_;
     std::deque<SbRun> sb_runs_;
     std::vector<int16_t> scratch_;
