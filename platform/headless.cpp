@@ -66,6 +66,8 @@ struct Headless::Impl final : Frontend {
     std::condition_variable changed;
     State state = State::IDLE;
     bool stop_requested = false;
+    bool job_pending = false;
+    bool shutting_down = false;
     int code = STOPPED;
 
     // ---- Frontend ----------------------------------------------------------------------------
@@ -201,12 +203,27 @@ struct Headless::Impl final : Frontend {
     void launch(std::function<int()> main) {
         halt();
         build();
-        stop_requested = false;
         program = std::move(main);
         last_step_ns = clock->now_ns();
         std::unique_lock lock(mutex);
+        stop_requested = false;
         state = State::RUNNING;
-        thread = std::thread([this] {
+        job_pending = true;
+        if (!thread.joinable())
+            thread = std::thread([this] { serve(); });
+        changed.notify_all();
+        wait_until_paused(lock);
+    }
+
+    // The program's thread, kept for every run of this harness.
+    void serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return job_pending || shutting_down; });
+            if (shutting_down)
+                return;
+            job_pending = false;
+            lock.unlock();
             int result = STOPPED;
             g_program = &program;
             try {
@@ -214,12 +231,11 @@ struct Headless::Impl final : Frontend {
             } catch (const HarnessStop&) {
                 result = STOPPED;
             }
-            std::lock_guard guard(mutex);
+            lock.lock();
             code = result;
             state = State::FINISHED;
             changed.notify_all();
-        });
-        wait_until_paused(lock);
+        }
     }
 
     bool proceed() {
@@ -233,13 +249,20 @@ struct Headless::Impl final : Frontend {
     }
 
     void halt() {
+        std::unique_lock lock(mutex);
+        if (state == State::WAITING) {
+            stop_requested = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return state == State::FINISHED; });
+        }
+    }
+
+    void shut_down() {
+        halt();
         {
-            std::unique_lock lock(mutex);
-            if (state == State::WAITING) {
-                stop_requested = true;
-                changed.notify_all();
-                changed.wait(lock, [&] { return state == State::FINISHED; });
-            }
+            std::lock_guard lock(mutex);
+            shutting_down = true;
+            changed.notify_all();
         }
         if (thread.joinable())
             thread.join();
@@ -253,7 +276,7 @@ Headless::Headless(const HardwareConfig& config) : impl_(std::make_unique<Impl>(
 }
 
 Headless::~Headless() {
-    impl_->halt();
+    impl_->shut_down();
 }
 
 Headless& Headless::time_of_day(int hours, int minutes, int seconds) {
