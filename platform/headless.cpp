@@ -320,7 +320,7 @@ Headless& Headless::key(uint16_t bios_code) {
 
 Headless& Headless::keys(std::string_view text) {
     for (char c : text)
-        key(bios_key_for_char(c));
+        key(c == '\n' ? KEY_ENTER : bios_key_for_char(c));
     return *this;
 }
 

@@ -72,7 +72,8 @@ class Headless {
 
     // ---- Script ------------------------------------------------------------------------------
     Headless& key(uint16_t bios_code);
-    Headless& keys(std::string_view text); // each character as bios_key_for_char gives it
+    // Each character as bios_key_for_char gives it; "\n" and "\r" are both Enter.
+    Headless& keys(std::string_view text);
     Headless& mouse(int x, int y, uint16_t buttons = 0);
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
     Headless& wait_ms(int64_t ms);
