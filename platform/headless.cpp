@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -67,6 +69,7 @@ struct Headless::Impl final : Frontend {
     State state = State::IDLE;
     bool stop_requested = false;
     bool job_pending = false;
+    std::exception_ptr failure;
     bool shutting_down = false;
     int code = STOPPED;
 
@@ -198,6 +201,8 @@ struct Headless::Impl final : Frontend {
 
     void wait_until_paused(std::unique_lock<std::mutex>& lock) {
         changed.wait(lock, [&] { return state == State::WAITING || state == State::FINISHED; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
     void launch(std::function<int()> main) {
@@ -230,6 +235,8 @@ struct Headless::Impl final : Frontend {
                 result = machine->run(run_program_trampoline);
             } catch (const HarnessStop&) {
                 result = STOPPED;
+            } catch (...) {
+                failure = std::current_exception(); // rethrown on the test's thread
             }
             lock.lock();
             code = result;

@@ -31,6 +31,9 @@
 // test hangs, it also counts as waiting past time_limit_ms, and when it leaves a key or mouse
 // step undelivered for a minute of virtual time while polling (the other device).
 //
+// An exception the program lets escape (other than its exit) is rethrown from run, start or
+// resume on the test's thread.
+//
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
 // test's; drive letters map to directories you give with drive() (default <cwd>/drive_<x>).
