@@ -25,6 +25,10 @@ void AudioOutput::configure(int rate_hz, bool synthesise, OplCore core) {
     pending_.clear();
 }
 
+void AudioOutput::start_at(int64_t now_ns) {
+    rendered_frames_ = frames_at(now_ns, rate_hz_);
+}
+
 int64_t AudioOutput::frame_time_ns(int64_t frame) const {
     return frame / rate_hz_ * NS_PER_S + frame % rate_hz_ * NS_PER_S / rate_hz_;
 }

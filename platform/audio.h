@@ -23,6 +23,8 @@ class AudioOutput {
     // Before the program starts: the rate, and whether samples are synthesised at all (tests
     // that do not listen skip the cost).
     void configure(int rate_hz, bool synthesise, OplCore core = OplCore::NUKED);
+    // The stream starts at this moment: nothing before it is rendered.
+    void start_at(int64_t now_ns);
     void set_opl(bool present) { opl_present_ = present; }
 
     void render_until(int64_t now_ns);

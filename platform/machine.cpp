@@ -243,6 +243,7 @@ size_t Machine::keys_waiting() const {
 void Machine::set_audio_rate(int rate_hz, OplCore core) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.configure(rate_hz, true, core);
+    d_->audio.start_at(d_->clock.now_ns());
 }
 
 void Machine::pull_audio(int16_t* out, size_t frames) {
