@@ -260,6 +260,8 @@ ScreenView Machine::screen() const {
     view.cursor_row = d_->video.cursor_row();
     view.cursor_column = d_->video.cursor_column();
     view.cursor_visible = d_->video.cursor_visible();
+    view.cursor_start_line = d_->video.cursor_start_line();
+    view.cursor_end_line = d_->video.cursor_end_line();
     return view;
 }
 
