@@ -12,6 +12,20 @@
 namespace pc {
 namespace {
 
+// DOS runs any file named as a program; on the host a program needs its execute bit. Files
+// without an extension (our programs) or with a DOS program extension get it, the umask
+// permitting; data files do not.
+mode_t creation_mode(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return 0777;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension == "EXE" || extension == "COM" || extension == "BAT" ? 0777 : 0666;
+}
+
 constexpr size_t HANDLE_COUNT = 20; // the handle table of one DOS program
 constexpr uint16_t FIRST_FILE = 5;  // 0..4: standard input, output, error, aux, printer
 constexpr uint16_t STDOUT_HANDLE = 1, STDERR_HANDLE = 2;
@@ -216,7 +230,8 @@ uint16_t DosFiles::create(const char* name, uint16_t& handle) {
         return DOS_TOO_MANY_FILES;
     if (is_directory(*path))
         return DOS_ACCESS_DENIED;
-    const int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, creation_mode(*path));
     if (fd < 0)
         return dos_error(errno, *path);
     table_[slot] = {fd, DOS_READ_WRITE};
