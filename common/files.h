@@ -1,0 +1,42 @@
+// Files by name in the current directory, through DOS, in byte mode (read and written
+// unchanged) or text mode (a line end is written as CR LF; CR LF reads back as one line end).
+#pragma once
+
+#include "platform/pc.h"
+
+#include <cstddef>
+#include <cstdint>
+
+enum class FileMode : uint8_t {
+    READ,       // an existing file, from its start
+    WRITE,      // created, or truncated when it exists
+    READ_WRITE, // an existing file, from its start
+};
+
+struct File {
+    uint16_t handle = 0;
+    bool is_open = false;
+    bool text = false;
+    uint16_t error = 0; // the DOS error of the last failed call, 0 after a success
+    // Read-ahead, so that reading byte by byte does not cost a DOS call per byte.
+    uint8_t buffer[512] = {};
+    uint16_t buffered = 0, next = 0;
+};
+
+// 1 on success; 0 with file.error set (2 file not found, 3 path not found, 5 access denied...).
+int file_open(File& file, const char* name, FileMode mode, bool text = false);
+void file_close(File& file);
+// Bytes read, 0 at the end of the file or on an error.
+size_t file_read(File& file, void* data, size_t length);
+// The next byte, or -1 at the end of the file or on an error.
+int file_read_byte(File& file);
+// Bytes taken from `data` (in text mode every "\n" goes out as CR LF); fewer on a full disk.
+size_t file_write(File& file, const void* data, size_t length);
+size_t file_write_text(File& file, const char* text);
+// One line of at most 79 characters into line[80], without its line end; a longer line is
+// cut there and the rest is read as the next line. 0 at the end of the file.
+int file_read_line(File& file, char line[80]);
+// 1 on success, with the new position from the start.
+int file_seek(File& file, int32_t offset, pc::DosSeek whence, uint32_t* position = nullptr);
+// The file's length in bytes; the position is kept.
+int32_t file_size(File& file);

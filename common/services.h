@@ -1,0 +1,28 @@
+// The PC services the game and the set-up program take from the BIOS and DOS: the tick count,
+// the keyboard, delays, the environment, far memory, standard output and the exit code.
+#pragma once
+
+#include "platform/pc.h"
+
+#include <cstdint>
+
+// Timer ticks since midnight, about 18.2 a second, restarting at 0 at midnight.
+uint32_t bios_ticks();
+
+// 1 when a keystroke is waiting, without taking it.
+int key_waiting();
+// The next keystroke's code, waiting for one, without echo. An extended key gives 0 first and
+// its scan code on the next call (72 Up, 75 Left, 77 Right, 80 Down).
+int read_key();
+
+void delay_ms(uint32_t milliseconds);
+
+// The text of an environment variable, or null.
+const char* get_environment(const char* name);
+
+// Blocks of memory outside the program's data area; a null pointer when there is no room.
+pc::FarPtr far_alloc(uint32_t bytes);
+void far_free(pc::FarPtr block);
+
+void write_stdout(const char* text);
+[[noreturn]] void exit_program(int code);

@@ -1,0 +1,82 @@
+// Inside the machine: its parts and the rules that tie them to the clock and the frontend
+// (interrupt delivery, idle waits, frame pacing). Platform-internal.
+#pragma once
+
+#include "platform/bios_video.h"
+#include "platform/dma.h"
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/mouse.h"
+#include "platform/opl2.h"
+#include "platform/pic.h"
+#include "platform/port_bus.h"
+#include "platform/sound_blaster.h"
+#include "platform/vga.h"
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+// dos_exit unwinds the program with this; Machine::run catches it.
+struct ProgramExit {
+    int code;
+};
+
+constexpr size_t KEY_BUFFER_CAPACITY = 15; // the BIOS buffer holds 16 words, one always free
+
+struct Devices {
+    Devices(Machine& machine, const HardwareConfig& config, Clock& clock, Frontend& frontend,
+            const DosOptions& dos);
+
+    // Every service starts here: a quit request ends the program, devices catch up with the
+    // clock, and pending hardware interrupts run.
+    void service();
+    void deliver_interrupts();
+    // A port access takes about a microsecond of ISA bus time.
+    void bus_cycle();
+    // Ask the frontend for input and show a frame when one is due.
+    void poll(Poll why);
+    // The poll found nothing new: let time pass instead of spinning.
+    void idle();
+    void present_if_due();
+    void present();
+    void write_stdout(std::string_view text);
+    uint32_t ticks();
+
+    Machine& machine;
+    HardwareConfig config;
+    Clock& clock;
+    Frontend& frontend;
+
+    Memory memory;
+    PortBus bus;
+    VgaDac dac;
+    AudioOutput audio;
+    Opl2 opl;
+    Dma8237 dma;
+    Pic8259Pair pic;
+    std::unique_ptr<SoundBlaster> sound_blaster;
+    BiosVideo video;
+    MouseDriver mouse;
+    std::deque<uint16_t> keys;
+    DosFiles files;
+    std::map<std::string, std::string> environment;
+
+    bool interrupts_enabled = true;
+    std::array<InterruptHandler, 256> vectors{};
+    int handler_depth = 0;
+
+    std::atomic<bool> quit_requested{false};
+    int64_t last_present_ns = -1;
+    int64_t last_idle_ns = -1;
+    uint32_t last_ticks = 0xFFFFFFFF;
+    MouseRegs last_mouse_read{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+};
+
+} // namespace pc

@@ -1,0 +1,476 @@
+#include "platform/headless.h"
+
+#include "platform/devices.h"
+#include "platform/keys.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace pc {
+namespace {
+
+constexpr int64_t MS = 1000000;
+
+// Thrown on the program's thread to end a program the test has stopped.
+struct HarnessStop {};
+
+struct Step {
+    enum Kind { KEY, MOUSE, WAIT, AT, THEN, QUIT };
+    explicit Step(Kind k) : kind(k) {}
+    Kind kind;
+    uint16_t code = 0;
+    int x = 0, y = 0;
+    int64_t ms = 0;
+    std::function<void()> check;
+};
+
+std::function<int()>* g_program = nullptr;
+
+int run_program_trampoline() {
+    return (*g_program)();
+}
+
+} // namespace
+
+struct Headless::Impl final : Frontend {
+    enum class State { IDLE, RUNNING, WAITING, FINISHED };
+
+    HardwareConfig config;
+    DosOptions dos;
+    int64_t time_of_day_ns = 12LL * 3600 * 1000000000;
+    int listen_rate = 0;
+    int64_t idle_limit_ns = 500 * MS;
+
+    std::unique_ptr<VirtualClock> clock;
+    std::unique_ptr<Machine> machine;
+    std::vector<OplWrite> opl_log;
+    std::vector<SbBlock> sb_log;
+    std::string out;
+    std::vector<int16_t> samples;
+    int frames = 0;
+
+    std::deque<Step> script;
+    int64_t last_step_ns = 0;
+    bool last_check_found_nothing = false;
+
+    std::function<int()> program;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::IDLE;
+    bool stop_requested = false;
+    int code = STOPPED;
+
+    // ---- Frontend ----------------------------------------------------------------------------
+    void present(const ScreenView&) override { ++frames; }
+    void wait_for_events(int64_t) override {}
+    void write_stdout(std::string_view text) override { out.append(text); }
+
+    void poll_input(Machine& m, Poll why) override {
+        for (;;) {
+            run_script(m, why);
+            if (!script.empty() || !waiting_for_input(m, why))
+                break;
+            pause();
+            last_step_ns = clock->now_ns();
+        }
+        if (why == Poll::KeyCheck)
+            last_check_found_nothing = m.keys_waiting() == 0;
+        if (listen_rate > 0) {
+            std::lock_guard lock(m.devices().audio.mutex());
+            m.devices().audio.render_until(clock->now_ns());
+            auto rendered = m.devices().audio.take_rendered();
+            samples.insert(samples.end(), rendered.begin(), rendered.end());
+        }
+    }
+
+    bool step_ready(const Step& s, Machine& m, Poll why) const {
+        const int64_t now = clock->now_ns();
+        switch (s.kind) {
+        case Step::KEY:
+            return m.keys_waiting() == 0 &&
+                   (why == Poll::KeyWait || (why == Poll::KeyCheck && last_check_found_nothing));
+        case Step::MOUSE:
+            return why == Poll::Mouse;
+        case Step::WAIT:
+            return now >= last_step_ns + s.ms * MS;
+        case Step::AT:
+            return now >= s.ms * MS;
+        default:
+            return true;
+        }
+    }
+
+    void run_script(Machine& m, Poll why) {
+        while (!script.empty() && step_ready(script.front(), m, why)) {
+            Step s = std::move(script.front());
+            script.pop_front();
+            switch (s.kind) {
+            case Step::KEY:
+                m.press_key(s.code);
+                break;
+            case Step::MOUSE:
+                m.move_mouse(s.x, s.y);
+                m.set_mouse_buttons(s.code);
+                last_step_ns = clock->now_ns();
+                return; // one mouse step per read, so every step is seen
+
+            case Step::THEN:
+                s.check();
+                break;
+            case Step::QUIT:
+                m.request_quit();
+                break;
+            default:
+                break;
+            }
+            last_step_ns = clock->now_ns();
+        }
+    }
+
+    bool waiting_for_input(Machine& m, Poll why) const {
+        if (why == Poll::KeyWait || why == Poll::KeyCheck) {
+            if (m.keys_waiting() > 0)
+                return false;
+            if (why == Poll::KeyWait)
+                return true;
+        } else if (why != Poll::Mouse) {
+            return false;
+        }
+        return clock->now_ns() - last_step_ns >= idle_limit_ns;
+    }
+
+    // On the program's thread: hand control to the test until it resumes or stops us.
+    void pause() {
+        std::unique_lock lock(mutex);
+        state = State::WAITING;
+        changed.notify_all();
+        changed.wait(lock, [&] { return state == State::RUNNING || stop_requested; });
+        if (stop_requested)
+            throw HarnessStop{};
+    }
+
+    // ---- Test side ---------------------------------------------------------------------------
+    void build() {
+        if (machine)
+            return;
+        clock = std::make_unique<VirtualClock>(time_of_day_ns);
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            if (!dos.drive_roots.count(letter))
+                dos.drive_roots[letter] =
+                    (std::filesystem::current_path() /
+                     (std::string("drive_") + static_cast<char>(letter - 'A' + 'a')))
+                        .string();
+        dos.host_environment = false;
+        machine = std::make_unique<Machine>(config, *clock, *this, dos);
+        Devices& d = machine->devices();
+        d.opl.record_writes(&opl_log);
+        if (d.sound_blaster)
+            d.sound_blaster->record_blocks(&sb_log);
+        if (listen_rate > 0) {
+            std::lock_guard lock(d.audio.mutex());
+            d.audio.configure(listen_rate, true);
+            d.audio.keep_everything(true);
+        }
+    }
+
+    void wait_until_paused(std::unique_lock<std::mutex>& lock) {
+        changed.wait(lock, [&] { return state == State::WAITING || state == State::FINISHED; });
+    }
+
+    void launch(std::function<int()> main) {
+        halt();
+        build();
+        stop_requested = false;
+        program = std::move(main);
+        last_step_ns = clock->now_ns();
+        std::unique_lock lock(mutex);
+        state = State::RUNNING;
+        thread = std::thread([this] {
+            int result = STOPPED;
+            g_program = &program;
+            try {
+                result = machine->run(run_program_trampoline);
+            } catch (const HarnessStop&) {
+                result = STOPPED;
+            }
+            std::lock_guard guard(mutex);
+            code = result;
+            state = State::FINISHED;
+            changed.notify_all();
+        });
+        wait_until_paused(lock);
+    }
+
+    bool proceed() {
+        std::unique_lock lock(mutex);
+        if (state != State::WAITING)
+            return state != State::FINISHED;
+        state = State::RUNNING;
+        changed.notify_all();
+        wait_until_paused(lock);
+        return state != State::FINISHED;
+    }
+
+    void halt() {
+        {
+            std::unique_lock lock(mutex);
+            if (state == State::WAITING) {
+                stop_requested = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return state == State::FINISHED; });
+            }
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+
+    const Devices& devices() const { return machine->devices(); }
+};
+
+Headless::Headless(const HardwareConfig& config) : impl_(std::make_unique<Impl>()) {
+    impl_->config = config;
+}
+
+Headless::~Headless() {
+    impl_->halt();
+}
+
+Headless& Headless::time_of_day(int hours, int minutes, int seconds) {
+    impl_->time_of_day_ns = ((hours * 60LL + minutes) * 60 + seconds) * 1000000000;
+    return *this;
+}
+
+Headless& Headless::drive(char letter, const std::string& host_directory) {
+    impl_->dos.drive_roots[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] =
+        host_directory;
+    return *this;
+}
+
+Headless& Headless::setenv(const std::string& name, const std::string& value) {
+    impl_->dos.environment[name] = value;
+    return *this;
+}
+
+Headless& Headless::listen(int rate_hz) {
+    impl_->listen_rate = rate_hz;
+    return *this;
+}
+
+Headless& Headless::idle_limit_ms(int64_t ms) {
+    impl_->idle_limit_ns = ms * MS;
+    return *this;
+}
+
+Headless& Headless::key(uint16_t bios_code) {
+    Step s(Step::KEY);
+    s.code = bios_code;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::keys(std::string_view text) {
+    for (char c : text)
+        key(bios_key_for_char(c));
+    return *this;
+}
+
+Headless& Headless::mouse(int x, int y, uint16_t buttons) {
+    Step s(Step::MOUSE);
+    s.x = x;
+    s.y = y;
+    s.code = buttons;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::click(int x, int y) {
+    return mouse(x, y, 1).mouse(x, y, 0);
+}
+
+Headless& Headless::wait_ms(int64_t ms) {
+    Step s(Step::WAIT);
+    s.ms = ms;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::at_ms(int64_t ms) {
+    Step s(Step::AT);
+    s.ms = ms;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::then(std::function<void()> check) {
+    Step s(Step::THEN);
+    s.check = std::move(check);
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::quit() {
+    impl_->script.push_back(Step(Step::QUIT));
+    return *this;
+}
+
+int Headless::run(std::function<int()> program) {
+    start(std::move(program));
+    if (!finished())
+        stop();
+    return exit_code();
+}
+
+void Headless::start(std::function<int()> program) {
+    impl_->launch(std::move(program));
+}
+
+bool Headless::resume() {
+    return impl_->proceed();
+}
+
+void Headless::stop() {
+    impl_->halt();
+}
+
+bool Headless::finished() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->state == Impl::State::FINISHED;
+}
+
+int Headless::exit_code() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->code;
+}
+
+Machine& Headless::machine() {
+    impl_->build();
+    return *impl_->machine;
+}
+
+const uint8_t* Headless::vga() const {
+    return impl_->devices().memory.data() + VGA_ADDRESS;
+}
+
+uint8_t Headless::pixel(int x, int y) const {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT)
+        return 0;
+    return vga()[y * SCREEN_WIDTH + x];
+}
+
+std::array<uint8_t, 3> Headless::dac(int index) const {
+    const uint8_t* entry = impl_->devices().dac.table() + (index & 0xFF) * 3;
+    return {entry[0], entry[1], entry[2]};
+}
+
+uint8_t Headless::video_mode() const {
+    return impl_->devices().video.mode();
+}
+
+std::string Headless::text_row(int row) const {
+    std::string line(TEXT_COLUMNS, ' ');
+    if (row < 0 || row >= TEXT_ROWS)
+        return line;
+    const uint8_t* cells = impl_->devices().video.text() + row * TEXT_COLUMNS * 2;
+    for (int column = 0; column < TEXT_COLUMNS; ++column)
+        line[column] = static_cast<char>(cells[column * 2]);
+    return line;
+}
+
+std::string Headless::text_screen() const {
+    std::string screen;
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        std::string line = text_row(row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        screen += line;
+        if (row + 1 < TEXT_ROWS)
+            screen += '\n';
+    }
+    return screen;
+}
+
+uint8_t Headless::text_attribute(int row, int column) const {
+    if (row < 0 || row >= TEXT_ROWS || column < 0 || column >= TEXT_COLUMNS)
+        return 0;
+    return impl_->devices().video.text()[(row * TEXT_COLUMNS + column) * 2 + 1];
+}
+
+bool Headless::text_contains(std::string_view text) const {
+    for (int row = 0; row < TEXT_ROWS; ++row)
+        if (text_row(row).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+int Headless::cursor_row() const {
+    return impl_->devices().video.cursor_row();
+}
+
+int Headless::cursor_column() const {
+    return impl_->devices().video.cursor_column();
+}
+
+const std::vector<OplWrite>& Headless::opl_writes() const {
+    return impl_->opl_log;
+}
+
+const std::vector<SbBlock>& Headless::sb_blocks() const {
+    return impl_->sb_log;
+}
+
+const std::string& Headless::stdout_text() const {
+    return impl_->out;
+}
+
+std::vector<int16_t> Headless::audio() {
+    if (impl_->machine && impl_->listen_rate > 0) {
+        Devices& d = impl_->machine->devices();
+        std::lock_guard lock(d.audio.mutex());
+        d.audio.render_until(impl_->clock->now_ns());
+        auto rendered = d.audio.take_rendered();
+        impl_->samples.insert(impl_->samples.end(), rendered.begin(), rendered.end());
+    }
+    return impl_->samples;
+}
+
+int64_t Headless::now_ms() const {
+    return impl_->clock ? impl_->clock->now_ns() / MS : 0;
+}
+
+int Headless::frames_presented() const {
+    return impl_->frames;
+}
+
+bool Headless::write_ppm(const std::string& path) const {
+    const Devices& d = impl_->devices();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    auto scale = [](uint8_t c) { return static_cast<uint8_t>((c & 0x3F) << 2 | (c & 0x3F) >> 4); };
+    if (d.video.graphics()) {
+        std::fprintf(f, "P6\n%d %d\n255\n", SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
+            const uint8_t* rgb = d.dac.table() + vga()[i] * 3;
+            const uint8_t pixel[3] = {scale(rgb[0]), scale(rgb[1]), scale(rgb[2])};
+            std::fwrite(pixel, 1, 3, f);
+        }
+    } else {
+        // Text cells as 8 x 8 blocks: background colour, with a foreground bar under a glyph.
+        std::fprintf(f, "P6\n%d %d\n255\n", TEXT_COLUMNS * 8, TEXT_ROWS * 8);
+        for (int y = 0; y < TEXT_ROWS * 8; ++y)
+            for (int x = 0; x < TEXT_COLUMNS * 8; ++x) {
+                const uint8_t* cell = d.video.text() + ((y / 8) * TEXT_COLUMNS + x / 8) * 2;
+                const bool ink = cell[0] != ' ' && cell[0] != 0 && (y % 8) >= 2 && (y % 8) <= 5 &&
+                                 (x % 8) >= 1 && (x % 8) <= 6;
+                const int colour = ink ? (cell[1] & 0x0F) : ((cell[1] >> 4) & 0x07);
+                std::fwrite(TEXT_PALETTE_RGB[colour], 1, 3, f);
+            }
+    }
+    return std::fclose(f) == 0;
+}
+
+} // namespace pc

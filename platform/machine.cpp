@@ -1,0 +1,273 @@
+#include "platform/devices.h"
+
+#include <cstdio>
+
+extern char** environ;
+
+namespace pc {
+namespace {
+
+constexpr int64_t MS = 1000000;
+constexpr int64_t FRAME_INTERVAL_NS = 1000000000 / 60;
+constexpr int64_t IDLE_SLICE_NS = MS;
+// Polls closer together than this count as a busy loop.
+constexpr int64_t BUSY_POLL_NS = 2 * MS;
+constexpr int64_t BUS_CYCLE_NS = 1000;
+constexpr int MAX_HANDLER_NESTING = 8;
+constexpr int64_t DAY_NS = 86400LL * 1000000000;
+constexpr int64_t TICKS_PER_DAY = 0x1800B0;
+
+Machine* g_current = nullptr;
+
+// An IRQ 2 card lands on line 9 of an AT, where the slave controller is cascaded.
+int card_line(uint8_t irq) {
+    if (irq == 2)
+        return 9;
+    return irq <= 15 ? irq : -1;
+}
+
+std::map<std::string, std::string> initial_environment(const HardwareConfig& config,
+                                                       const DosOptions& dos) {
+    std::map<std::string, std::string> env;
+    if (dos.host_environment) {
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const std::string text(*entry);
+            const size_t equals = text.find('=');
+            if (equals != std::string::npos && equals > 0)
+                env[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    if (config.sound_blaster && !env.count("BLASTER")) {
+        char value[40];
+        std::snprintf(value, sizeof value, "A%X I%u D%u T3", config.sb_base_port, config.sb_irq,
+                      config.sb_dma);
+        env["BLASTER"] = value;
+    }
+    for (const auto& [name, value] : dos.environment) {
+        if (value.empty())
+            env.erase(name);
+        else
+            env[name] = value;
+    }
+    return env;
+}
+
+} // namespace
+
+Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
+                 const DosOptions& dos)
+    : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory), video(memory, dac),
+      mouse(cfg.mouse),
+      files(dos.drive_roots, [this](std::string_view text) { write_stdout(text); }),
+      environment(initial_environment(cfg, dos)) {
+    audio.set_opl(cfg.opl2);
+    bus.map(
+        vga_port::DAC_READ_INDEX, vga_port::DAC_READ_INDEX,
+        [this](uint16_t) { return dac.state(); },
+        [this](uint16_t, uint8_t v) { dac.read_index(v); });
+    bus.map(
+        vga_port::DAC_WRITE_INDEX, vga_port::DAC_WRITE_INDEX,
+        [this](uint16_t) { return dac.write_index_value(); },
+        [this](uint16_t, uint8_t v) { dac.write_index(v); });
+    bus.map(
+        vga_port::DAC_DATA, vga_port::DAC_DATA, [this](uint16_t) { return dac.read_data(); },
+        [this](uint16_t, uint8_t v) { dac.write_data(v); });
+    bus.map(
+        vga_port::INPUT_STATUS, vga_port::INPUT_STATUS,
+        [this](uint16_t) { return vga_input_status(clock.now_ns()); }, nullptr);
+    if (cfg.opl2) {
+        bus.map(
+            opl_port::ADDRESS, opl_port::ADDRESS,
+            [this](uint16_t) { return opl.read_status(clock.now_ns()); },
+            [this](uint16_t, uint8_t v) { opl.write_address(v); });
+        bus.map(opl_port::DATA, opl_port::DATA, nullptr,
+                [this](uint16_t, uint8_t v) { opl.write_data(v, clock.now_ns()); });
+    }
+    auto dma_read = [this](uint16_t port) { return dma.read(port); };
+    auto dma_write = [this](uint16_t port, uint8_t v) { dma.write(port, v); };
+    bus.map(0x00, 0x0F, dma_read, dma_write);
+    for (uint16_t page : dma_port::PAGE)
+        bus.map(page, page, dma_read, dma_write);
+    auto pic_read = [this](uint16_t port) { return pic.read(port); };
+    auto pic_write = [this](uint16_t port, uint8_t v) { pic.write(port, v); };
+    bus.map(pic_port::MASTER_COMMAND, pic_port::MASTER_DATA, pic_read, pic_write);
+    bus.map(pic_port::SLAVE_COMMAND, pic_port::SLAVE_DATA, pic_read, pic_write);
+    if (cfg.sound_blaster) {
+        sound_blaster =
+            std::make_unique<SoundBlaster>(card_line(cfg.sb_irq), cfg.sb_dma, dma, pic, audio);
+        const uint16_t base = cfg.sb_base_port;
+        bus.map(
+            base, static_cast<uint16_t>(base + 0x0F),
+            [this, base](uint16_t port) {
+                return sound_blaster->read(static_cast<uint16_t>(port - base), clock.now_ns());
+            },
+            [this, base](uint16_t port, uint8_t v) {
+                sound_blaster->write(static_cast<uint16_t>(port - base), v, clock.now_ns());
+            });
+    }
+}
+
+void Devices::service() {
+    if (quit_requested.load(std::memory_order_relaxed))
+        throw ProgramExit{0};
+    if (sound_blaster)
+        sound_blaster->advance(clock.now_ns());
+    deliver_interrupts();
+}
+
+void Devices::deliver_interrupts() {
+    while (interrupts_enabled && handler_depth < MAX_HANDLER_NESTING) {
+        const int line = pic.pending();
+        if (line < 0)
+            return;
+        const uint8_t vector = pic.acknowledge(line);
+        const InterruptHandler handler = vectors[vector];
+        // The CPU clears the interrupt flag on entry; the handler's return restores it.
+        interrupts_enabled = false;
+        ++handler_depth;
+        if (handler) {
+            handler();
+        } else {
+            // The BIOS's own handler for an unclaimed line just ends the interrupt.
+            if (line >= 8)
+                pic.write(pic_port::SLAVE_COMMAND, 0x20);
+            pic.write(pic_port::MASTER_COMMAND, 0x20);
+        }
+        --handler_depth;
+        interrupts_enabled = true;
+    }
+}
+
+void Devices::bus_cycle() {
+    if (clock.is_virtual())
+        clock.advance_ns(BUS_CYCLE_NS);
+}
+
+void Devices::poll(Poll why) {
+    frontend.poll_input(machine, why);
+    if (quit_requested.load(std::memory_order_relaxed))
+        throw ProgramExit{0};
+    present_if_due();
+}
+
+void Devices::idle() {
+    const int64_t now = clock.now_ns();
+    if (clock.is_virtual()) {
+        clock.advance_ns(IDLE_SLICE_NS);
+    } else if (last_idle_ns >= 0 && now - last_idle_ns < BUSY_POLL_NS) {
+        frontend.wait_for_events(IDLE_SLICE_NS);
+    }
+    last_idle_ns = clock.now_ns();
+}
+
+void Devices::present_if_due() {
+    const int64_t now = clock.now_ns();
+    if (last_present_ns < 0 || now - last_present_ns >= FRAME_INTERVAL_NS)
+        present();
+}
+
+void Devices::present() {
+    last_present_ns = clock.now_ns();
+    frontend.present(machine.screen());
+}
+
+void Devices::write_stdout(std::string_view text) {
+    video.write_tty(text);
+    frontend.write_stdout(text);
+}
+
+uint32_t Devices::ticks() {
+    // About 18.2 a second (every 65,536th pulse of the 1,193,182 Hz timer); the BIOS starts
+    // again at 0 after 0x1800B0 ticks, which is the day.
+    const int64_t since_midnight = (clock.time_of_day_at_start_ns() + clock.now_ns()) % DAY_NS;
+    const int64_t us = since_midnight / 1000;
+    return static_cast<uint32_t>(us * TICKS_PER_DAY / (DAY_NS / 1000));
+}
+
+// ---- Machine --------------------------------------------------------------------------------
+
+Machine::Machine(const HardwareConfig& config, Clock& clock, Frontend& frontend,
+                 const DosOptions& dos)
+    : d_(std::make_unique<Devices>(*this, config, clock, frontend, dos)) {}
+
+Machine::~Machine() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Machine* current_machine() {
+    return g_current;
+}
+
+int Machine::run(ProgramMain program) {
+    Machine* const outer = g_current;
+    g_current = this;
+    int code = 0;
+    try {
+        code = program ? program() : 0;
+    } catch (const ProgramExit& exit) {
+        code = exit.code;
+    } catch (...) {
+        d_->files.close_all();
+        g_current = outer;
+        throw;
+    }
+    // DOS closes what a program leaves open when it ends.
+    d_->files.close_all();
+    d_->present();
+    g_current = outer;
+    return code;
+}
+
+void Machine::press_key(uint16_t bios_code) {
+    if (d_->keys.size() < KEY_BUFFER_CAPACITY)
+        d_->keys.push_back(bios_code);
+}
+
+void Machine::move_mouse(int x, int y) {
+    d_->mouse.host_move(x, y);
+}
+
+void Machine::set_mouse_buttons(uint16_t buttons) {
+    d_->mouse.host_buttons(buttons);
+}
+
+void Machine::request_quit() {
+    d_->quit_requested = true;
+}
+
+size_t Machine::keys_waiting() const {
+    return d_->keys.size();
+}
+
+void Machine::set_audio_rate(int rate_hz) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.configure(rate_hz, true);
+}
+
+void Machine::pull_audio(int16_t* out, size_t frames) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.pull(out, frames, d_->clock.now_ns());
+}
+
+ScreenView Machine::screen() const {
+    ScreenView view;
+    view.graphics = d_->video.graphics();
+    view.pixels = d_->memory.data() + VGA_ADDRESS;
+    view.dac = d_->dac.table();
+    view.text = d_->video.text();
+    view.cursor_row = d_->video.cursor_row();
+    view.cursor_column = d_->video.cursor_column();
+    view.cursor_visible = d_->video.cursor_visible();
+    return view;
+}
+
+const HardwareConfig& Machine::config() const {
+    return d_->config;
+}
+
+Clock& Machine::clock() {
+    return d_->clock;
+}
+
+} // namespace pc

@@ -1,0 +1,68 @@
+// The machine behind platform/pc.h: memory, devices, BIOS, mouse driver and DOS services, driven
+// by one clock and shown and fed by one frontend. Frontends and the test harness use this
+// header; programs use only pc.h.
+#pragma once
+
+#include "platform/frontend.h"
+#include "platform/pc.h"
+#include "platform/run.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+// How DOS names reach the host and what the program's environment holds.
+struct DosOptions {
+    // Host directory of each drive letter ("C:\GAMES" is <root of C>/GAMES). A drive without an
+    // entry maps to $VELMARO_DRIVE_<letter> when set, else to $HOME/dos/<letter in lower case>.
+    std::map<char, std::string> drive_roots;
+    // Start from the host's environment (false: start empty, as tests do).
+    bool host_environment = true;
+    // Set on top (an empty value removes the variable).
+    std::map<std::string, std::string> environment;
+};
+
+struct Devices;
+
+class Machine {
+  public:
+    Machine(const HardwareConfig& config, Clock& clock, Frontend& frontend,
+            const DosOptions& dos = {});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Runs the program on the calling thread until it returns or calls dos_exit; answers the
+    // exit code. Only one machine runs a program at a time in a process.
+    int run(ProgramMain program);
+
+    // ---- Input, for Frontend::poll_input -------------------------------------------------
+    void press_key(uint16_t bios_code);       // into the BIOS buffer; dropped when it is full
+    void move_mouse(int x, int y);            // host pointer over the screen, 0..319 x 0..199
+    void set_mouse_buttons(uint16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
+    void request_quit();                      // the program ends at its next call, exit code 0
+    size_t keys_waiting() const;              // keystrokes in the BIOS buffer
+
+    // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
+    void set_audio_rate(int rate_hz); // before the program starts; default 44100
+    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
+    void pull_audio(int16_t* out, size_t frames);
+
+    // ---- Inspection ------------------------------------------------------------------------
+    ScreenView screen() const;
+    const HardwareConfig& config() const;
+    Clock& clock();
+
+    Devices& devices() { return *d_; } // platform-internal
+
+  private:
+    std::unique_ptr<Devices> d_;
+};
+
+// The machine running the current program; pc.h services call it. Null outside Machine::run.
+Machine* current_machine();
+
+} // namespace pc

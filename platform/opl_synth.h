@@ -1,0 +1,23 @@
+// The seam between the OPL2 device model and the library that synthesises its sound.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace pc {
+
+class OplSynth {
+  public:
+    virtual ~OplSynth() = default;
+    virtual void write(uint8_t reg, uint8_t value) = 0;
+    // Mono signed 16-bit samples at the rate the synth was made for.
+    virtual void generate(int16_t* out, size_t frames) = 0;
+};
+
+// libadplug's Nuked OPL3 core, kept in OPL2 mode (its OPL3 register set is never enabled).
+std::unique_ptr<OplSynth> make_nuked_opl(int rate_hz);
+// libadplug's older, cheaper core, for comparison.
+std::unique_ptr<OplSynth> make_classic_opl(int rate_hz);
+
+} // namespace pc

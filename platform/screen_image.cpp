@@ -1,0 +1,76 @@
+#include "platform/screen_image.h"
+
+#include "platform/text_font.h"
+
+namespace pc {
+namespace {
+
+uint32_t argb(uint8_t r, uint8_t g, uint8_t b) {
+    return 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+}
+
+} // namespace
+
+void render_graphics(const uint8_t* vga, const uint8_t* dac, uint32_t* pixels) {
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] =
+            argb(dac_to_8bit(dac[3 * i]), dac_to_8bit(dac[3 * i + 1]), dac_to_8bit(dac[3 * i + 2]));
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+        pixels[i] = palette[vga[i]];
+}
+
+void render_text(const ScreenView& screen, uint32_t* pixels) {
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = argb(TEXT_PALETTE_RGB[i][0], TEXT_PALETTE_RGB[i][1], TEXT_PALETTE_RGB[i][2]);
+    for (int row = 0; row < TEXT_ROWS; ++row)
+        for (int column = 0; column < TEXT_COLUMNS; ++column) {
+            const uint8_t* cell = screen.text + 2 * (row * TEXT_COLUMNS + column);
+            const Glyph& glyph = text_glyph(cell[0]);
+            uint32_t fg = palette[cell[1] & 15];
+            uint32_t bg = palette[cell[1] >> 4];
+            bool has_cursor =
+                screen.cursor_visible && screen.cursor_row == row && screen.cursor_column == column;
+            for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
+                uint8_t bits = glyph[y];
+                if (has_cursor && y >= TEXT_CELL_HEIGHT - 3 && y < TEXT_CELL_HEIGHT - 1)
+                    bits = 0xFF;
+                uint32_t* out = pixels + (row * TEXT_CELL_HEIGHT + y) * TEXT_PIXEL_WIDTH +
+                                column * TEXT_CELL_WIDTH;
+                for (int x = 0; x < TEXT_CELL_WIDTH; ++x)
+                    out[x] = (bits & (0x80 >> x)) ? fg : bg;
+            }
+        }
+}
+
+int screen_pixel_width(const ScreenView& screen) {
+    return screen.graphics ? SCREEN_WIDTH : TEXT_PIXEL_WIDTH;
+}
+
+int screen_pixel_height(const ScreenView& screen) {
+    return screen.graphics ? SCREEN_HEIGHT : TEXT_PIXEL_HEIGHT;
+}
+
+void render_screen(const ScreenView& screen, uint32_t* pixels) {
+    if (screen.graphics)
+        render_graphics(screen.pixels, screen.dac, pixels);
+    else
+        render_text(screen, pixels);
+}
+
+Viewport fit_4_3(int window_width, int window_height) {
+    Viewport view;
+    if (window_width * 3 > window_height * 4) {
+        view.height = window_height;
+        view.width = window_height * 4 / 3;
+    } else {
+        view.width = window_width;
+        view.height = window_width * 3 / 4;
+    }
+    view.x = (window_width - view.width) / 2;
+    view.y = (window_height - view.height) / 2;
+    return view;
+}
+
+} // namespace pc

@@ -1,0 +1,427 @@
+// BIOS, mouse driver, DOS and the common services, as the programs call them.
+#include "common/console.h"
+#include "common/files.h"
+#include "common/services.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::Headless;
+
+// A fresh directory for one test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = ::testing::TempDir() + "/velmaro_platform_XXXXXX";
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------
+
+TEST(Keyboard, ExtendedKeysArriveAsZeroThenTheScanCode) {
+    Headless h;
+    h.key(pc::KEY_UP).key(pc::KEY_LEFT).keys("a").key(pc::KEY_RIGHT).key(pc::KEY_DOWN);
+    h.key(pc::KEY_ENTER).key(pc::KEY_ESC).key(pc::KEY_BACKSPACE).key(pc::KEY_TAB);
+    std::vector<int> codes;
+    h.run([&] {
+        for (int i = 0; i < 13; ++i)
+            codes.push_back(read_key());
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 72, 0, 75, 'a', 0, 77, 0, 80, 13, 27, 8, 9}));
+}
+
+TEST(Keyboard, KeyWaitingDoesNotTakeTheKey) {
+    Headless h;
+    h.key(pc::KEY_DOWN);
+    std::vector<int> seen;
+    h.run([&] {
+        while (!key_waiting()) {
+        }
+        seen = {key_waiting(), read_key(), key_waiting(), read_key(), key_waiting()};
+        return 0;
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 80, 0}));
+}
+
+TEST(Keyboard, BiosBufferKeepsFifteenKeys) {
+    Headless h;
+    size_t kept = 0;
+    h.run([&] {
+        for (int i = 0; i < 20; ++i)
+            h.machine().press_key(pc::bios_key_for_char('x'));
+        kept = h.machine().keys_waiting();
+        return 0;
+    });
+    EXPECT_EQ(kept, 15u);
+}
+
+// ---- Mouse --------------------------------------------------------------------------------
+
+pc::MouseRegs mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+    pc::MouseRegs r;
+    r.ax = ax;
+    r.cx = cx;
+    r.dx = dx;
+    pc::mouse_interrupt(r);
+    return r;
+}
+
+TEST(Mouse, ResetAnswersOnlyWhenAMouseIsConfigured) {
+    pc::HardwareConfig none;
+    none.mouse = false;
+    Headless without(none), with;
+    uint16_t ax_without = 1, ax_with = 0;
+    without.run([&] {
+        ax_without = mouse_call(0).ax;
+        return 0;
+    });
+    with.run([&] {
+        ax_with = mouse_call(0).ax;
+        return 0;
+    });
+    EXPECT_EQ(ax_without, 0);
+    EXPECT_NE(ax_with, 0);
+}
+
+TEST(Mouse, RangesScaleThePointerAndButtonsReadBack) {
+    Headless h;
+    h.mouse(160, 100).mouse(319, 199).mouse(160, 100, 1).mouse(0, 0, 0).mouse(100, 50, 2);
+    std::vector<std::vector<int>> reads;
+    h.run([&] {
+        mouse_call(0);
+        auto read = [&] {
+            const pc::MouseRegs r = mouse_call(3);
+            reads.push_back({r.cx, r.dx, r.bx});
+        };
+        read(); // default range 0..639: the screen's middle is x 320
+        mouse_call(7, 0, 319);
+        mouse_call(8, 0, 199);
+        mouse_call(2);
+        for (int i = 0; i < 4; ++i)
+            read();
+        return 0;
+    });
+    ASSERT_EQ(reads.size(), 5u);
+    EXPECT_EQ(reads[0], (std::vector<int>{320, 100, 0}));
+    EXPECT_EQ(reads[1], (std::vector<int>{319, 199, 0}));
+    EXPECT_EQ(reads[2], (std::vector<int>{160, 100, 1}));
+    EXPECT_EQ(reads[3], (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(reads[4], (std::vector<int>{100, 50, 2}));
+}
+
+// ---- DOS files ------------------------------------------------------------------------------
+
+TEST(DosFiles, ErrorCodesOfOpenMkdirAndFriends) {
+    TempDir dir;
+    fs::create_directory(dir.path / "GAMES");
+    std::ofstream(dir.file("GAMES/SAVE.DAT")) << "x";
+    Headless h;
+    h.drive('C', dir.path.string());
+    std::vector<uint16_t> codes;
+    h.run([&] {
+        uint16_t handle = 0;
+        codes = {
+            pc::dos_open("C:\\GAMES\\MISSING.DAT", pc::DOS_READ, handle),
+            pc::dos_open("C:\\NODIR\\SAVE.DAT", pc::DOS_READ, handle),
+            pc::dos_open("C:\\GAMES", pc::DOS_READ, handle),
+            pc::dos_open("C:\\GAMES\\SAVE.DAT", static_cast<pc::DosAccess>(3), handle),
+            pc::dos_mkdir("C:\\GAMES"),
+            pc::dos_mkdir("C:\\NODIR\\SUB"),
+            pc::dos_mkdir("C:\\NEW"),
+            pc::dos_delete("C:\\GAMES\\MISSING.DAT"),
+            pc::dos_delete("C:\\GAMES"),
+            pc::dos_create("C:\\NODIR\\FILE", handle),
+            pc::dos_close(17),
+            pc::dos_open("C:\\GAMES\\SAVE.DAT", pc::DOS_READ, handle),
+        };
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<uint16_t>{2, 3, 5, 12, 5, 3, 0, 2, 5, 3, 6, 0}));
+    EXPECT_TRUE(fs::is_directory(dir.path / "NEW"));
+}
+
+TEST(DosFiles, HandlesRunOutAtTwentyAndProgramEndClosesThem) {
+    TempDir dir;
+    std::ofstream(dir.file("A")) << "x";
+    Headless h;
+    h.drive('C', dir.path.string());
+    std::vector<uint16_t> codes;
+    h.run([&] {
+        uint16_t handle = 0;
+        for (int i = 0; i < 16; ++i)
+            codes.push_back(pc::dos_open("C:\\A", pc::DOS_READ, handle));
+        return 0;
+    });
+    EXPECT_EQ(codes[14], 0);
+    EXPECT_EQ(codes[15], pc::DOS_TOO_MANY_FILES);
+    uint16_t again = 1;
+    h.run([&] {
+        uint16_t handle = 0;
+        again = pc::dos_open("C:\\A", pc::DOS_READ, handle);
+        return 0;
+    });
+    EXPECT_EQ(again, 0);
+}
+
+TEST(DosFiles, ReadWriteSeekAndRename) {
+    TempDir dir;
+    Headless h;
+    h.drive('c', dir.path.string());
+    std::string read_back;
+    uint32_t end = 0;
+    uint16_t read_only_write = 0;
+    h.run([&] {
+        uint16_t handle = 0, done = 0;
+        pc::dos_create("c:\\DATA.BIN", handle);
+        pc::dos_write(handle, "hello world", 11, done);
+        pc::dos_seek(handle, 5, pc::DOS_SEEK_SET, end);
+        pc::dos_write(handle, "", 0, done); // a write of nothing truncates here
+        pc::dos_close(handle);
+        pc::dos_rename("C:\\DATA.BIN", "C:\\OTHER.BIN");
+        pc::dos_open("C:\\OTHER.BIN", pc::DOS_READ, handle);
+        pc::dos_seek(handle, 0, pc::DOS_SEEK_END, end);
+        pc::dos_seek(handle, -3, pc::DOS_SEEK_CUR, end);
+        char buffer[16] = {};
+        pc::dos_read(handle, buffer, sizeof buffer, done);
+        read_back.assign(buffer, done);
+        read_only_write = pc::dos_write(handle, "x", 1, done);
+        return 0;
+    });
+    EXPECT_EQ(end, 2u);
+    EXPECT_EQ(read_back, "llo");
+    EXPECT_EQ(read_only_write, pc::DOS_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(dir.path / "DATA.BIN"));
+}
+
+TEST(DosFiles, DrivePathsStayUnderTheDriveAndMatchCase) {
+    TempDir dir;
+    fs::create_directories(dir.path / "c" / "Games");
+    std::ofstream(dir.file("c/Games/velmaro.cfg")) << "cfg";
+    std::ofstream(dir.file("outside")) << "secret";
+    Headless h;
+    h.drive('C', dir.file("c"));
+    std::vector<uint16_t> codes;
+    h.run([&] {
+        uint16_t handle = 0;
+        codes = {pc::dos_open("C:\\GAMES\\VELMARO.CFG", pc::DOS_READ, handle),
+                 pc::dos_open("C:\\..\\..\\outside", pc::DOS_READ, handle),
+                 pc::dos_mkdir("C:\\..\\ESCAPE")};
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<uint16_t>{0, 2, 0}));
+    EXPECT_TRUE(fs::is_directory(dir.path / "c" / "ESCAPE"));
+    EXPECT_FALSE(fs::exists(dir.path / "ESCAPE"));
+}
+
+TEST(DosFiles, BadArgumentsComeBackAsErrors) {
+    Headless h;
+    std::vector<uint16_t> codes;
+    h.run([&] {
+        uint16_t handle = 0, done = 0;
+        uint32_t position = 0;
+        codes = {pc::dos_open(nullptr, pc::DOS_READ, handle),
+                 pc::dos_open("", pc::DOS_READ, handle),
+                 pc::dos_read(99, nullptr, 10, done),
+                 pc::dos_write(7, nullptr, 10, done),
+                 pc::dos_seek(5, 0, pc::DOS_SEEK_SET, position),
+                 pc::dos_mkdir(nullptr),
+                 pc::dos_rename(nullptr, "X")};
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<uint16_t>{3, 3, 6, 0x1D, 6, 3, 3}));
+}
+
+// ---- Common file services -----------------------------------------------------------------
+
+TEST(CommonFiles, TextModeWritesCrLfAndReadsLinesBack) {
+    TempDir dir;
+    Headless h;
+    h.drive('C', dir.path.string());
+    std::vector<std::string> lines;
+    h.run([&] {
+        File f;
+        file_open(f, "C:\\T.CFG", FileMode::WRITE, true);
+        file_write_text(f, "VELMARO\nSOUND=1\n");
+        file_close(f);
+        file_open(f, "C:\\B.BIN", FileMode::WRITE);
+        file_write_text(f, "a\nb");
+        file_close(f);
+        file_open(f, "C:\\L.TXT", FileMode::WRITE, true);
+        file_write_text(f, (std::string(85, 'x') + "\nend").c_str());
+        file_close(f);
+        char line[80];
+        for (const char* name : {"C:\\T.CFG", "C:\\L.TXT"}) {
+            file_open(f, name, FileMode::READ, true);
+            while (file_read_line(f, line))
+                lines.push_back(line);
+            file_close(f);
+        }
+        return 0;
+    });
+    EXPECT_EQ(slurp(dir.file("T.CFG")), "VELMARO\r\nSOUND=1\r\n");
+    EXPECT_EQ(slurp(dir.file("B.BIN")), "a\nb");
+    EXPECT_EQ(lines, (std::vector<std::string>{"VELMARO", "SOUND=1", std::string(79, 'x'), "xxxxxx",
+                                               "end"}));
+}
+
+TEST(CommonFiles, ByteReadsSeekAndSize) {
+    TempDir dir;
+    std::ofstream(dir.file("S.RAW"), std::ios::binary) << std::string(1000, 'a') + "\r\nz";
+    Headless h;
+    h.drive('C', dir.path.string());
+    int32_t size = 0;
+    std::vector<int> bytes;
+    int missing = 1;
+    uint16_t error = 0;
+    h.run([&] {
+        File f;
+        missing = file_open(f, "C:\\NONE.RAW", FileMode::READ);
+        error = f.error;
+        file_open(f, "C:\\S.RAW", FileMode::READ);
+        file_read_byte(f);
+        size = file_size(f);
+        bytes.push_back(file_read_byte(f)); // the position survived the size query
+        file_seek(f, 1000, pc::DOS_SEEK_SET);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(file_read_byte(f));
+        file_close(f);
+        return 0;
+    });
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(error, pc::DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(size, 1003);
+    EXPECT_EQ(bytes, (std::vector<int>{'a', '\r', '\n', 'z', -1}));
+}
+
+// ---- Buffered line input --------------------------------------------------------------------
+
+std::string buffered_line(Headless& h, uint8_t capacity) {
+    std::string result;
+    h.run([&] {
+        uint8_t buffer[2 + 256] = {capacity};
+        pc::dos_buffered_input(buffer);
+        result.assign(reinterpret_cast<char*>(buffer + 2), buffer[1] + 1u);
+        return 0;
+    });
+    return result;
+}
+
+TEST(BufferedInput, EditingWithBackspaceEndsAtEnter) {
+    Headless h;
+    h.keys("abx").key(pc::KEY_BACKSPACE).keys("c").key(pc::KEY_ENTER);
+    EXPECT_EQ(buffered_line(h, 63), "abc\r");
+    EXPECT_EQ(h.text_row(0).substr(0, 4), "abc ");
+}
+
+TEST(BufferedInput, EscOnAnEmptyLineEndsItWithJustEsc) {
+    Headless h;
+    h.key(pc::KEY_ESC);
+    EXPECT_EQ(buffered_line(h, 63), "\x1b\r");
+}
+
+TEST(BufferedInput, EscOnATypedLineWipesItAndTheCapacityHolds) {
+    Headless h;
+    h.keys("xyz").key(pc::KEY_ESC).keys("12345").key(pc::KEY_ENTER);
+    EXPECT_EQ(buffered_line(h, 4), "123\r");
+    EXPECT_EQ(h.text_row(0).substr(0, 4), "123 ");
+}
+
+// ---- Video, standard output, environment, console -------------------------------------------
+
+TEST(BiosVideo, TextModeClearsAndScrollFillsWithTheAttribute) {
+    Headless h;
+    h.run([] {
+        uint8_t* text = pc::host_pointer(pc::FarPtr{pc::TEXT_SEGMENT, 0}, 4000);
+        text[0] = 'Q';
+        pc::bios_set_video_mode(0x13);
+        pc::bios_set_video_mode(0x03);
+        text[160 * 3] = 'R';
+        pc::bios_scroll_up(2, 0x1F, 1, 0, 3, 79); // R moves from row 3 to row 1
+        return 0;
+    });
+    EXPECT_EQ(h.video_mode(), 0x03);
+    EXPECT_EQ(h.text_row(0), std::string(80, ' '));
+    EXPECT_EQ(h.text_row(1)[0], 'R');
+    EXPECT_EQ(h.text_attribute(3, 5), 0x1F);
+    EXPECT_EQ(h.text_attribute(4, 5), 0x07);
+}
+
+TEST(BiosVideo, StandardOutputReachesTheScreenAndTheHost) {
+    Headless h;
+    h.run([] {
+        pc::dos_write_stdout("Cannot open RAW file\r\nMENU.RAW\r\n");
+        return 1;
+    });
+    EXPECT_EQ(h.stdout_text(), "Cannot open RAW file\r\nMENU.RAW\r\n");
+    EXPECT_EQ(h.text_row(1).substr(0, 8), "MENU.RAW");
+    EXPECT_EQ(h.cursor_row(), 2);
+}
+
+TEST(Environment, BlasterDescribesTheCardUnlessSetOtherwise) {
+    pc::HardwareConfig config;
+    config.sb_base_port = 0x240;
+    config.sb_irq = 7;
+    config.sb_dma = 3;
+    Headless card(config), set, none([] {
+        pc::HardwareConfig c;
+        c.sound_blaster = false;
+        return c;
+    }());
+    set.setenv("BLASTER", "A220 I5 D1 T4");
+    std::string seen[3];
+    auto read = [&](int i) {
+        return [&, i] {
+            const char* v = get_environment("BLASTER");
+            seen[i] = v ? v : "(none)";
+            return 0;
+        };
+    };
+    card.run(read(0));
+    set.run(read(1));
+    none.run(read(2));
+    EXPECT_EQ(seen[0], "A240 I7 D3 T3");
+    EXPECT_EQ(seen[1], "A220 I5 D1 T4");
+    EXPECT_EQ(seen[2], "(none)");
+}
+
+TEST(Console, ColoursCursorFromOneAndClear) {
+    Headless h;
+    h.run([] {
+        set_background_colour(BLUE);
+        set_text_colour(LIGHT_GREY);
+        clear_screen();
+        goto_xy(29, 4);
+        set_text_colour(YELLOW);
+        write_text("VELMARO");
+        return 0;
+    });
+    EXPECT_EQ(h.text_row(3).substr(28, 7), "VELMARO");
+    EXPECT_EQ(h.text_attribute(3, 28), 0x1E);
+    EXPECT_EQ(h.text_attribute(24, 79), 0x17);
+    EXPECT_EQ(h.cursor_column(), 35);
+}
+
+} // namespace

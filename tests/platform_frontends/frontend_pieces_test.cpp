@@ -1,0 +1,107 @@
+// The host-side pieces the frontends share: the window's font, code page 437, key translation
+// and the 4:3 fit.
+#include "platform/cp437.h"
+#include "platform/host_keys.h"
+#include "platform/screen_image.h"
+#include "platform/text_font.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool lit(const pc::Glyph& glyph, int x, int y) {
+    return glyph[y] & (0x80 >> x);
+}
+
+// Line pieces must touch the cell edges exactly where their lines leave the cell, or frames
+// drawn from them would show gaps or stubs.
+TEST(TextFont, LineDrawingReachesTheEdgesItsArmsPointTo) {
+    struct Arms {
+        uint8_t character;
+        bool up, down, left, right;
+    };
+    const Arms cases[] = {
+        {0xB3, true, true, false, false}, {0xC4, false, false, true, true},
+        {0xC9, false, true, false, true}, {0xBB, false, true, true, false},
+        {0xC8, true, false, false, true}, {0xBC, true, false, true, false},
+        {0xCE, true, true, true, true},   {0xD1, false, true, true, true},
+        {0xB6, true, true, true, false},  {0xDA, false, true, false, true},
+    };
+    for (const Arms& arms : cases) {
+        const pc::Glyph& glyph = pc::text_glyph(arms.character);
+        bool top = false, bottom = false, left = false, right = false;
+        for (int x = 0; x < 8; ++x) {
+            top = top || lit(glyph, x, 0);
+            bottom = bottom || lit(glyph, x, 15);
+        }
+        for (int y = 0; y < 16; ++y) {
+            left = left || lit(glyph, 0, y);
+            right = right || lit(glyph, 7, y);
+        }
+        EXPECT_EQ(top, arms.up) << std::hex << int{arms.character};
+        EXPECT_EQ(bottom, arms.down) << std::hex << int{arms.character};
+        EXPECT_EQ(left, arms.left) << std::hex << int{arms.character};
+        EXPECT_EQ(right, arms.right) << std::hex << int{arms.character};
+    }
+    // Double lines are two lines: a gap between them across the cell.
+    const pc::Glyph& double_horizontal = pc::text_glyph(0xCD);
+    EXPECT_TRUE(lit(double_horizontal, 0, 6));
+    EXPECT_FALSE(lit(double_horizontal, 0, 7));
+    EXPECT_TRUE(lit(double_horizontal, 0, 8));
+}
+
+TEST(TextFont, EveryPrintableAsciiCharacterHasItsOwnDrawing) {
+    for (int a = 0x21; a < 0x7F; ++a) {
+        EXPECT_NE(pc::text_glyph(static_cast<uint8_t>(a)), pc::Glyph{}) << char(a);
+        for (int b = a + 1; b < 0x7F; ++b)
+            EXPECT_NE(pc::text_glyph(static_cast<uint8_t>(a)),
+                      pc::text_glyph(static_cast<uint8_t>(b)))
+                << char(a) << " and " << char(b);
+    }
+    EXPECT_EQ(pc::text_glyph(' '), pc::Glyph{});
+    pc::Glyph full;
+    full.fill(0xFF);
+    EXPECT_EQ(pc::text_glyph(0xDB), full);
+}
+
+TEST(Cp437, UnicodeMappingRoundTripsTheUpperHalf) {
+    for (int c = 0x80; c < 0x100; ++c)
+        EXPECT_EQ(pc::unicode_to_cp437(pc::cp437_to_unicode(static_cast<uint8_t>(c))), c) << c;
+    EXPECT_EQ(pc::cp437_to_unicode(0xC9), U'\u2554');
+    EXPECT_EQ(pc::cp437_to_unicode(0xB0), U'\u2591');
+    EXPECT_EQ(pc::cp437_to_unicode('A'), U'A');
+    EXPECT_EQ(pc::unicode_to_cp437(U'\u20AC'), 0); // no euro sign on the PC
+}
+
+TEST(HostKeys, CtrlAltAndForeignCharacters) {
+    EXPECT_EQ(pc::bios_key_ctrl_letter('c'), 0x2E03);
+    EXPECT_EQ(pc::bios_key_ctrl_letter('A'), 0x1E01);
+    EXPECT_EQ(pc::bios_key_alt_letter('x'), 0x2D00);
+    EXPECT_EQ(pc::bios_key_for_unicode(U'q'), 0x1071);
+    EXPECT_EQ(pc::bios_key_for_unicode(U'\u00E9'), 0x0082); // é
+    EXPECT_EQ(pc::bios_key_for_unicode(U'\u20AC'), 0);
+}
+
+TEST(ScreenImage, FitsA4By3PictureCentredWithBars) {
+    struct Case {
+        int width, height;
+        pc::Viewport expected;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1000, 600, {100, 0, 800, 600}},
+        {800, 800, {0, 100, 800, 600}},
+        {321, 241, {0, 0, 321, 240}},
+    };
+    for (const Case& c : cases) {
+        pc::Viewport view = pc::fit_4_3(c.width, c.height);
+        EXPECT_EQ(view.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(view.y, c.expected.y) << c.width << "x" << c.height;
+        EXPECT_EQ(view.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(view.height, c.expected.height) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(pc::dac_to_8bit(63), 255);
+    EXPECT_EQ(pc::dac_to_8bit(0), 0);
+}
+
+} // namespace

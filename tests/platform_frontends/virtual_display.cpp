@@ -1,0 +1,68 @@
+#include "tests/platform_frontends/virtual_display.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* xvfb_path = "/usr/bin/Xvfb";
+
+} // namespace
+
+bool VirtualDisplay::installed() {
+    return access(xvfb_path, X_OK) == 0;
+}
+
+VirtualDisplay::VirtualDisplay() {
+    if (!installed())
+        return;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return;
+    pid_t child = fork();
+    if (child < 0) {
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        return;
+    }
+    if (child == 0) {
+        close(pipe_fds[0]);
+        std::string fd = std::to_string(pipe_fds[1]);
+        // Xvfb writes the display number it found free to the descriptor once it listens.
+        execl(xvfb_path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    std::string number;
+    struct pollfd ready {
+        pipe_fds[0], POLLIN, 0
+    };
+    while (poll(&ready, 1, 10000) > 0) {
+        char c;
+        if (read(pipe_fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(pipe_fds[0]);
+    if (number.empty()) {
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        return;
+    }
+    pid_ = child;
+    name_ = ":" + number;
+    setenv("DISPLAY", name_.c_str(), 1);
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}

@@ -1,0 +1,24 @@
+// A private X display (Xvfb) for tests and benchmarks of the window: started on a display number
+// the server picks itself, so parallel runs never collide, and stopped on destruction.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class VirtualDisplay {
+  public:
+    // Starts Xvfb and points DISPLAY at it; started() is false when Xvfb is not installed or
+    // does not come up.
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    const std::string& name() const { return name_; } // ":N"
+    static bool installed();
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};

@@ -1,0 +1,338 @@
+// The game's window on a private X display: what it shows, and what it hears.
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "platform/sdl_frontend.h"
+#include "platform/text_font.h"
+#include "tests/platform_frontends/virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using pc::Viewport;
+
+std::unique_ptr<VirtualDisplay> display;
+pc::SdlFrontend* window = nullptr; // the frontend of the program running now
+
+class WindowTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!VirtualDisplay::installed())
+            return;
+        display = std::make_unique<VirtualDisplay>();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
+    }
+    static void TearDownTestSuite() { display.reset(); }
+
+    void SetUp() override {
+        if (!VirtualDisplay::installed())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(display && display->started()) << "Xvfb did not start";
+    }
+
+    static int run(pc::ProgramMain program) {
+        pc::RealClock clock;
+        pc::SdlFrontend frontend("Window test");
+        pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
+        pc::SdlAudio audio(machine);
+        window = &frontend;
+        int code = machine.run(program);
+        window = nullptr;
+        return code;
+    }
+};
+
+// Lets the machine reach quiet points: frames are presented and host events handled.
+void settle() {
+    pc::delay_ms(80);
+}
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y * width + x)] | 0xFF000000u;
+    }
+};
+
+Capture capture() {
+    Capture shot;
+    shot.pixels = window->capture(shot.width, shot.height);
+    return shot;
+}
+
+// Every source pixel whose neighbours all share its colour must appear with exactly that
+// colour at its centre in the window (pixels at colour edges may be smoothed by the scaling).
+void expect_shows(const std::vector<uint32_t>& source, int width, int height, const Capture& shot,
+                  Viewport view) {
+    ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(shot.width * shot.height));
+    int compared = 0, wrong = 0;
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) {
+            uint32_t colour = source[static_cast<size_t>(y * width + x)];
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    uniform =
+                        uniform && source[static_cast<size_t>((y + dy) * width + x + dx)] == colour;
+            if (!uniform)
+                continue;
+            int wx = view.x + (2 * x + 1) * view.width / (2 * width);
+            int wy = view.y + (2 * y + 1) * view.height / (2 * height);
+            ++compared;
+            if (shot.at(wx, wy) != colour && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": window has " << std::hex
+                              << shot.at(wx, wy) << ", expected " << colour;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(compared, width * height / 8);
+}
+
+// ---- Graphics ----------------------------------------------------------------------------------
+
+// DAC components chosen so that any sound 6-to-8-bit scaling gives the same bytes.
+constexpr uint8_t test_dac[][3] = {{0, 0, 0},    {63, 0, 0},   {0, 63, 0}, {0, 0, 63},
+                                   {21, 42, 63}, {63, 63, 21}, {42, 21, 0}};
+constexpr uint32_t test_argb[] = {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                  0xFF55AAFF, 0xFFFFFF55, 0xFFAA5500};
+
+uint8_t pattern(int x, int y) {
+    if (x % 37 == 5 && y % 23 == 7)
+        return 6; // single pixels
+    return static_cast<uint8_t>(((x / 4) * 7 + (y / 4) * 13) % 5 + 1);
+}
+
+std::vector<uint32_t> graphics_expected;
+
+int draw_graphics_and_check() {
+    pc::bios_set_video_mode(0x13);
+    pc::outb(0x3C8, 0);
+    for (const auto& entry : test_dac)
+        for (uint8_t component : entry)
+            pc::outb(0x3C9, component);
+    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    graphics_expected.clear();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            vga[y * 320 + x] = pattern(x, y);
+            graphics_expected.push_back(test_argb[pattern(x, y)]);
+        }
+    settle();
+    Capture shot = capture();
+    expect_shows(graphics_expected, 320, 200, shot, pc::fit_4_3(shot.width, shot.height));
+
+    // A wide window: the picture keeps its 4:3 shape, centred between black bars.
+    SDL_SetWindowSize(window->window(), 1000, 600);
+    settle();
+    shot = capture();
+    EXPECT_EQ(shot.width, 1000);
+    EXPECT_EQ(shot.height, 600);
+    expect_shows(graphics_expected, 320, 200, shot, Viewport{100, 0, 800, 600});
+    EXPECT_EQ(shot.at(50, 300), 0xFF000000u);
+    EXPECT_EQ(shot.at(950, 300), 0xFF000000u);
+    return 0;
+}
+
+TEST_F(WindowTest, ShowsTheGraphicsScreenInDacColoursAt4By3) {
+    EXPECT_EQ(run(draw_graphics_and_check), 0);
+}
+
+// ---- Text --------------------------------------------------------------------------------------
+
+int draw_text_and_check() {
+    pc::bios_set_video_mode(0x03);
+    pc::bios_set_cursor_shape(0x20, 0);
+    uint8_t* cells = pc::host_pointer({pc::TEXT_SEGMENT, 0}, 4000);
+    const uint8_t frame[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB0, 0xB1, 0xB2, 0xDB, 0xC4, 0xC5};
+    for (int i = 0; i < 2000; ++i) {
+        int row = i / 80, column = i % 80;
+        cells[2 * i] =
+            row % 2 ? frame[column % 10] : static_cast<uint8_t>('A' + (row + column) % 58);
+        cells[2 * i + 1] = static_cast<uint8_t>((row % 8) << 4 | (column % 16));
+    }
+    std::vector<uint32_t> expected(640 * 400);
+    for (int i = 0; i < 2000; ++i) {
+        const pc::Glyph& glyph = pc::text_glyph(cells[2 * i]);
+        auto colour = [](int index) {
+            const uint8_t* rgb = pc::TEXT_PALETTE_RGB[index];
+            return 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+        };
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                expected[static_cast<size_t>(((i / 80) * 16 + y) * 640 + (i % 80) * 8 + x)] =
+                    colour(glyph[y] & (0x80 >> x) ? cells[2 * i + 1] & 15 : cells[2 * i + 1] >> 4);
+    }
+    settle();
+    Capture shot = capture();
+    expect_shows(expected, 640, 400, shot, pc::fit_4_3(shot.width, shot.height));
+    return 0;
+}
+
+TEST_F(WindowTest, ShowsTheTextScreenWithItsFont) {
+    EXPECT_EQ(run(draw_text_and_check), 0);
+}
+
+int write_stdout() {
+    pc::bios_set_video_mode(0x03);
+    pc::dos_write_stdout("Fair winds\r\n");
+    settle();
+    return 0;
+}
+
+TEST_F(WindowTest, StandardOutputAlsoReachesTheHost) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(write_stdout), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Fair winds"), std::string::npos);
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+void push_key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window->window());
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+void push_text(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(window->window());
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+}
+
+// The window position that shows screen pixel (x, y).
+void window_point(int x, int y, int& wx, int& wy) {
+    int width, height;
+    SDL_GetWindowSize(window->window(), &width, &height);
+    Viewport view = pc::fit_4_3(width, height);
+    wx = view.x + (2 * x + 1) * view.width / (2 * pc::SCREEN_WIDTH);
+    wy = view.y + (2 * y + 1) * view.height / (2 * pc::SCREEN_HEIGHT);
+}
+
+// The real pointer, moved on the X display: the window sees it as the host sees a hand.
+void move_pointer(int x, int y) {
+    int wx, wy;
+    window_point(x, y, wx, wy);
+    SDL_WarpMouseInWindow(window->window(), wx, wy);
+    settle();
+}
+
+void push_button(Uint32 type, int x, int y, Uint8 button) {
+    SDL_Event event{};
+    event.type = type;
+    int wx, wy;
+    window_point(x, y, wx, wy);
+    event.button.windowID = SDL_GetWindowID(window->window());
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = wx;
+    event.button.y = wy;
+    SDL_PushEvent(&event);
+}
+
+pc::MouseRegs mouse(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
+    pc::MouseRegs regs;
+    regs.ax = function;
+    regs.cx = cx;
+    regs.dx = dx;
+    pc::mouse_interrupt(regs);
+    return regs;
+}
+
+int check_input() {
+    pc::bios_set_video_mode(0x13);
+    settle();
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "Window test");
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+    push_key(SDLK_UP);
+    push_key(SDLK_UP, KMOD_NONE, true); // held: the typematic repeat
+    push_text("aZ");
+    push_text("\xC3\xA9"); // é, code page 437 0x82
+    push_key(SDLK_RETURN);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_BACKSPACE);
+    push_key(SDLK_TAB);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_F1);
+    push_key(SDLK_c, KMOD_LCTRL);
+    push_key(SDLK_x, KMOD_LALT);
+    const uint16_t expected[] = {pc::KEY_UP,  pc::KEY_UP,    0x1E61,        0x2C5A,
+                                 0x0082,      pc::KEY_ENTER, pc::KEY_ESC,   pc::KEY_BACKSPACE,
+                                 pc::KEY_TAB, pc::KEY_LEFT,  pc::KEY_RIGHT, pc::KEY_DOWN,
+                                 pc::KEY_F1,  0x2E03,        0x2D00};
+    for (uint16_t key : expected) {
+        if (!pc::bios_key_waiting()) {
+            ADD_FAILURE() << "missing key " << std::hex << key;
+            break;
+        }
+        EXPECT_EQ(pc::bios_read_key(), key);
+    }
+    EXPECT_FALSE(pc::bios_key_waiting());
+
+    EXPECT_EQ(mouse(0).ax, 0xFFFF);
+    mouse(7, 0, 319);
+    mouse(8, 0, 199);
+    move_pointer(240, 50);
+    pc::MouseRegs state = mouse(3);
+    EXPECT_EQ(state.cx, 240);
+    EXPECT_EQ(state.dx, 50);
+    EXPECT_EQ(state.bx, 0);
+    push_button(SDL_MOUSEBUTTONDOWN, 319, 199, SDL_BUTTON_LEFT);
+    state = mouse(3);
+    EXPECT_EQ(state.cx, 319);
+    EXPECT_EQ(state.dx, 199);
+    EXPECT_EQ(state.bx, 1);
+    push_button(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(mouse(3).bx, 3);
+    push_button(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_LEFT);
+    state = mouse(3);
+    EXPECT_EQ(state.bx, 2);
+    EXPECT_EQ(state.cx, 0);
+    EXPECT_EQ(state.dx, 0);
+
+    // Alt+Enter belongs to the window, not the program.
+    push_key(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_FALSE(pc::bios_key_waiting());
+    EXPECT_TRUE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
+    push_key(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_FALSE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
+    return 0;
+}
+
+TEST_F(WindowTest, DeliversKeysAndMouseAsTheBiosAndMouseDriverReportThem) {
+    EXPECT_EQ(run(check_input), 0);
+}
+
+int poll_until_closed() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    for (int i = 0; i < 100000; ++i)
+        pc::bios_key_waiting();
+    return 7; // not reached: closing the window ends the program
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
+    EXPECT_EQ(run(poll_until_closed), 0);
+}
+
+} // namespace
