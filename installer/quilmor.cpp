@@ -1,0 +1,174 @@
+#include "installer/quilmor.h"
+
+#include "installer/records.h"
+#include "installer/screens.h"
+#include "platform/pc.h"
+
+#include <cstring>
+
+namespace quilmor {
+namespace {
+
+constexpr uint8_t ENTER = 13, ESC = 27;
+constexpr uint8_t TEXT_MODE = 3;
+constexpr uint8_t UNDERLINE_TOP = 6, UNDERLINE_BOTTOM = 7, HIDDEN_CURSOR = 0x20;
+constexpr uint8_t LINE_CAPACITY = 63; // characters including the final Enter
+
+class DosFileServices final : public FileServices {
+  public:
+    uint16_t open_read(const char* name, uint16_t& handle) override {
+        return pc::dos_open(name, pc::DOS_READ, handle);
+    }
+    uint16_t create(const char* name, uint16_t& handle) override {
+        return pc::dos_create(name, handle);
+    }
+    uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) override {
+        return pc::dos_read(handle, buffer, count, done);
+    }
+    uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) override {
+        return pc::dos_write(handle, buffer, count, done);
+    }
+    uint16_t seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t& position) override {
+        return pc::dos_seek(handle, offset, static_cast<pc::DosSeek>(from), position);
+    }
+    uint16_t close(uint16_t handle) override { return pc::dos_close(handle); }
+    uint16_t mkdir(const char* name) override { return pc::dos_mkdir(name); }
+};
+
+uint8_t read_ascii() {
+    return static_cast<uint8_t>(pc::bios_read_key() & 0xFF);
+}
+
+class ScreenView final : public InstallView {
+  public:
+    void show(Shown what, const Installation& state) override {
+        switch (what) {
+        case Shown::DiskPrompt:
+            draw_disk_prompt(state);
+            break;
+        case Shown::WrongDisk:
+            draw_wrong_disk();
+            break;
+        case Shown::DiskAccepted:
+            if (state.copying) { // copying goes on on the restored screen
+                draw_copying_screen(state);
+                draw_file_fields(state);
+                draw_file_bar(file_progress(state.file_size, state.written));
+                draw_total_bar(total_progress(state));
+            }
+            break;
+        case Shown::ItemRead:
+            draw_total_bar(total_progress(state));
+            draw_disk_fields(state);
+            break;
+        case Shown::WaitingForDisk:
+            draw_status("Waiting for next installation disk...");
+            break;
+        case Shown::CreatingFile:
+            draw_status("Creating destination file...");
+            break;
+        case Shown::FileCreated:
+            draw_file_fields(state);
+            draw_file_bar(0);
+            draw_status("Writing installation data...");
+            break;
+        case Shown::ChunkWritten:
+            draw_file_bar(file_progress(state.file_size, state.written));
+            break;
+        case Shown::FileCompleted:
+            draw_file_bar(BAR_CELLS);
+            break;
+        case Shown::ArchiveEnded:
+            draw_file_bar(BAR_CELLS);
+            draw_total_bar(BAR_CELLS);
+            draw_status("Installation completed.");
+            break;
+        }
+    }
+
+    bool enter_or_esc() override {
+        for (;;) {
+            const uint8_t ascii = read_ascii();
+            if (ascii == ENTER)
+                return true;
+            if (ascii == ESC)
+                return false;
+        }
+    }
+};
+
+[[noreturn]] void leave(Installation& state, FileServices& files, uint8_t code) {
+    close_all(state, files);
+    pc::bios_set_video_mode(TEXT_MODE);
+    pc::dos_exit(code);
+}
+
+// Every way the installation can stop, with its screen and exit code.
+[[noreturn]] void stop(Step step, Installation& state, FileServices& files) {
+    if (step == Step::Cancelled)
+        leave(state, files, 0);
+    close_all(state, files);
+    if (step == Step::DosError)
+        draw_dos_error_screen(state.last_error);
+    else
+        draw_damaged_screen();
+    read_ascii();
+    leave(state, files, 1);
+}
+
+// The destination typed on the setup screen; false when the user cancelled with ESC.
+bool take_destination(Installation& state) {
+    static_assert(sizeof state.destination == sizeof state.default_dir);
+    std::memcpy(state.destination, state.default_dir, sizeof state.destination);
+    draw_setup_screen(state);
+    pc::bios_set_cursor_position(ENTRY_ROW, ENTRY_COLUMN);
+    pc::bios_set_cursor_shape(UNDERLINE_TOP, UNDERLINE_BOTTOM);
+    uint8_t line[2 + LINE_CAPACITY] = {LINE_CAPACITY};
+    pc::dos_buffered_input(line);
+    pc::bios_set_cursor_shape(HIDDEN_CURSOR, 0);
+    const uint8_t typed = line[1] < LINE_CAPACITY ? line[1] : LINE_CAPACITY - 1;
+    if (typed == 1 && line[2] == ESC)
+        return false;
+    if (typed > 0) {
+        std::memcpy(state.destination, line + 2, typed);
+        state.destination[typed] = '\0';
+    }
+    trim_destination(state.destination);
+    return true;
+}
+
+} // namespace
+
+int quilmor_main() {
+    Installation state;
+    DosFileServices files;
+    ScreenView view;
+    draw_startup_screen();
+
+    Step step = ask_for_disk(state, files, view);
+    if (step == Step::Ok)
+        step = read_header(state, files, view);
+    if (step != Step::Ok)
+        stop(step, state, files);
+    if (!take_destination(state))
+        stop(Step::Cancelled, state, files);
+    draw_confirmation_screen(state);
+    if (!view.enter_or_esc())
+        stop(Step::Cancelled, state, files);
+
+    step = make_directories(state, files, state.destination, true);
+    if (step != Step::Ok)
+        stop(step, state, files);
+    state.copying = true;
+    draw_copying_screen(state);
+    draw_total_bar(total_progress(state));
+
+    step = run_record_loop(state, files, view);
+    if (step != Step::Complete)
+        stop(step, state, files);
+    draw_completion_screen(state);
+    read_ascii();
+    leave(state, files, 0);
+}
+
+} // namespace quilmor
