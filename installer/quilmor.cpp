@@ -14,88 +14,9 @@ constexpr uint8_t TEXT_MODE = 3;
 constexpr uint8_t UNDERLINE_TOP = 6, UNDERLINE_BOTTOM = 7, HIDDEN_CURSOR = 0x20;
 constexpr uint8_t LINE_CAPACITY = 63; // characters including the final Enter
 
-class DosFileServices final : public FileServices {
-  public:
-    uint16_t open_read(const char* name, uint16_t& handle) override {
-        return pc::dos_open(name, pc::DOS_READ, handle);
-    }
-    uint16_t create(const char* name, uint16_t& handle) override {
-        return pc::dos_create(name, handle);
-    }
-    uint16_t read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) override {
-        return pc::dos_read(handle, buffer, count, done);
-    }
-    uint16_t write(uint16_t handle, const void* buffer, uint16_t count, uint16_t& done) override {
-        return pc::dos_write(handle, buffer, count, done);
-    }
-    uint16_t seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t& position) override {
-        return pc::dos_seek(handle, offset, static_cast<pc::DosSeek>(from), position);
-    }
-    uint16_t close(uint16_t handle) override { return pc::dos_close(handle); }
-    uint16_t mkdir(const char* name) override { return pc::dos_mkdir(name); }
-};
-
 uint8_t read_ascii() {
     return static_cast<uint8_t>(pc::bios_read_key() & 0xFF);
 }
-
-class ScreenView final : public InstallView {
-  public:
-    void show(Shown what, const Installation& state) override {
-        switch (what) {
-        case Shown::DiskPrompt:
-            draw_disk_prompt(state);
-            break;
-        case Shown::WrongDisk:
-            draw_wrong_disk();
-            break;
-        case Shown::DiskAccepted:
-            if (state.copying) { // copying goes on on the restored screen
-                draw_copying_screen(state);
-                draw_file_fields(state);
-                draw_file_bar(file_progress(state.file_size, state.written));
-                draw_total_bar(total_progress(state));
-            }
-            break;
-        case Shown::ItemRead:
-            draw_total_bar(total_progress(state));
-            draw_disk_fields(state);
-            break;
-        case Shown::WaitingForDisk:
-            draw_status("Waiting for next installation disk...");
-            break;
-        case Shown::CreatingFile:
-            draw_status("Creating destination file...");
-            break;
-        case Shown::FileCreated:
-            draw_file_fields(state);
-            draw_file_bar(0);
-            draw_status("Writing installation data...");
-            break;
-        case Shown::ChunkWritten:
-            draw_file_bar(file_progress(state.file_size, state.written));
-            break;
-        case Shown::FileCompleted:
-            draw_file_bar(BAR_CELLS);
-            break;
-        case Shown::ArchiveEnded:
-            draw_file_bar(BAR_CELLS);
-            draw_total_bar(BAR_CELLS);
-            draw_status("Installation completed.");
-            break;
-        }
-    }
-
-    bool enter_or_esc() override {
-        for (;;) {
-            const uint8_t ascii = read_ascii();
-            if (ascii == ENTER)
-                return true;
-            if (ascii == ESC)
-                return false;
-        }
-    }
-};
 
 [[noreturn]] void leave(Installation& state, FileServices& files, uint8_t code) {
     close_all(state, files);
@@ -139,10 +60,92 @@ bool take_destination(Installation& state) {
 
 } // namespace
 
-int quilmor_main() {
+uint16_t DosFileServices::open_read(const char* name, uint16_t& handle) {
+    return pc::dos_open(name, pc::DOS_READ, handle);
+}
+
+uint16_t DosFileServices::create(const char* name, uint16_t& handle) {
+    return pc::dos_create(name, handle);
+}
+
+uint16_t DosFileServices::read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done) {
+    return pc::dos_read(handle, buffer, count, done);
+}
+
+uint16_t DosFileServices::write(uint16_t handle, const void* buffer, uint16_t count,
+                                uint16_t& done) {
+    return pc::dos_write(handle, buffer, count, done);
+}
+
+uint16_t DosFileServices::seek(uint16_t handle, int32_t offset, SeekFrom from, uint32_t& position) {
+    return pc::dos_seek(handle, offset, static_cast<pc::DosSeek>(from), position);
+}
+
+uint16_t DosFileServices::close(uint16_t handle) {
+    return pc::dos_close(handle);
+}
+
+uint16_t DosFileServices::mkdir(const char* name) {
+    return pc::dos_mkdir(name);
+}
+
+void ScreenView::show(Shown what, const Installation& state) {
+    switch (what) {
+    case Shown::DiskPrompt:
+        draw_disk_prompt(state);
+        break;
+    case Shown::WrongDisk:
+        draw_wrong_disk();
+        break;
+    case Shown::DiskAccepted:
+        if (state.copying) { // copying goes on on the restored screen
+            draw_copying_screen(state);
+            draw_file_fields(state);
+            draw_file_bar(file_progress(state.file_size, state.written));
+            draw_total_bar(total_progress(state));
+        }
+        break;
+    case Shown::ItemRead:
+        draw_total_bar(total_progress(state));
+        draw_disk_fields(state);
+        break;
+    case Shown::WaitingForDisk:
+        draw_status("Waiting for next installation disk...");
+        break;
+    case Shown::CreatingFile:
+        draw_status("Creating destination file...");
+        break;
+    case Shown::FileCreated:
+        draw_file_fields(state);
+        draw_file_bar(0);
+        draw_status("Writing installation data...");
+        break;
+    case Shown::ChunkWritten:
+        draw_file_bar(file_progress(state.file_size, state.written));
+        break;
+    case Shown::FileCompleted:
+        draw_file_bar(BAR_CELLS);
+        break;
+    case Shown::ArchiveEnded:
+        draw_file_bar(BAR_CELLS);
+        draw_total_bar(BAR_CELLS);
+        draw_status("Installation completed.");
+        break;
+    }
+}
+
+bool ScreenView::enter_or_esc() {
+    for (;;) {
+        const uint8_t ascii = read_ascii();
+        if (ascii == ENTER)
+            return true;
+        if (ascii == ESC)
+            return false;
+    }
+}
+
+void run_installer(FileServices& files, InstallView& view) {
     Installation state;
-    DosFileServices files;
-    ScreenView view;
     draw_startup_screen();
 
     Step step = ask_for_disk(state, files, view);
@@ -169,6 +172,12 @@ int quilmor_main() {
     draw_completion_screen(state);
     read_ascii();
     leave(state, files, 0);
+}
+
+int quilmor_main() {
+    DosFileServices files;
+    ScreenView view;
+    run_installer(files, view);
 }
 
 } // namespace quilmor
