@@ -147,8 +147,9 @@ bool MemoryFiles::parent_exists(const std::string& path) const {
 uint16_t MemoryFiles::create(const char* name, uint16_t& handle) {
     if (!parent_exists(name))
         return 3;
-    if (directories.count(name))
-        return 5;
+    const std::string path = name;
+    if (directories.count(path) || path.empty() || path.back() == '\\' || path.back() == '/')
+        return 5; // a directory, as the name says
     created_order.push_back(name);
     Bytes& data = installed[name];
     data.clear();
