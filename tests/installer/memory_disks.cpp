@@ -167,7 +167,8 @@ uint16_t MemoryFiles::read(uint16_t handle, void* buffer, uint16_t count, uint16
     Open& f = handles_[handle];
     const size_t left = f.data->size() - std::min(f.position, f.data->size());
     done = static_cast<uint16_t>(std::min<size_t>(count, left));
-    std::memcpy(buffer, f.data->data() + f.position, done);
+    if (done > 0)
+        std::memcpy(buffer, f.data->data() + f.position, done);
     f.position += done;
     return 0;
 }
@@ -180,6 +181,8 @@ uint16_t MemoryFiles::write(uint16_t handle, const void* buffer, uint16_t count,
     done = static_cast<uint16_t>(std::min<size_t>(count, write_room));
     write_room -= done;
     const auto* in = static_cast<const uint8_t*>(buffer);
+    if (done == 0)
+        return 0;
     if (f.data->size() < f.position + done)
         f.data->resize(f.position + done);
     std::memcpy(f.data->data() + f.position, in, done);
