@@ -56,7 +56,30 @@ bool open_archive(Installation& state, FileServices& files, uint8_t disk) {
         return false;
     state.payload_size = size - ARCHIVE_HEADER_SIZE;
     state.consumed = 0;
+    state.ahead_at = state.ahead_end = 0;
     return true;
+}
+
+// Tops the read-ahead up to at least `length` bytes unless the disk's file ends first.
+uint16_t fill_read_ahead(Installation& state, FileServices& files, uint16_t length) {
+    if (state.ahead_end - state.ahead_at >= length)
+        return 0;
+    const uint16_t kept = static_cast<uint16_t>(state.ahead_end - state.ahead_at);
+    std::memmove(state.read_ahead, state.read_ahead + state.ahead_at, kept);
+    state.ahead_at = 0;
+    state.ahead_end = kept;
+    while (state.ahead_end < length) {
+        uint16_t done = 0;
+        const uint16_t error =
+            files.read(state.archive, state.read_ahead + state.ahead_end,
+                       static_cast<uint16_t>(READ_AHEAD_SIZE - state.ahead_end), done);
+        if (error != 0)
+            return error;
+        if (done == 0)
+            break;
+        state.ahead_end = static_cast<uint16_t>(state.ahead_end + done);
+    }
+    return 0;
 }
 
 } // namespace
@@ -84,14 +107,14 @@ Step ask_for_disk(Installation& state, FileServices& files, InstallView& view) {
 Step read_item(Installation& state, FileServices& files, InstallView& view, void* buffer,
                uint16_t length) {
     for (;;) {
-        uint16_t done = 0;
-        if (const uint16_t error = files.read(state.archive, buffer, length, done); error != 0) {
+        if (const uint16_t error = fill_read_ahead(state, files, length); error != 0) {
             state.last_error = error;
             return Step::DosError;
         }
-        if (done == length)
+        const uint16_t available = static_cast<uint16_t>(state.ahead_end - state.ahead_at);
+        if (available >= length)
             break;
-        if (done != 0)
+        if (available != 0)
             return Step::Damaged; // items never straddle two disks
         close_handle(files, state.archive);
         if (state.disk >= state.disk_count)
@@ -101,14 +124,27 @@ Step read_item(Installation& state, FileServices& files, InstallView& view, void
         if (const Step step = ask_for_disk(state, files, view); step != Step::Ok)
             return step;
     }
+    std::memcpy(buffer, state.read_ahead + state.ahead_at, length);
+    state.ahead_at = static_cast<uint16_t>(state.ahead_at + length);
     state.consumed += length;
     if (state.copying)
         view.show(Shown::ItemRead, state);
     return Step::Ok;
 }
 
+uint16_t flush_destination(Installation& state, FileServices& files) {
+    const uint16_t length = state.behind_length;
+    state.behind_length = 0;
+    if (length == 0 || state.destination_file == NO_HANDLE)
+        return 0;
+    uint16_t done = 0;
+    const uint16_t error = files.write(state.destination_file, state.write_behind, length, done);
+    return error != 0 ? error : done < length ? ERROR_SHORT_WRITE : 0;
+}
+
 void close_all(Installation& state, FileServices& files) {
     close_handle(files, state.archive);
+    flush_destination(state, files);
     close_handle(files, state.destination_file);
     close_handle(files, state.check_file);
 }

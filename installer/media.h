@@ -29,6 +29,9 @@ class FileServices {
     virtual uint16_t mkdir(const char* name) = 0;
 };
 
+constexpr uint16_t READ_AHEAD_SIZE = 61440; // the largest whole-KB read DOS takes at once
+constexpr uint16_t WRITE_BEHIND_SIZE = 61440;
+
 // Program-run state; nothing of it is saved.
 struct Installation {
     uint8_t disk = 1;
@@ -47,6 +50,8 @@ struct Installation {
     char destination[PATH_FIELD_SIZE] = {};
     char file_name[PATH_FIELD_SIZE] = {}; // as stored in the archive
     char file_path[2 * PATH_FIELD_SIZE] = {};
+    // The directory part of the last file's path: all of it is made already.
+    char made_directory[2 * PATH_FIELD_SIZE] = {};
 
     uint32_t file_size = 0;
     uint32_t written = 0;
@@ -54,8 +59,14 @@ struct Installation {
     uint16_t files_completed = 0;
     bool copying = false;
 
-    uint8_t chunk[MAX_CHUNK] = {};
     uint16_t last_error = 0;
+
+    // The archive is read ahead in large blocks; items are taken from here.
+    uint8_t read_ahead[READ_AHEAD_SIZE] = {};
+    uint16_t ahead_at = 0, ahead_end = 0;
+    // Chunks for the destination file gather here and go out in one write.
+    uint8_t write_behind[WRITE_BEHIND_SIZE] = {};
+    uint16_t behind_length = 0;
 };
 
 // How a step of the installation ended: Ok goes on; the others stop it.
@@ -97,7 +108,12 @@ Step ask_for_disk(Installation& state, FileServices& files, InstallView& view);
 Step read_item(Installation& state, FileServices& files, InstallView& view, void* buffer,
                uint16_t length);
 
-// Closes every file the installation has open.
+// Writes out the gathered chunks of the destination file: a DOS error code, ERROR_SHORT_WRITE
+// when the disk took fewer bytes, 0 when all went out. Nothing is retried.
+uint16_t flush_destination(Installation& state, FileServices& files);
+
+// Closes every file the installation has open; what was gathered for the destination file is
+// written first, so a stop leaves it on the disk as far as it got.
 void close_all(Installation& state, FileServices& files);
 
 } // namespace quilmor

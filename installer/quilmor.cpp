@@ -93,6 +93,7 @@ void ScreenView::show(Shown what, const Installation& state) {
     switch (what) {
     case Shown::DiskPrompt:
         draw_disk_prompt(state);
+        shown_total_ = shown_disk_ = shown_file_ = -1;
         break;
     case Shown::WrongDisk:
         draw_wrong_disk();
@@ -103,11 +104,18 @@ void ScreenView::show(Shown what, const Installation& state) {
             draw_file_fields(state);
             draw_file_bar(file_progress(state.file_size, state.written));
             draw_total_bar(total_progress(state));
+            shown_file_ = file_progress(state.file_size, state.written);
+            shown_total_ = total_progress(state);
+            shown_disk_ = state.disk;
         }
         break;
     case Shown::ItemRead:
-        draw_total_bar(total_progress(state));
-        draw_disk_fields(state);
+        if (shown_total_ != total_progress(state) || shown_disk_ != state.disk) {
+            draw_total_bar(total_progress(state));
+            draw_disk_fields(state);
+            shown_total_ = total_progress(state);
+            shown_disk_ = state.disk;
+        }
         break;
     case Shown::WaitingForDisk:
         draw_status("Waiting for next installation disk...");
@@ -118,13 +126,18 @@ void ScreenView::show(Shown what, const Installation& state) {
     case Shown::FileCreated:
         draw_file_fields(state);
         draw_file_bar(0);
+        shown_file_ = 0;
         draw_status("Writing installation data...");
         break;
     case Shown::ChunkWritten:
-        draw_file_bar(file_progress(state.file_size, state.written));
+        if (shown_file_ != file_progress(state.file_size, state.written)) {
+            shown_file_ = file_progress(state.file_size, state.written);
+            draw_file_bar(file_progress(state.file_size, state.written));
+        }
         break;
     case Shown::FileCompleted:
         draw_file_bar(BAR_CELLS);
+        shown_file_ = BAR_CELLS;
         break;
     case Shown::ArchiveEnded:
         draw_file_bar(BAR_CELLS);

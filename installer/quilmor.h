@@ -23,6 +23,13 @@ class ScreenView : public InstallView {
   public:
     void show(Shown what, const Installation& state) override;
     bool enter_or_esc() override;
+
+  private:
+    // The bars and disk number as on screen while copying, so that the redraws after every item
+    // and chunk are skipped when they would write the same cells again; -1 once cleared.
+    int shown_total_ = -1;
+    int shown_disk_ = -1;
+    int shown_file_ = -1;
 };
 
 // The whole installation on the given services; ends through DOS exit.

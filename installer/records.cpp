@@ -69,8 +69,20 @@ Step begin_file(Installation& state, FileServices& files, InstallView& view) {
     const bool separate = length > 0 && !is_separator(state.destination[length - 1]);
     std::snprintf(state.file_path, sizeof state.file_path, "%s%s%s", state.destination,
                   separate ? "\\" : "", relative);
-    if (const Step step = make_directories(state, files, state.file_path, false); step != Step::Ok)
-        return step;
+    // Files come grouped by directory: what was made for the previous file is there still.
+    size_t directory_length = 0;
+    for (size_t i = 0; state.file_path[i] != '\0'; ++i) {
+        if (is_separator(state.file_path[i]))
+            directory_length = i;
+    }
+    if (std::strlen(state.made_directory) != directory_length ||
+        std::strncmp(state.made_directory, state.file_path, directory_length) != 0) {
+        if (const Step step = make_directories(state, files, state.file_path, false);
+            step != Step::Ok)
+            return step;
+        std::memcpy(state.made_directory, state.file_path, directory_length);
+        state.made_directory[directory_length] = '\0';
+    }
 
     view.show(Shown::CreatingFile, state);
     if (const uint16_t error = files.create(state.file_path, state.destination_file); error != 0) {
@@ -83,6 +95,14 @@ Step begin_file(Installation& state, FileServices& files, InstallView& view) {
     return Step::Ok;
 }
 
+Step flush(Installation& state, FileServices& files) {
+    const uint16_t error = flush_destination(state, files);
+    if (error == 0)
+        return Step::Ok;
+    state.last_error = error;
+    return Step::DosError;
+}
+
 Step write_chunk(Installation& state, FileServices& files, InstallView& view) {
     if (state.destination_file == NO_HANDLE)
         return Step::Damaged;
@@ -92,14 +112,15 @@ Step write_chunk(Installation& state, FileServices& files, InstallView& view) {
     const auto length = static_cast<uint16_t>(little_endian(bytes, CHUNK_LENGTH_SIZE));
     if (length == 0 || length > MAX_CHUNK)
         return Step::Damaged;
-    if (const Step step = read_item(state, files, view, state.chunk, length); step != Step::Ok)
-        return step;
-    uint16_t done = 0;
-    if (const uint16_t error = files.write(state.destination_file, state.chunk, length, done);
-        error != 0 || done < length) {
-        state.last_error = error != 0 ? error : ERROR_SHORT_WRITE;
-        return Step::DosError;
+    if (state.behind_length + length > WRITE_BEHIND_SIZE) {
+        if (const Step step = flush(state, files); step != Step::Ok)
+            return step;
     }
+    if (const Step step =
+            read_item(state, files, view, state.write_behind + state.behind_length, length);
+        step != Step::Ok)
+        return step;
+    state.behind_length = static_cast<uint16_t>(state.behind_length + length);
     if (length > state.file_size - state.written)
         return Step::Damaged;
     state.written += length;
@@ -110,6 +131,8 @@ Step write_chunk(Installation& state, FileServices& files, InstallView& view) {
 Step end_file(Installation& state, FileServices& files, InstallView& view) {
     if (state.destination_file == NO_HANDLE || state.written != state.file_size)
         return Step::Damaged;
+    if (const Step step = flush(state, files); step != Step::Ok)
+        return step;
     files.close(state.destination_file);
     state.destination_file = NO_HANDLE;
     ++state.files_completed;
