@@ -257,6 +257,30 @@ TEST(InstallerMedia, NamesAreMadeRelativeAndParentComponentsAreDamage) {
     }
 }
 
+TEST(InstallerMedia, AStopLeavesTheFileAsFarAsItWasWritten) {
+    const Bytes content = pattern(10000);
+    const Bytes first(content.begin(), content.begin() + 4096);
+    const Bytes second(content.begin() + 4096, content.begin() + 8192);
+
+    SetBuilder damaged;
+    damaged.header().begin("A.DAT", 10000).chunk(first).chunk(second).chunk_length(0);
+    Session stopped(damaged.disks());
+    EXPECT_EQ(stopped.install(), Step::Damaged);
+    EXPECT_EQ(stopped.files.installed["C:\\GAMES\\A.DAT"],
+              Bytes(content.begin(), content.begin() + 8192));
+
+    // ESC at the prompt for the disk with the rest of the file.
+    SetBuilder spanning;
+    spanning.header().begin("A.DAT", 10000).chunk(first);
+    const size_t cut = spanning.size();
+    spanning.chunk(second).end();
+    Session cancelled(spanning.disks({cut}));
+    cancelled.view.answer = [](uint8_t disk, int) { return disk == 1; };
+    EXPECT_EQ(cancelled.install(), Step::Cancelled);
+    EXPECT_EQ(cancelled.files.installed["C:\\GAMES\\A.DAT"], first);
+    EXPECT_EQ(cancelled.files.open_count(), 0);
+}
+
 TEST(InstallerMedia, TraversalNameWritesNothing) {
     SetBuilder set;
     set.header().file("OK.DAT", pattern(10)).file("GAME\\..\\..\\X.DAT", pattern(10)).end();
