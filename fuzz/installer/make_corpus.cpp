@@ -1,0 +1,63 @@
+// Writes the installer fuzzer's seed corpus: small disk sets, whole and damaged.
+#include "fuzz/installer/disk_set_input.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace quilmor;
+using namespace quilmor::testing;
+
+namespace {
+
+bool write(const std::string& dir, const char* name, const Bytes& bytes) {
+    std::ofstream out(dir + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes stream(const SetBuilder& set) {
+    Bytes out;
+    for (const Disk& disk : set.disks())
+        out.insert(out.end(), disk.archive.begin() + ARCHIVE_HEADER_SIZE, disk.archive.end());
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    SetBuilder whole;
+    whole.header().file("A\\B.DAT", pattern(300)).file("C:\\X", {}).file("/D/E", pattern(5)).end();
+    const Bytes all = stream(whole);
+    const size_t cut = all.size() / 2;
+    SetBuilder traversal;
+    traversal.header().file("GAME\\..\\..\\X.DAT", pattern(3)).end();
+
+    bool ok = write(dir, "one_disk", disk_set_seed({all}));
+    ok &= write(dir, "two_disks",
+                disk_set_seed({Bytes(all.begin(), all.begin() + 1 + 40 + 1),
+                               Bytes(all.begin() + 1 + 40 + 1, all.end())}));
+    ok &= write(dir, "cut_inside",
+                disk_set_seed(
+                    {Bytes(all.begin(), all.begin() + cut), Bytes(all.begin() + cut, all.end())}));
+    ok &= write(dir, "traversal", disk_set_seed({stream(traversal)}, true));
+    // Raw: DISK.ID and the archive as they are.
+    const Disk disk = whole.disks()[0];
+    Bytes raw = {4};
+    for (const Bytes* block : {&disk.disk_id, &disk.archive}) {
+        raw.push_back(static_cast<uint8_t>(block->size()));
+        raw.push_back(static_cast<uint8_t>(block->size() >> 8));
+        raw.insert(raw.end(), block->begin(), block->end());
+    }
+    ok &= write(dir, "raw", raw);
+    if (!ok) {
+        std::fprintf(stderr, "cannot write the corpus into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
