@@ -234,6 +234,8 @@ TEST_F(WholeGameTest, FullVoyageTradeContractListsSaveLoadAndGoOn) {
     EXPECT_NE(std::find(log.begin(), log.end(), "12.05.1487 ARRIVED AT SPLIT"), log.end());
     click(LIST_BACK);
     click(FINANCES);
+    park();
+    save_png("ledger");
     const std::vector<std::string> ledger = read_list(game_state.ledger_count);
     ASSERT_GT(ledger.size(), 8u);
     EXPECT_EQ(ledger[0], "12.05.1487 +320 STARTING PURSE");
