@@ -12,8 +12,10 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/screens/market.h"
 #include "game/screens/port.h"
 #include "game/screens/sea_map.h"
+#include "game/screens/shipyard.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
 #include "game/state/world.h"
@@ -30,6 +32,8 @@ struct Figures {
 
 Figures port_figures;
 Figures sea_map_figures;
+Figures market_figures;
+Figures shipyard_figures;
 
 double microseconds_per_round(void (*round)(int)) {
     const auto start = std::chrono::steady_clock::now();
@@ -63,6 +67,19 @@ int measure_screens() {
         draw_sea_map(i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS);
         cursor_show(port.map_x, port.map_y);
     });
+    // The market and the shipyard draw their panels over the port screen; the shipyard's ship
+    // sprite is loaded once and then drawn from memory at scale 2.
+    market_figures.full_redraw_us = microseconds_per_round([](int) { draw_market_screen(-1); });
+    market_figures.hover_change_us = microseconds_per_round([](int i) {
+        draw_market_screen(static_cast<int16_t>(601 + i % 2));
+        cursor_show(static_cast<int16_t>(58 + 54 * (i % 2)), 172);
+    });
+    shipyard_figures.full_redraw_us = microseconds_per_round([](int) { draw_shipyard_screen(-1); });
+    shipyard_figures.hover_change_us = microseconds_per_round([](int i) {
+        draw_shipyard_screen(static_cast<int16_t>(301 + i % 2));
+        cursor_show(static_cast<int16_t>(49 + 46 * (i % 2)), 172);
+    });
+    release_ship_sprite();
     cursor_free();
     return 0;
 }
@@ -81,6 +98,10 @@ int main() {
     std::printf("  port screen, hover change: %8.1f us\n", port_figures.hover_change_us);
     std::printf("  sea map, full redraw:      %8.1f us\n", sea_map_figures.full_redraw_us);
     std::printf("  sea map, hover change:     %8.1f us\n", sea_map_figures.hover_change_us);
+    std::printf("  market, full redraw:       %8.1f us\n", market_figures.full_redraw_us);
+    std::printf("  market, hover change:      %8.1f us\n", market_figures.hover_change_us);
+    std::printf("  shipyard, full redraw:     %8.1f us\n", shipyard_figures.full_redraw_us);
+    std::printf("  shipyard, hover change:    %8.1f us\n", shipyard_figures.hover_change_us);
     std::printf("  aim: a full redraw under 1000 us\n");
     return 0;
 }
