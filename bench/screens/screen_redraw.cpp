@@ -12,9 +12,13 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/screens/market.h"
 #include "game/screens/port.h"
+#include "game/screens/sea_map.h"
+#include "game/screens/shipyard.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
+#include "game/state/world.h"
 #include "platform/headless.h"
 
 namespace {
@@ -27,6 +31,9 @@ struct Figures {
 };
 
 Figures port_figures;
+Figures sea_map_figures;
+Figures market_figures;
+Figures shipyard_figures;
 
 double microseconds_per_round(void (*round)(int)) {
     const auto start = std::chrono::steady_clock::now();
@@ -38,7 +45,7 @@ double microseconds_per_round(void (*round)(int)) {
     return spent.count() / ROUNDS;
 }
 
-int measure_port_screen() {
+int measure_screens() {
     set_video_mode(VIDEO_MODE_GRAPHICS);
     load_game_font();
     cursor_load();
@@ -52,6 +59,27 @@ int measure_port_screen() {
         draw_port_screen(static_cast<int16_t>(201 + i % 2));
         cursor_show(270, static_cast<int16_t>(36 + 20 * (i % 2)));
     });
+    // The sea map draws its fourteen routes line by line; the hover moves between two ports.
+    game_state.crew = 5;
+    sea_map_figures.full_redraw_us = microseconds_per_round([](int) { draw_sea_map(-1); });
+    sea_map_figures.hover_change_us = microseconds_per_round([](int i) {
+        const PortInfo& port = port_info(i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS);
+        draw_sea_map(i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS);
+        cursor_show(port.map_x, port.map_y);
+    });
+    // The market and the shipyard draw their panels over the port screen; the shipyard's ship
+    // sprite is loaded once and then drawn from memory at scale 2.
+    market_figures.full_redraw_us = microseconds_per_round([](int) { draw_market_screen(-1); });
+    market_figures.hover_change_us = microseconds_per_round([](int i) {
+        draw_market_screen(static_cast<int16_t>(601 + i % 2));
+        cursor_show(static_cast<int16_t>(58 + 54 * (i % 2)), 172);
+    });
+    shipyard_figures.full_redraw_us = microseconds_per_round([](int) { draw_shipyard_screen(-1); });
+    shipyard_figures.hover_change_us = microseconds_per_round([](int i) {
+        draw_shipyard_screen(static_cast<int16_t>(301 + i % 2));
+        cursor_show(static_cast<int16_t>(49 + 46 * (i % 2)), 172);
+    });
+    release_ship_sprite();
     cursor_free();
     return 0;
 }
@@ -61,13 +89,19 @@ int measure_port_screen() {
 int main() {
     std::filesystem::current_path(VELMARO_DATA_DIR);
     pc::Headless machine;
-    if (machine.run(measure_port_screen) != 0) {
+    if (machine.run(measure_screens) != 0) {
         std::fprintf(stderr, "screen_redraw: the measuring program failed\n");
         return 1;
     }
     std::printf("screen_redraw: %d rounds each, host CPU time per round\n", ROUNDS);
     std::printf("  port screen, full redraw:  %8.1f us\n", port_figures.full_redraw_us);
     std::printf("  port screen, hover change: %8.1f us\n", port_figures.hover_change_us);
+    std::printf("  sea map, full redraw:      %8.1f us\n", sea_map_figures.full_redraw_us);
+    std::printf("  sea map, hover change:     %8.1f us\n", sea_map_figures.hover_change_us);
+    std::printf("  market, full redraw:       %8.1f us\n", market_figures.full_redraw_us);
+    std::printf("  market, hover change:      %8.1f us\n", market_figures.hover_change_us);
+    std::printf("  shipyard, full redraw:     %8.1f us\n", shipyard_figures.full_redraw_us);
+    std::printf("  shipyard, hover change:    %8.1f us\n", shipyard_figures.hover_change_us);
     std::printf("  aim: a full redraw under 1000 us\n");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/screens/log_screens.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "game/media/sprite.h"
 #include "game/records/logbook.h"
@@ -113,7 +114,7 @@ void draw_shown(int16_t hot) {
 }
 
 int16_t hit_shown(int16_t x, int16_t y) {
-    return hit_button(shown->buttons, 3, x, y);
+    return hit_button(shown->buttons, static_cast<int16_t>(std::size(shown->buttons)), x, y);
 }
 
 // The buttons stand in the same order in both lists: PREV, NEXT, BACK.

@@ -93,10 +93,11 @@ TEST_F(ContractBoardTest, WarningsTakeTheirTurn) {
 
 TEST_F(ContractBoardTest, OfferThatDoesNotFitIsRefusedAndTheBoardStays) {
     open(run_contract_board, [] { game_state.cargo_used = 36; });
-    click(ACCEPT_X, BUTTON_Y);
+    click_held(ACCEPT_X, BUTTON_Y);
     EXPECT_EQ(message(MSG_STANDARD).title, "CONTRACTS");
     EXPECT_EQ(message(MSG_STANDARD).line, "NOT ENOUGH CARGO SPACE");
     dismiss_message();
+    release();
     EXPECT_FALSE(finished());
     EXPECT_EQ(offer(), "OFFER 1/3 AT RAGUSA");
     EXPECT_EQ(game_state.contract_active, 0);
@@ -124,9 +125,10 @@ TEST_F(ContractBoardTest, ClickOnAcceptReturnsToThePort) {
     open(run_port_screen);
     click(270, 56);
     EXPECT_EQ(offer(), "OFFER 1/3 AT RAGUSA");
-    click(ACCEPT_X, BUTTON_Y);
+    click_held(ACCEPT_X, BUTTON_Y);
     EXPECT_EQ(message(MSG_STANDARD).title, "CONTRACT ACCEPTED");
     dismiss_message();
+    release();
     hover(0, 199);
     EXPECT_EQ(read_centred(38, 282, 44, UI_BRIGHT), "") << "the board is gone";
     EXPECT_EQ(game_state.contract_active, 1);

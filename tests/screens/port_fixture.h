@@ -48,7 +48,8 @@ class PortScreenSession : public GameSession {
     // A new voyage from the form's defaults (CAPTAIN, RAGUSA, 320 ducats, NORMAL), fitted out
     // by fit_out_cog, changed by adjust, then screen runs; the program ends when it returns.
     // The pointer rests in the bottom-left corner, clear of every panel text.
-    void open(void (*screen)(), std::function<void()> adjust = [] {}) {
+    void open(
+        void (*screen)(), std::function<void()> adjust = [] {}) {
         machine().mouse(0, 199, 0);
         started_program_ = true;
         start_program([screen, adjust] {

@@ -31,7 +31,9 @@ void no_ship() {
 class ShipyardScreenTest : public PortScreenSession {
   protected:
     std::string ship() const { return read_text(130, 54, UI_BRIGHT); }
-    std::string buy_label() const { return read_centred(120, 161, 168, UI_TEXT); }
+    // Three characters from x 129, where BUY and OWN begin; TRADE (121..160) covers the
+    // button's inner frame with its first and last letters.
+    std::string buy_label() const { return read_text(129, 168, UI_TEXT, 3); }
     std::string worth() const { return read_text(42, 154, UI_GOLD); }
     bool shows_no_sprite() const {
         return read_centred(42, 118, 88, UI_TEXT) == "NO" &&
@@ -66,7 +68,7 @@ TEST_F(ShipyardScreenTest, WithoutAShipTheFirstVisitOffersTheSmallBoat) {
     EXPECT_EQ(read_text(130, 104, UI_TEXT), "CREW: 6");
     EXPECT_EQ(read_text(130, 122, UI_TEXT), "CHEAP COASTAL VESSEL");
     EXPECT_EQ(read_text(130, 134, UI_TEXT), "HUMBLE BEGINNING");
-    EXPECT_EQ(read_text(42, 144, UI_TEXT), "DUCATS: 320");
+    EXPECT_EQ(read_text(42, 144, UI_TEXT, 11), "DUCATS: 320");
     EXPECT_EQ(read_text(130, 144, UI_TEXT), "NO SHIP OWNED");
     EXPECT_EQ(worth(), "") << "no value line without a ship";
     EXPECT_EQ(buy_label(), "BUY");
@@ -83,9 +85,9 @@ TEST_F(ShipyardScreenTest, OwnedShipShowsItsConditionAndWorth) {
     // A COG at NORMAL is worth 140 in perfect state; the SMALL BOAT costs 120.
     const Case cases[] = {
         {"own type", 2, 100, 100, "OWN", "VALUE:140", "REP H:0 S:0"},
-        {"cheaper ship", 0, 100, 100, "TRADE", "CREDIT:20", "REP H:0 S:0"},
-        {"damaged", 0, 60, 100, "TRADE", "TRADE:8", "REP H:80 S:0"},
-        {"dearer ship", 4, 100, 70, "TRADE", "TRADE:781", "REP H:0 S:30"},
+        {"cheaper ship", 0, 100, 100, "RAD", "CREDIT:20", "REP H:0 S:0"},
+        {"damaged", 0, 60, 100, "RAD", "TRADE:8", "REP H:80 S:0"},
+        {"dearer ship", 4, 100, 70, "RAD", "TRADE:781", "REP H:0 S:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,7 @@ TEST_F(ShipyardScreenTest, RepairsByKeyPayAndRedraw) {
     EXPECT_EQ(message(MSG_SHIPYARD).line, "COST 10 DUCATS");
     dismiss_message();
     EXPECT_EQ(read_text(130, 144, UI_GOLD), "HULL:100 SAIL:100");
-    EXPECT_EQ(read_text(42, 144, UI_TEXT), "DUCATS: 230");
+    EXPECT_EQ(read_text(42, 144, UI_TEXT, 11), "DUCATS: 230");
     EXPECT_EQ(read_text(130, 154, UI_TEXT), "REP H:0 S:0");
 }
 
@@ -176,10 +178,11 @@ TEST_F(ShipyardScreenTest, BuyingTheFirstShipReturnsToThePortWithIt) {
         game_state.ducats = 120;
     });
     click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
-    click(BUY_X, BUTTON_Y);
+    click_held(BUY_X, BUTTON_Y);
     EXPECT_EQ(message(MSG_SHIPYARD).title, "SHIP PURCHASED");
     EXPECT_EQ(message(MSG_SHIPYARD).line, "SMALL BOAT");
     dismiss_message();
+    release();
     hover(0, 199);
     EXPECT_EQ(ship(), "") << "the shipyard closed";
     EXPECT_EQ(read_text(16, 49, UI_TEXT), "SHIP: SMALL BOAT");

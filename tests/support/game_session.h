@@ -9,7 +9,7 @@
 //         press('n');                                // the new-voyage form
 //         press(pc::KEY_ENTER);                      // START VOYAGE
 //         EXPECT_EQ(read_text(16, 15, UI_BRIGHT), "RAGUSA");
-//         click(270, 145);                           // HOURGLASS
+//         click(270, 146);                           // HOURGLASS
 //         EXPECT_EQ(message(MSG_PORT).title, "TIME PASSES");
 //         dismiss_message();
 //         EXPECT_EQ(game_state.hour, 9);
@@ -80,9 +80,11 @@ class GameSession : public ::testing::Test {
     void restart();
 
     // The whole program from the start; returns at the main menu, the intro passed with Enter.
+    // It also queues the pointer's parking move, which the menu's first mouse read takes.
     void start_game();
-    // The program from the start, with no input queued: returns when it first waits (the
-    // splash picture, or the fatal error screen).
+    // The program from the start with only what the test queued on machine(): for runs that
+    // never reach the menu (a fatal error) or that look at the intro and the splash. Note that
+    // after a long delay (the intro) the first poll already counts as waiting for input.
     void start_game_raw();
     // The media facilities as start-up leaves them (no intro), the mouse found as the main
     // menu finds it, then body, then the shutdown; returns when body first waits for input.

@@ -1,0 +1,87 @@
+// CPU used by the process while the game sits on the port screen in its window on a virtual
+// display, with the main song playing and nobody touching mouse or keyboard, for ten seconds.
+// Printed as a share of one core; the budget is 2 %.
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "common/config.h"
+#include "game/media/digital.h"
+#include "game/media/display.h"
+#include "game/media/font.h"
+#include "game/media/music.h"
+#include "game/media/sprite.h"
+#include "game/screens/port.h"
+#include "game/state/game_state.h"
+#include "game/state/new_voyage.h"
+#include "game/state/startup.h"
+#include "platform/machine.h"
+#include "platform/run.h"
+#include "tests/platform_frontends/virtual_display.h"
+
+namespace {
+
+constexpr auto SETTLE_TIME = std::chrono::seconds(1);
+constexpr auto MEASURED_TIME = std::chrono::seconds(10);
+
+std::atomic<double> cpu_share{-1};
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Measures from beside the game, then closes the window, which ends the program.
+void measure_then_quit(pc::Machine* machine) {
+    std::this_thread::sleep_for(SETTLE_TIME);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_seconds();
+    std::this_thread::sleep_for(MEASURED_TIME);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_share = (cpu_seconds() - cpu_start) / wall;
+    machine->request_quit();
+}
+
+int sit_on_the_port_screen() {
+    sound_enabled = 1;
+    set_video_mode(VIDEO_MODE_GRAPHICS);
+    music_start();
+    digital_start();
+    load_game_font();
+    cursor_load();
+    mouse_present = mouse_reset();
+    mouse_set_range();
+    reset_new_voyage_form();
+    new_voyage();
+    play_main_song();
+    std::thread measurer(measure_then_quit, pc::current_machine());
+    measurer.detach();
+    run_port_screen();
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    VirtualDisplay display;
+    if (!display.started()) {
+        std::fprintf(stderr, "idle_port: needs Xvfb for a virtual display\n");
+        return 1;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::current_path(VELMARO_DATA_DIR);
+    pc::run_in_window("idle_port", pc::HardwareConfig{}, sit_on_the_port_screen);
+    std::printf("idle_port: port screen with the main song for %lld s on display %s\n",
+                static_cast<long long>(MEASURED_TIME.count()), display.name().c_str());
+    std::printf("  CPU: %.2f %% of one core (budget 2 %%)\n", cpu_share.load() * 100);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The program from the intro to the main menu and back out: keys typed during the intro, the
+// splash waiting for Enter, the shutdown, and a required file missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/media/music.h"
+#include "game/screens/toolkit.h"
+#include "platform/machine.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+class StartUpTest : public GameSession {
+  protected:
+    bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
+};
+
+TEST_F(StartUpTest, KeysTypedDuringTheIntroAreDiscardedAndTheSplashWaitsForEnter) {
+    machine().at_ms(3000).then([this] {
+        machine().machine().press_key(pc::KEY_ENTER);
+        machine().machine().press_key(pc::KEY_ENTER);
+    });
+    start_game_raw();
+    wait_ms(1000);
+    EXPECT_GE(machine().now_ms(), 11000);
+    EXPECT_FALSE(on_menu()) << "still on the splash";
+    EXPECT_NE(music_state, 0);
+    for (uint16_t key : {pc::KEY_ESC, pc::KEY_UP, pc::bios_key_for_char('n')}) {
+        press(key);
+        EXPECT_FALSE(on_menu());
+    }
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(on_menu());
+    EXPECT_NE(music_state, 0) << "the music plays on into the menu";
+}
+
+TEST_F(StartUpTest, QuitToDosShutsDownToTextMode) {
+    start_game();
+    ASSERT_TRUE(on_menu());
+    press('q');
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(machine().video_mode(), 3);
+    EXPECT_EQ(music_ready, 0);
+    EXPECT_EQ(music_state, 0);
+    EXPECT_EQ(font_loaded, 0);
+}
+
+TEST_F(StartUpTest, MissingMenuPictureIsFatal) {
+    std::filesystem::remove(dir_ / "MENU.RAW");
+    machine().wait_ms(11000).key(pc::KEY_ENTER);
+    start_game_raw();
+    EXPECT_TRUE(machine().text_contains("VELMARO - ERROR"));
+    press(pc::KEY_SPACE);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 1);
+    EXPECT_EQ(machine().video_mode(), 3);
+    EXPECT_NE(machine().stdout_text().find("Cannot open RAW file:\nMENU.RAW\n"), std::string::npos);
+}
+
+} // namespace

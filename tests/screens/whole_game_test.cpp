@@ -1,0 +1,421 @@
+// Whole games played through the program from the main menu: a full voyage with trade, a
+// contract delivered through a storm, the lists, saving, loading and going on; a shipwreck and
+// a new ship; a late delivery; and the game worked by the keyboard alone.
+//
+// Storms are random; where a scenario needs one (or none) it seeds the game's generator just
+// before the voyage, as start-up seeds it from the clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/records/save.h"
+#include "game/screens/front_end.h"
+#include "game/screens/toolkit.h"
+#include "game/state/clock.h"
+#include "game/state/game_state.h"
+#include "game/state/new_voyage.h"
+#include "game/state/world.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+struct Point {
+    int x, y;
+};
+
+// Main menu and new-voyage form.
+constexpr Point NEW_GAME{270, 61}, FORM_NAME{141, 73}, START_VOYAGE{116, 170};
+// Port screen.
+constexpr Point MARKET{270, 36}, CONTRACTS{270, 56}, SHIPYARD{270, 76}, TAVERN{270, 96},
+    CABIN{270, 120}, MENU{270, 174};
+// Screens over the port.
+constexpr Point YARD_BUY{141, 172}, HIRE{92, 162}, REST{160, 162}, TAVERN_BACK{228, 162},
+    GOODS_NEXT{112, 172}, GOODS_BUY{168, 172}, MARKET_BACK{280, 172}, ACCEPT{190, 162},
+    BOARD_BACK{247, 162};
+// Cabin and the lists over it.
+constexpr Point SHIP_REPORT{53, 16}, CREW_REPORT{105, 16}, MAP{157, 16}, FINANCES{228, 16},
+    CARGO_REPORT{72, 36}, LOGBOOK{147, 36}, SAVE{215, 36}, CABIN_BACK{267, 36}, LIST_NEXT{161, 172},
+    LIST_BACK{231, 172};
+// Sea map.
+constexpr Point SPLIT{150, 50}, ZADAR{145, 37};
+
+constexpr uint16_t SEED_STORM = 2;    // the first roll brings a storm
+constexpr uint16_t SEED_NO_STORM = 1; // neither a storm nor a port event
+
+class WholeGameTest : public GameSession {
+  protected:
+    void click(Point p) { GameSession::click(p.x, p.y); }
+    void hover(Point p) { GameSession::hover(p.x, p.y); }
+
+    bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
+    std::string port_title() const { return read_text(16, 15, UI_BRIGHT); }
+    std::string port_line(int y) const { return read_text(16, y, UI_TEXT); }
+    std::string cabin_status() const { return read_text(18, 183, UI_TEXT); }
+    std::string list_header() const { return read_centred(18, 302, 42, UI_TEXT); }
+    std::string list_entry(int row) const { return read_text(30, 60 + 12 * row, UI_TEXT, 50); }
+
+    // Every entry of the list on screen, read page by page with NEXT until it wraps to the
+    // first page again; each page's header is checked on the way.
+    std::vector<std::string> read_list(int count) {
+        const int pages = std::max(1, (count + 7) / 8);
+        std::vector<std::string> entries;
+        for (int page = 0; page < pages; ++page) {
+            park();
+            EXPECT_EQ(list_header(), "PAGE " + std::to_string(page + 1) + "/" +
+                                         std::to_string(pages) + "  ENTRIES " +
+                                         std::to_string(count) + "/24");
+            for (int row = 0; row < 8 && page * 8 + row < count; ++row) {
+                entries.push_back(list_entry(row));
+            }
+            click(LIST_NEXT);
+        }
+        park();
+        EXPECT_EQ(list_header().rfind("PAGE 1/", 0), 0u) << "NEXT on the last page wraps";
+        return entries;
+    }
+
+    // The message box on screen, of whatever style: its frame and inner frame must be whole.
+    bool box_shown(MessageStyle style) const {
+        const MessageLayout& m = message_layout(style);
+        const int right = m.box_x + m.box_width - 1, bottom = m.box_y + m.box_height - 1;
+        const int inner_right = m.inner_x + m.inner_width - 1;
+        const int inner_bottom = m.inner_y + m.inner_height - 1;
+        return pixel(m.box_x, m.box_y) == m.frame && pixel(right, bottom) == m.frame &&
+               pixel(m.box_x, bottom) == m.frame && pixel(right, m.box_y) == m.frame &&
+               pixel(m.inner_x, m.inner_y) == m.inner &&
+               pixel(inner_right, inner_bottom) == m.inner;
+    }
+
+    // Closes every message box that follows, one key each, and answers what they said.
+    std::vector<MessageText> drain() {
+        std::vector<MessageText> shown;
+        for (bool found = true; found && shown.size() < 40;) {
+            found = false;
+            for (const MessageStyle style :
+                 {MSG_STANDARD, MSG_PORT, MSG_CABIN, MSG_SHIPYARD, MSG_SEA}) {
+                const MessageText m = message(style);
+                if (box_shown(style) && !m.title.empty()) {
+                    shown.push_back(m);
+                    dismiss_message();
+                    found = true;
+                    break;
+                }
+            }
+        }
+        return shown;
+    }
+
+    static bool said(const std::vector<MessageText>& shown, const std::string& title,
+                     const std::string& line) {
+        return std::any_of(shown.begin(), shown.end(), [&](const MessageText& m) {
+            return m.title == title && m.line == line;
+        });
+    }
+
+    // The pointer rests in the bottom-left corner, clear of every text the test reads.
+    void park() { GameSession::hover(0, 199); }
+
+    // From the main menu: a new voyage for MARCO from the form's other defaults (RAGUSA, 320
+    // ducats, NORMAL), by mouse.
+    void new_voyage_by_mouse() {
+        ASSERT_TRUE(on_menu());
+        click(NEW_GAME);
+        click(FORM_NAME);
+        for (int i = 0; i < 16; ++i) {
+            press(pc::KEY_BACKSPACE);
+        }
+        type("marco");
+        click(START_VOYAGE);
+        park();
+        ASSERT_EQ(port_title(), "RAGUSA");
+        ASSERT_EQ(port_line(27), "CAPTAIN: MARCO");
+    }
+
+    // A SMALL BOAT (120 ducats, hold 20, 6 sailors) and sailors hired for it.
+    void buy_boat_and_hire(int sailors) {
+        click(SHIPYARD);
+        click(YARD_BUY);
+        EXPECT_TRUE(said(drain(), "SHIP PURCHASED", "SMALL BOAT"));
+        click(TAVERN);
+        for (int i = 0; i < sailors; ++i) {
+            click(HIRE);
+            drain();
+        }
+        click(TAVERN_BACK);
+        park();
+        EXPECT_EQ(port_line(49), "SHIP: SMALL BOAT");
+        EXPECT_EQ(game_state.crew, sailors);
+    }
+
+    // FOOD and WATER, the first two goods of the market.
+    void buy_provisions(int units) {
+        click(MARKET);
+        for (int i = 0; i < units; ++i) {
+            click(GOODS_BUY);
+            drain();
+        }
+        click(GOODS_NEXT);
+        for (int i = 0; i < units; ++i) {
+            click(GOODS_BUY);
+            drain();
+        }
+        click(MARKET_BACK);
+        EXPECT_EQ(game_state.hold[GOOD_FOOD], units);
+        EXPECT_EQ(game_state.hold[GOOD_WATER], units);
+    }
+
+    // RAGUSA's first offer: 10 OLIVE OIL to SPLIT within 21 hours.
+    void accept_split_contract() {
+        click(CONTRACTS);
+        click(ACCEPT);
+        EXPECT_TRUE(said(drain(), "CONTRACT ACCEPTED", "SAIL TO SPLIT"));
+        click(BOARD_BACK);
+        ASSERT_EQ(game_state.contract_active, 1);
+        ASSERT_EQ(game_state.contract_deadline, 21);
+    }
+
+    // From the cabin: the map, then a click on the port with the generator seeded.
+    std::vector<MessageText> sail(Point port, uint16_t seed) {
+        click(MAP);
+        hover(port);
+        seed_random(seed);
+        click(port);
+        std::vector<MessageText> shown = drain();
+        park();
+        return shown;
+    }
+};
+
+TEST_F(WholeGameTest, FullVoyageTradeContractListsSaveLoadAndGoOn) {
+    start_game();
+    new_voyage_by_mouse();
+    buy_boat_and_hire(3);
+    buy_provisions(3);
+    accept_split_contract();
+    const int16_t ducats_before_sailing = game_state.ducats;
+
+    click(CABIN);
+    park();
+    EXPECT_EQ(cabin_status(), "CONTRACT TO SPLIT  0/21H");
+    click(SHIP_REPORT);
+    EXPECT_TRUE(said(drain(), "SHIP: SMALL BOAT", "HULL 100  SAILS 100"));
+    click(CREW_REPORT);
+    EXPECT_TRUE(said(drain(), "CREW: 3/6", "MORALE:75 FATIGUE:0"));
+    click(CARGO_REPORT);
+    const std::vector<MessageText> cargo = drain();
+    EXPECT_TRUE(said(cargo, "CARGO HOLD", "CARGO: 16/20")) << "6 provisions and 10 contracted";
+    EXPECT_TRUE(said(cargo, "SUPPLIES", "FOOD:3 WATER:3"));
+
+    // The voyage: a storm on the way, then arrival and delivery.
+    const std::vector<MessageText> voyage = sail(SPLIT, SEED_STORM);
+    ASSERT_GE(voyage.size(), 4u);
+    EXPECT_EQ(voyage[0].title, "SAILING TO SPLIT");
+    EXPECT_EQ(voyage[1].title, "STORM AT SEA");
+    EXPECT_TRUE(said(voyage, "ARRIVED AT SPLIT", "SAFE IN PORT"));
+    EXPECT_TRUE(std::any_of(voyage.begin(), voyage.end(),
+                            [](const MessageText& m) { return m.title == "CONTRACT COMPLETE"; }));
+    EXPECT_EQ(game_state.contract_active, 0);
+    EXPECT_GT(game_state.ducats, ducats_before_sailing) << "the reward was paid";
+    EXPECT_LT(game_state.hull, 100);
+    char status[64];
+    std::snprintf(status, sizeof status, "MARCO  SPLIT  DUCATS:%d", game_state.ducats);
+    EXPECT_EQ(cabin_status(), status) << "still in the cabin, now lying in SPLIT";
+
+    // Both lists, page by page.
+    click(LOGBOOK);
+    const std::vector<std::string> log = read_list(game_state.log_count);
+    ASSERT_GT(log.size(), 8u);
+    // The panel's frames cross the last cell of a long entry, so only its start is read.
+    EXPECT_EQ(log.front().rfind("12.05.1487 VOYAGE BEGINS AT", 0), 0u) << log.front();
+    EXPECT_NE(std::find(log.begin(), log.end(), "12.05.1487 LEFT RAGUSA FOR SPLIT"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "12.05.1487 ARRIVED AT SPLIT"), log.end());
+    click(LIST_BACK);
+    click(FINANCES);
+    park();
+    save_png("ledger");
+    const std::vector<std::string> ledger = read_list(game_state.ledger_count);
+    ASSERT_GT(ledger.size(), 8u);
+    EXPECT_EQ(ledger[0], "12.05.1487 +320 STARTING PURSE");
+    EXPECT_EQ(ledger[1], "12.05.1487 -120 BOUGHT SMALL BOAT");
+    EXPECT_NE(ledger.back().find("CONTRACT REWARD"), std::string::npos) << ledger.back();
+    click(LIST_BACK);
+
+    // Save, quit to the menu, load, and go on from where the game was.
+    click(SAVE);
+    EXPECT_TRUE(said(drain(), "GAME SAVED", "MARCO.SAV"));
+    const GameState saved = game_state;
+    click(CABIN_BACK);
+    park();
+    EXPECT_EQ(port_title(), "SPLIT");
+    click(MENU);
+    // The button comes up before the keys, or the port screen that follows the load would
+    // take it for a press on its MENU button, which lies where the pointer is.
+    park();
+    ASSERT_TRUE(on_menu());
+    press('l');
+    type("marco");
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(said(drain(), "GAME LOADED", "MARCO.SAV"));
+    park();
+    EXPECT_EQ(port_title(), "SPLIT");
+    EXPECT_EQ(game_state.ducats, saved.ducats);
+    EXPECT_EQ(game_state.hour, saved.hour);
+    EXPECT_EQ(game_state.hull, saved.hull);
+    EXPECT_EQ(game_state.crew, saved.crew);
+    EXPECT_EQ(game_state.hold[GOOD_FOOD], saved.hold[GOOD_FOOD]);
+    EXPECT_EQ(game_state.log_count, saved.log_count);
+    EXPECT_EQ(game_state.ledger_count, saved.ledger_count);
+
+    click(CABIN);
+    const std::vector<MessageText> second = sail(ZADAR, SEED_NO_STORM);
+    EXPECT_TRUE(said(second, "ARRIVED AT ZADAR", "SAFE IN PORT"));
+    EXPECT_EQ(game_state.port, PORT_ZADAR);
+    click(CABIN_BACK);
+    park();
+    EXPECT_EQ(port_title(), "ZADAR");
+    click(MENU);
+    ASSERT_TRUE(on_menu());
+    press('q');
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+}
+
+TEST_F(WholeGameTest, ShipwreckLosesShipCrewCargoAndContractThenAnotherShipIsBought) {
+    start_game();
+    new_voyage_by_mouse();
+    buy_boat_and_hire(2);
+    accept_split_contract();
+    const int16_t standing_ragusa = game_state.standing[PORT_RAGUSA];
+    const int16_t ducats = game_state.ducats;
+    click(CABIN);
+    // A hull worn down by earlier storms.
+    game_state.hull = 5;
+    const std::vector<MessageText> voyage = sail(SPLIT, SEED_STORM);
+    EXPECT_TRUE(said(voyage, "WARNING", "HULL CRITICAL"));
+    EXPECT_TRUE(said(voyage, "SAILING ANYWAY", "CAPTAIN'S RISK"));
+    EXPECT_TRUE(said(voyage, "SHIPWRECK!", "THE SHIP IS LOST"));
+    EXPECT_TRUE(said(voyage, "CONTRACT FAILED", "CARGO LOST AT SEA"));
+    EXPECT_TRUE(said(voyage, "CAPTAIN WASHED ASHORE", "AT SPLIT"));
+    EXPECT_TRUE(said(voyage, "CREW MISSING", "CREW LOST: 2"));
+    EXPECT_EQ(voyage.back().title, "ALL CARGO LOST");
+    EXPECT_FALSE(said(voyage, "ARRIVED AT SPLIT", "SAFE IN PORT"));
+
+    EXPECT_EQ(port_title(), "SPLIT") << "the cabin closed onto the port ashore";
+    EXPECT_EQ(port_line(49), "SHIP: NONE");
+    EXPECT_EQ(game_state.ducats, ducats) << "nothing lost is booked";
+    EXPECT_LT(game_state.standing[PORT_RAGUSA], standing_ragusa);
+    EXPECT_EQ(game_state.contract_active, 0);
+    click(CABIN);
+    EXPECT_EQ(message(MSG_PORT).line, "YOU NEED A SHIP FIRST");
+    dismiss_message();
+
+    click(SHIPYARD);
+    click(YARD_BUY);
+    EXPECT_TRUE(said(drain(), "SHIP PURCHASED", "SMALL BOAT"));
+    park();
+    EXPECT_EQ(port_line(49), "SHIP: SMALL BOAT");
+    EXPECT_EQ(game_state.crew, 0);
+    EXPECT_EQ(game_state.hull, 100);
+}
+
+TEST_F(WholeGameTest, LateDeliveryFailsTheContractAndChargesThePenalty) {
+    start_game();
+    new_voyage_by_mouse();
+    buy_boat_and_hire(3);
+    buy_provisions(2);
+    accept_split_contract();
+    // Three rests of eight hours each: 24 hours with the voyage still to come.
+    click(TAVERN);
+    for (int i = 0; i < 3; ++i) {
+        click(REST);
+        EXPECT_TRUE(said(drain(), "CREW RESTED", "8 HOURS PASSED"));
+    }
+    click(TAVERN_BACK);
+    EXPECT_EQ(game_state.contract_hours, 24);
+
+    click(CABIN);
+    park();
+    EXPECT_EQ(cabin_status(), "CONTRACT TO SPLIT  24/21H");
+    click(MAP);
+    park();
+    EXPECT_EQ(read_text(14, 139, UI_GOLD), "C:SPLIT LATE");
+    seed_random(SEED_NO_STORM);
+    click(SPLIT);
+    const std::vector<MessageText> voyage = drain();
+    EXPECT_TRUE(said(voyage, "ARRIVED AT SPLIT", "SAFE IN PORT"));
+    EXPECT_TRUE(said(voyage, "CONTRACT FAILED", "DELIVERY TOO LATE"));
+    EXPECT_TRUE(std::any_of(voyage.begin(), voyage.end(),
+                            [](const MessageText& m) { return m.title == "LATE FEE PAID"; }));
+    EXPECT_EQ(game_state.contract_active, 0);
+
+    click(FINANCES);
+    park();
+    press(pc::KEY_LEFT); // the last page holds the newest entries
+    const int16_t count = game_state.ledger_count;
+    const int last_row = (count - 1) % 8;
+    EXPECT_NE(list_entry(last_row).find("LATE PENALTY"), std::string::npos) << list_entry(last_row);
+}
+
+TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
+    // A captain saved earlier, to be loaded by name.
+    start_program([] {
+        reset_new_voyage_form();
+        std::strcpy(new_voyage_form.name, "DRAKE");
+        new_voyage_form.port = PORT_ATHENS;
+        new_voyage();
+        char file_name[SAVE_FILE_NAME_SIZE];
+        save_game(file_name);
+    });
+    restart();
+    pc::HardwareConfig config;
+    config.mouse = false;
+    hardware(config);
+    start_game();
+    ASSERT_TRUE(on_menu());
+
+    press('C');
+    EXPECT_EQ(read_centred(28, 292, 46, UI_BRIGHT), "VELMARO");
+    press('x');
+    ASSERT_TRUE(on_menu());
+
+    // The form: name, then port, purse and difficulty by the arrows, then Enter.
+    press('n');
+    press(pc::KEY_TAB);
+    for (int i = 0; i < 16; ++i) {
+        press(pc::KEY_BACKSPACE);
+    }
+    type("nina");
+    press(pc::KEY_ENTER); // name entry off
+    press(pc::KEY_RIGHT); // VENICE
+    press(pc::KEY_DOWN);
+    press(pc::KEY_RIGHT); // 600 DUCATS
+    press(pc::KEY_DOWN);
+    press(pc::KEY_LEFT); // EASY
+    press(pc::KEY_ENTER);
+    EXPECT_EQ(port_title(), "VENICE");
+    EXPECT_EQ(port_line(27), "CAPTAIN: NINA");
+    EXPECT_EQ(port_line(38), "DUCATS: 600");
+    EXPECT_EQ(game_state.difficulty, DIFFICULTY_EASY);
+    press(pc::KEY_F1);
+    press('x');
+    EXPECT_EQ(port_title(), "VENICE") << "the port screen can only be left by keys";
+    press('m');
+    ASSERT_TRUE(on_menu());
+
+    press('L');
+    type("drake");
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(said(drain(), "GAME LOADED", "DRAKE.SAV"));
+    EXPECT_EQ(port_title(), "ATHENS");
+    EXPECT_EQ(port_line(27), "CAPTAIN: DRAKE");
+    press(pc::KEY_ESC);
+    ASSERT_TRUE(on_menu());
+    press('Q');
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+}
+
+} // namespace
