@@ -163,6 +163,9 @@ SdlFrontend::~SdlFrontend() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out also lets SDL release what it holds for the whole process.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {

@@ -13,6 +13,12 @@
 #include <memory>
 #include <vector>
 
+// SDL keeps one D-Bus connection for the life of the process and never closes it; that is
+// not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using pc::Viewport;
@@ -28,6 +34,9 @@ class WindowTest : public testing::Test {
         display = std::make_unique<VirtualDisplay>();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
+        // Plain X drawing: no GL driver to load on a test host.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     static void TearDownTestSuite() { display.reset(); }
 
