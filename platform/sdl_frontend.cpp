@@ -176,10 +176,12 @@ bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
                std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
     }
     constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
-    return shown_.size() == 1 + cells + 3 && shown_[0] == 0 &&
+    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
+                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
+                              screen.cursor_end_line};
+    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
            std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
-           shown_[1 + cells] == screen.cursor_row && shown_[2 + cells] == screen.cursor_column &&
-           shown_[3 + cells] == uint8_t{screen.cursor_visible};
+           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
 }
 
 void SdlFrontend::remember(const ScreenView& screen) {
@@ -190,7 +192,8 @@ void SdlFrontend::remember(const ScreenView& screen) {
     } else {
         shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
         shown_.insert(shown_.end(),
-                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible}});
+                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
+                       screen.cursor_start_line, screen.cursor_end_line});
     }
 }
 
