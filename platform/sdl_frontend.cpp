@@ -145,6 +145,7 @@ SdlFrontend::SdlFrontend(const char* title) {
         x_display_ = system_info.info.x11.display;
     // Idle slices of about a millisecond may end up to half a millisecond late, which lets the
     // kernel batch the wake-ups of a program polling in a loop.
+    previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
@@ -163,6 +164,8 @@ SdlFrontend::~SdlFrontend() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (previous_timer_slack_ns_ > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_timer_slack_ns_));
     // The last one out also lets SDL release what it holds for the whole process.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
@@ -209,8 +212,10 @@ void SdlFrontend::present(const ScreenView& screen) {
             SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    width, height);
-        if (!frame_)
+        if (!frame_) {
+            shown_.clear(); // try again with the next frame
             return;
+        }
         SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         frame_width_ = width;
         frame_height_ = height;
