@@ -61,6 +61,17 @@ TEST(TextFont, EveryPrintableAsciiCharacterHasItsOwnDrawing) {
                 << char(a) << " and " << char(b);
     }
     EXPECT_EQ(pc::text_glyph(' '), pc::Glyph{});
+    // Accented letters carry a mark their base letter lacks, and differ from each other.
+    const uint8_t marked[] = {0x82, 0x8A, 0x88, 0x89}; // é è ê ë
+    for (uint8_t a : marked) {
+        EXPECT_NE(pc::text_glyph(a), pc::text_glyph('e')) << int{a};
+        EXPECT_NE(pc::text_glyph(a), pc::text_glyph(0x7F)) << int{a}; // no drawing for 0x7F
+        for (uint8_t b : marked) {
+            if (a != b) {
+                EXPECT_NE(pc::text_glyph(a), pc::text_glyph(b)) << int{a} << " " << int{b};
+            }
+        }
+    }
     pc::Glyph full;
     full.fill(0xFF);
     EXPECT_EQ(pc::text_glyph(0xDB), full);
