@@ -22,14 +22,17 @@ class AudioOutput {
     int rate_hz() const { return rate_hz_; }
     // Before the program starts: the rate, and whether samples are synthesised at all (tests
     // that do not listen skip the cost).
-    void configure(int rate_hz, bool synthesise);
+    void configure(int rate_hz, bool synthesise, OplCore core = OplCore::NUKED);
+    // The stream starts at this moment: nothing before it is rendered.
+    void start_at(int64_t now_ns);
     void set_opl(bool present) { opl_present_ = present; }
 
     void render_until(int64_t now_ns);
     void opl_write(int64_t now_ns, uint8_t reg, uint8_t value);
 
-    // One run of Sound Blaster output: bytes arrive one per period from start_ns on.
-    void sb_begin(int64_t start_ns, int64_t period_ns, bool speaker);
+    // One run of Sound Blaster output: `length` bytes, one per period from start_ns on; they
+    // arrive through sb_byte as the DMA delivers them.
+    void sb_begin(int64_t start_ns, int64_t period_ns, uint32_t length, bool speaker);
     void sb_byte(uint8_t sample);
 
     // Fills `frames` samples: what was rendered up to now, and more if the stream runs short.
@@ -42,6 +45,7 @@ class AudioOutput {
     struct SbRun {
         int64_t start_ns;
         int64_t period_ns;
+        uint32_t length;
         bool speaker;
         std::vector<uint8_t> bytes;
     };
@@ -55,6 +59,7 @@ class AudioOutput {
     bool keep_everything_ = false;
     std::unique_ptr<OplSynth> synth_;
     int64_t rendered_frames_ = 0;
+    int64_t silent_frames_ = 0; // trailing synthesised samples that were exactly 0
     std::deque<int16_t> pending_;
     std::deque<SbRun> sb_runs_;
     std::vector<int16_t> scratch_;

@@ -1,6 +1,7 @@
 # The frontends that show the machine to a person: the game's SDL window (run_in_window) and
 # the terminal of setup and the installer (run_in_terminal).
 find_package(SDL2 REQUIRED)
+find_package(X11 REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 
 # Host-side text and keys shared by both: code page 437, the window's font, screen pictures.
@@ -13,7 +14,7 @@ add_library(velmaro_frontend_common STATIC
 target_link_libraries(velmaro_frontend_common PUBLIC velmaro_platform)
 
 add_library(velmaro_window STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_frontend.cpp)
-target_link_libraries(velmaro_window PUBLIC velmaro_frontend_common SDL2::SDL2)
+target_link_libraries(velmaro_window PUBLIC velmaro_frontend_common SDL2::SDL2 X11::X11)
 
 add_library(velmaro_terminal STATIC ${CMAKE_CURRENT_LIST_DIR}/terminal_frontend.cpp)
 target_link_libraries(velmaro_terminal PUBLIC velmaro_frontend_common PkgConfig::NCURSESW)

@@ -6,14 +6,17 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace pc {
 namespace {
 
 constexpr int64_t MS = 1000000;
+constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 
 // Thrown on the program's thread to end a program the test has stopped.
 struct HarnessStop {};
@@ -43,7 +46,9 @@ struct Headless::Impl final : Frontend {
     DosOptions dos;
     int64_t time_of_day_ns = 12LL * 3600 * 1000000000;
     int listen_rate = 0;
+    OplCore listen_core = OplCore::NUKED;
     int64_t idle_limit_ns = 500 * MS;
+    int64_t time_limit_ns = 2 * 3600 * 1000 * MS;
 
     std::unique_ptr<VirtualClock> clock;
     std::unique_ptr<Machine> machine;
@@ -63,6 +68,9 @@ struct Headless::Impl final : Frontend {
     std::condition_variable changed;
     State state = State::IDLE;
     bool stop_requested = false;
+    bool job_pending = false;
+    std::exception_ptr failure;
+    bool shutting_down = false;
     int code = STOPPED;
 
     // ---- Frontend ----------------------------------------------------------------------------
@@ -73,7 +81,7 @@ struct Headless::Impl final : Frontend {
     void poll_input(Machine& m, Poll why) override {
         for (;;) {
             run_script(m, why);
-            if (!script.empty() || !waiting_for_input(m, why))
+            if (!stuck(why) && (!script.empty() || !waiting_for_input(m, why)))
                 break;
             pause();
             last_step_ns = clock->now_ns();
@@ -132,6 +140,19 @@ struct Headless::Impl final : Frontend {
         }
     }
 
+    // A test must never hang: past the time limit, or when the program has ignored a scripted
+    // key or mouse step for a long time (it does not poll that device), it counts as waiting.
+    bool stuck(Poll why) const {
+        const int64_t now = clock->now_ns();
+        if (now >= time_limit_ns)
+            return true;
+        if (script.empty() ||
+            (script.front().kind != Step::KEY && script.front().kind != Step::MOUSE))
+            return false;
+        const bool input_poll = why == Poll::KeyCheck || why == Poll::KeyWait || why == Poll::Mouse;
+        return input_poll && now - last_step_ns >= UNDELIVERABLE_NS;
+    }
+
     bool waiting_for_input(Machine& m, Poll why) const {
         if (why == Poll::KeyWait || why == Poll::KeyCheck) {
             if (m.keys_waiting() > 0)
@@ -173,37 +194,55 @@ struct Headless::Impl final : Frontend {
             d.sound_blaster->record_blocks(&sb_log);
         if (listen_rate > 0) {
             std::lock_guard lock(d.audio.mutex());
-            d.audio.configure(listen_rate, true);
+            d.audio.configure(listen_rate, true, listen_core);
             d.audio.keep_everything(true);
         }
     }
 
     void wait_until_paused(std::unique_lock<std::mutex>& lock) {
         changed.wait(lock, [&] { return state == State::WAITING || state == State::FINISHED; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
     void launch(std::function<int()> main) {
         halt();
         build();
-        stop_requested = false;
         program = std::move(main);
         last_step_ns = clock->now_ns();
         std::unique_lock lock(mutex);
+        stop_requested = false;
         state = State::RUNNING;
-        thread = std::thread([this] {
+        job_pending = true;
+        if (!thread.joinable())
+            thread = std::thread([this] { serve(); });
+        changed.notify_all();
+        wait_until_paused(lock);
+    }
+
+    // The program's thread, kept for every run of this harness.
+    void serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return job_pending || shutting_down; });
+            if (shutting_down)
+                return;
+            job_pending = false;
+            lock.unlock();
             int result = STOPPED;
             g_program = &program;
             try {
                 result = machine->run(run_program_trampoline);
             } catch (const HarnessStop&) {
                 result = STOPPED;
+            } catch (...) {
+                failure = std::current_exception(); // rethrown on the test's thread
             }
-            std::lock_guard guard(mutex);
+            lock.lock();
             code = result;
             state = State::FINISHED;
             changed.notify_all();
-        });
-        wait_until_paused(lock);
+        }
     }
 
     bool proceed() {
@@ -217,13 +256,20 @@ struct Headless::Impl final : Frontend {
     }
 
     void halt() {
+        std::unique_lock lock(mutex);
+        if (state == State::WAITING) {
+            stop_requested = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return state == State::FINISHED; });
+        }
+    }
+
+    void shut_down() {
+        halt();
         {
-            std::unique_lock lock(mutex);
-            if (state == State::WAITING) {
-                stop_requested = true;
-                changed.notify_all();
-                changed.wait(lock, [&] { return state == State::FINISHED; });
-            }
+            std::lock_guard lock(mutex);
+            shutting_down = true;
+            changed.notify_all();
         }
         if (thread.joinable())
             thread.join();
@@ -237,7 +283,7 @@ Headless::Headless(const HardwareConfig& config) : impl_(std::make_unique<Impl>(
 }
 
 Headless::~Headless() {
-    impl_->halt();
+    impl_->shut_down();
 }
 
 Headless& Headless::time_of_day(int hours, int minutes, int seconds) {
@@ -256,13 +302,19 @@ Headless& Headless::setenv(const std::string& name, const std::string& value) {
     return *this;
 }
 
-Headless& Headless::listen(int rate_hz) {
+Headless& Headless::listen(int rate_hz, OplCore core) {
     impl_->listen_rate = rate_hz;
+    impl_->listen_core = core;
     return *this;
 }
 
 Headless& Headless::idle_limit_ms(int64_t ms) {
     impl_->idle_limit_ns = ms * MS;
+    return *this;
+}
+
+Headless& Headless::time_limit_ms(int64_t ms) {
+    impl_->time_limit_ns = ms * MS;
     return *this;
 }
 
@@ -275,7 +327,7 @@ Headless& Headless::key(uint16_t bios_code) {
 
 Headless& Headless::keys(std::string_view text) {
     for (char c : text)
-        key(bios_key_for_char(c));
+        key(c == '\n' ? KEY_ENTER : bios_key_for_char(c));
     return *this;
 }
 

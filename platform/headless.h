@@ -27,7 +27,12 @@
 //   then         a check of yours, run at the program's next call for input (a quiet point);
 //   quit         closing the window: the program ends with exit code 0.
 // The program "waits for input" when the script is used up and it either blocks reading a key
-// or has polled keyboard or mouse for idle_limit_ms of virtual time (default 500).
+// or has polled keyboard or mouse for idle_limit_ms of virtual time (default 500). So that no
+// test hangs, it also counts as waiting past time_limit_ms, and when it leaves a key or mouse
+// step undelivered for a minute of virtual time while polling (the other device).
+//
+// An exception the program lets escape (other than its exit) is rethrown from run, start or
+// resume on the test's thread.
 //
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
@@ -62,12 +67,16 @@ class Headless {
     Headless& time_of_day(int hours, int minutes, int seconds = 0); // default 12:00:00
     Headless& drive(char letter, const std::string& host_directory);
     Headless& setenv(const std::string& name, const std::string& value); // "" removes it
-    Headless& listen(int rate_hz = 44100); // synthesise the sound; read it with audio()
+    // Synthesise the sound; read it with audio().
+    Headless& listen(int rate_hz = 44100, OplCore core = OplCore::NUKED);
     Headless& idle_limit_ms(int64_t ms);
+    // Virtual time after which a program counts as waiting for input (default two hours).
+    Headless& time_limit_ms(int64_t ms);
 
     // ---- Script ------------------------------------------------------------------------------
     Headless& key(uint16_t bios_code);
-    Headless& keys(std::string_view text); // each character as bios_key_for_char gives it
+    // Each character as bios_key_for_char gives it; "\n" and "\r" are both Enter.
+    Headless& keys(std::string_view text);
     Headless& mouse(int x, int y, uint16_t buttons = 0);
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
     Headless& wait_ms(int64_t ms);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/frontend.h"
+#include "platform/opl_synth.h"
 #include "platform/pc.h"
 #include "platform/run.h"
 
@@ -47,7 +48,8 @@ class Machine {
     size_t keys_waiting() const;              // keystrokes in the BIOS buffer
 
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
-    void set_audio_rate(int rate_hz); // before the program starts; default 44100
+    // Before the program starts: the output rate (default 44100) and the OPL core.
+    void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
     // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
     void pull_audio(int16_t* out, size_t frames);
 

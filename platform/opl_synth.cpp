@@ -39,12 +39,10 @@ class ClassicOpl final : public OplSynth {
 
 } // namespace
 
-std::unique_ptr<OplSynth> make_nuked_opl(int rate_hz) {
+std::unique_ptr<OplSynth> make_opl_synth(OplCore core, int rate_hz) {
+    if (core == OplCore::CLASSIC)
+        return std::make_unique<ClassicOpl>(rate_hz);
     return std::make_unique<NukedOpl>(rate_hz);
-}
-
-std::unique_ptr<OplSynth> make_classic_opl(int rate_hz) {
-    return std::make_unique<ClassicOpl>(rate_hz);
 }
 
 } // namespace pc

@@ -15,9 +15,11 @@ class OplSynth {
     virtual void generate(int16_t* out, size_t frames) = 0;
 };
 
-// libadplug's Nuked OPL3 core, kept in OPL2 mode (its OPL3 register set is never enabled).
-std::unique_ptr<OplSynth> make_nuked_opl(int rate_hz);
-// libadplug's older, cheaper core, for comparison.
-std::unique_ptr<OplSynth> make_classic_opl(int rate_hz);
+enum class OplCore : uint8_t {
+    NUKED,   // libadplug's Nuked OPL3 core, kept in OPL2 mode (OPL3 registers never enabled)
+    CLASSIC, // libadplug's older core: less exact, about six times cheaper
+};
+
+std::unique_ptr<OplSynth> make_opl_synth(OplCore core, int rate_hz);
 
 } // namespace pc

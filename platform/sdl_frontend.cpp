@@ -4,12 +4,16 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 
 namespace pc {
 namespace {
@@ -135,12 +139,20 @@ SdlFrontend::SdlFrontend(const char* title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window: " + error);
     }
+    SDL_SysWMinfo system_info;
+    SDL_VERSION(&system_info.version);
+    if (SDL_GetWindowWMInfo(window_, &system_info) && system_info.subsystem == SDL_SYSWM_X11)
+        x_display_ = system_info.info.x11.display;
+    // Idle slices of about a millisecond may end up to half a millisecond late, which lets the
+    // kernel batch the wake-ups of a program polling in a loop.
+    prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    x_requests_pending_ = true;
 }
 
 SdlFrontend::~SdlFrontend() {
@@ -153,20 +165,37 @@ SdlFrontend::~SdlFrontend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlFrontend::present(const ScreenView& screen) {
-    // Frames are only made when the screen changed: an idle program then costs no drawing.
-    std::vector<uint8_t> source;
+bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
     if (screen.graphics) {
-        source.assign(screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
-        source.insert(source.end(), screen.dac, screen.dac + 256 * 3);
+        constexpr size_t pixels = SCREEN_WIDTH * SCREEN_HEIGHT;
+        return shown_.size() == 1 + pixels + 256 * 3 && shown_[0] == 1 &&
+               std::memcmp(shown_.data() + 1, screen.pixels, pixels) == 0 &&
+               std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
+    }
+    constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
+    return shown_.size() == 1 + cells + 3 && shown_[0] == 0 &&
+           std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
+           shown_[1 + cells] == screen.cursor_row && shown_[2 + cells] == screen.cursor_column &&
+           shown_[3 + cells] == uint8_t{screen.cursor_visible};
+}
+
+void SdlFrontend::remember(const ScreenView& screen) {
+    shown_.assign(1, uint8_t{screen.graphics});
+    if (screen.graphics) {
+        shown_.insert(shown_.end(), screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
+        shown_.insert(shown_.end(), screen.dac, screen.dac + 256 * 3);
     } else {
-        source.assign(screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
-        source.insert(source.end(),
+        shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
+        shown_.insert(shown_.end(),
                       {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible}});
     }
-    if (source == shown_ && !stale_)
+}
+
+void SdlFrontend::present(const ScreenView& screen) {
+    // Frames are only made when the screen changed: an idle program then costs no drawing.
+    if (!stale_ && screen_unchanged(screen))
         return;
-    shown_ = std::move(source);
+    remember(screen);
 
     int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
     if (!frame_ || width != frame_width_ || height != frame_height_) {
@@ -185,6 +214,7 @@ void SdlFrontend::present(const ScreenView& screen) {
     SDL_UpdateTexture(frame_, nullptr, pixels_.data(), width * static_cast<int>(sizeof(uint32_t)));
     draw();
     SDL_RenderPresent(renderer_);
+    x_requests_pending_ = true;
     stale_ = false;
 }
 
@@ -239,16 +269,30 @@ std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
                              width * static_cast<int>(sizeof(uint32_t))) != 0)
         out.clear();
     SDL_RenderPresent(renderer_);
+    x_requests_pending_ = true;
     return out;
 }
 
 void SdlFrontend::poll_input(Machine& machine, Poll) {
+    // After a quiet wait the host has sent nothing new; otherwise (and now and then anyway,
+    // for anything that reached SDL without waking the wait) the window's events are fetched.
+    constexpr uint64_t pump_interval_ms = 100;
+    uint64_t now_ms = SDL_GetTicks64();
+    if (!waited_quietly_ || now_ms - last_pump_ms_ >= pump_interval_ms) {
+        SDL_PumpEvents();
+        last_pump_ms_ = now_ms;
+        x_requests_pending_ = true;
+    }
+    waited_quietly_ = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle_event(event, machine);
+        x_requests_pending_ = true;
+    }
     if (stale_ && frame_) {
         draw();
         SDL_RenderPresent(renderer_);
+        x_requests_pending_ = true;
         stale_ = false;
     }
 }
@@ -359,7 +403,22 @@ void SdlFrontend::toggle_full_screen() {
 
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
     int timeout_ms = static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 100));
-    SDL_WaitEventTimeout(nullptr, timeout_ms);
+    if (!x_display_) {
+        SDL_WaitEventTimeout(nullptr, timeout_ms);
+        return;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(x_display_, QueuedAlready))
+        return;
+    // Requests still buffered must reach the server before sleeping. Flushing also reads the
+    // connection, so it is done only when something may have been sent since the last time.
+    if (x_requests_pending_) {
+        XFlush(x_display_);
+        x_requests_pending_ = false;
+    }
+    struct pollfd connection {
+        ConnectionNumber(x_display_), POLLIN, 0
+    };
+    waited_quietly_ = poll(&connection, 1, timeout_ms) == 0;
 }
 
 void SdlFrontend::write_stdout(std::string_view text) {
@@ -367,7 +426,7 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
-SdlAudio::SdlAudio(Machine& machine) {
+SdlAudio::SdlAudio(Machine& machine, OplCore core) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec want{}, have{};
@@ -382,7 +441,7 @@ SdlAudio::SdlAudio(Machine& machine) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    machine.set_audio_rate(have.freq);
+    machine.set_audio_rate(have.freq, core);
     SDL_PauseAudioDevice(device_, 0);
 }
 

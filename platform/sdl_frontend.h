@@ -3,12 +3,15 @@
 #pragma once
 
 #include "platform/frontend.h"
+#include "platform/opl_synth.h"
 #include "platform/screen_image.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
+
+struct _XDisplay;
 
 namespace pc {
 
@@ -30,6 +33,8 @@ class SdlFrontend final : public Frontend {
     SDL_Window* window() const { return window_; }
 
   private:
+    bool screen_unchanged(const ScreenView& screen) const;
+    void remember(const ScreenView& screen);
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
@@ -45,13 +50,20 @@ class SdlFrontend final : public Frontend {
     std::vector<uint8_t> shown_; // what the last frame was made from, to skip unchanged frames
     bool stale_ = true;          // the window must be drawn again even if the screen is the same
     uint16_t mouse_buttons_ = 0;
+
+    // Idle waits watch the X connection directly: a quiet poll then costs one system call
+    // instead of two rounds of event pumping. Null on other video systems.
+    _XDisplay* x_display_ = nullptr;
+    bool waited_quietly_ = false;    // the last wait saw no input arrive, nothing to pump
+    bool x_requests_pending_ = true; // the window was touched since the last flush
+    uint64_t last_pump_ms_ = 0;
 };
 
 // Audio output for the window: pulls the machine's mixed samples from SDL's audio thread.
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -150,7 +150,7 @@ void SoundBlaster::run_command(int64_t now_ns) {
             play_.start_ns = now_ns - play_.played_at_pause * play_.period_ns;
             std::lock_guard lock(audio_.mutex());
             audio_.render_until(now_ns);
-            audio_.sb_begin(play_.start_ns, play_.period_ns, speaker_);
+            audio_.sb_begin(play_.start_ns, play_.period_ns, play_.length, speaker_);
             for (uint8_t b : fetched_)
                 audio_.sb_byte(b);
         }
@@ -203,7 +203,7 @@ void SoundBlaster::start_playback(uint32_t length, int64_t now_ns) {
     {
         std::lock_guard lock(audio_.mutex());
         audio_.render_until(now_ns);
-        audio_.sb_begin(now_ns, play_.period_ns, speaker_);
+        audio_.sb_begin(now_ns, play_.period_ns, length, speaker_);
     }
     advance(now_ns);
 }

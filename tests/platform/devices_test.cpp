@@ -121,7 +121,7 @@ TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
     Headless h;
     h.listen(44100);
     h.run([] {
-        delay_ms(100);
+        delay_ms(1000); // long enough for the idle chip's synthesis to be skipped
         const uint8_t patch[][2] = {{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x10}, {0x43, 0x00},
                                     {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}};
         for (auto& rv : patch)
@@ -132,17 +132,21 @@ TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
         return 0;
     });
     const std::vector<int16_t> samples = h.audio();
-    ASSERT_GE(samples.size(), 44100u / 5);
-    int before = 0, after = 0;
-    for (size_t i = 0; i < 4000; ++i)
-        before = std::max(before, std::abs(samples[i]));
-    for (size_t i = 5000; i < 8800; ++i)
-        after = std::max(after, std::abs(samples[i]));
-    EXPECT_EQ(before, 0);
-    EXPECT_GT(after, 500);
+    ASSERT_GE(samples.size(), 44100u * 11 / 10);
+    // The note starts with the key-on write, half a millisecond of register writes after 1 s.
+    auto loudest = [&](size_t from, size_t to) {
+        int peak = 0;
+        for (size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    size_t first_sound = 0;
+    while (first_sound < samples.size() && samples[first_sound] == 0)
+        ++first_sound;
+    EXPECT_GE(first_sound, 44100u + 15); // key-on about 18 samples after the 1 s mark
+    EXPECT_LE(first_sound, 44100u + 30);
+    EXPECT_GT(loudest(44100 + 2000, 44100 + 4400), 500);
 }
-
-} // namespace
 
 // ---- Sound Blaster, DMA and interrupt controllers -------------------------------------------
 
@@ -426,3 +430,39 @@ TEST(Faults, FarHeapHandsOutParagraphsAndReusesFreedRoom) {
     EXPECT_EQ(addresses[2], addresses[1] + 70000);
     EXPECT_EQ(addresses[3], addresses[0]);
 }
+
+int slave_calls = 0;
+bool send_slave_eoi = true;
+
+void slave_handler() {
+    pc::inb(0x22E);
+    ++slave_calls;
+    if (send_slave_eoi)
+        pc::outb(0xA0, 0x20);
+    pc::outb(0x20, 0x20);
+}
+
+TEST(Pic, SlaveLinesPassTheCascadeAndWaitForBothEndsOfInterrupt) {
+    pc::HardwareConfig config;
+    config.sb_irq = 10;
+    std::vector<int> calls;
+    for (bool eoi : {true, false}) {
+        pc::Headless h(config);
+        h.run([&] {
+            slave_calls = 0;
+            send_slave_eoi = eoi;
+            sb::dsp_reset();
+            pc::set_vector(0x72, slave_handler);
+            pc::outb(0xA1, pc::inb(0xA1) & ~(1 << 2));
+            pc::outb(0x21, pc::inb(0x21) & ~(1 << 2));
+            sb::dsp_write(0xF2);
+            sb::dsp_write(0xF2);
+            calls.push_back(slave_calls);
+            return 0;
+        });
+    }
+    // Without the slave's end of interrupt its line stays in service and blocks the second.
+    EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+} // namespace

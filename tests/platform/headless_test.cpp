@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -121,6 +122,46 @@ TEST(Headless, ScreenDumpIsWritten) {
     EXPECT_EQ(std::fread(magic, 1, 2, f), 2u);
     std::fclose(f);
     EXPECT_STREQ(magic, "P6");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Headless, AKeyTheProgramNeverReadsDoesNotHangTheTest) {
+    Headless h;
+    h.keys("k");
+    const int code = h.run([] {
+        for (;;) {
+            pc::MouseRegs r;
+            r.ax = 3;
+            pc::mouse_interrupt(r);
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, Headless::STOPPED);
+}
+
+TEST(Headless, TheTimeLimitStopsAProgramThatOnlyWaitsForTime) {
+    Headless h;
+    h.time_limit_ms(5000);
+    EXPECT_EQ(h.run([] {
+        for (;;)
+            pc::delay_ms(100);
+        return 0;
+    }),
+              Headless::STOPPED);
+    EXPECT_GE(h.now_ms(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Headless, AnExceptionInTheProgramReachesTheTest) {
+    Headless h;
+    EXPECT_THROW(h.run([]() -> int { throw std::runtime_error("broken"); }), std::runtime_error);
+    EXPECT_EQ(h.run([] { return 4; }), 4); // and the harness runs on
 }
 
 } // namespace
