@@ -21,7 +21,12 @@ void AudioOutput::configure(int rate_hz, bool synthesise, OplCore core) {
     synthesise_ = synthesise;
     synth_ = synthesise ? make_opl_synth(core, rate_hz_) : nullptr;
     rendered_frames_ = 0;
+    silent_frames_ = 0;
     pending_.clear();
+}
+
+void AudioOutput::start_at(int64_t now_ns) {
+    rendered_frames_ = frames_at(now_ns, rate_hz_);
 }
 
 int64_t AudioOutput::frame_time_ns(int64_t frame) const {
@@ -40,6 +45,7 @@ void AudioOutput::opl_write(int64_t now_ns, uint8_t reg, uint8_t value) {
     render_until(now_ns);
     if (synth_)
         synth_->write(reg, value);
+    silent_frames_ = 0;
 }
 
 void AudioOutput::sb_begin(int64_t start_ns, int64_t period_ns, uint32_t length, bool speaker) {
@@ -60,8 +66,16 @@ void AudioOutput::render_frames(size_t count) {
         return;
     }
     scratch_.assign(count, 0);
-    if (opl_present_ && synth_)
+    // A chip whose output has been exactly 0 for half a second with no write since stays
+    // silent until the next write: skip its synthesis, so an idle program costs nothing.
+    if (opl_present_ && synth_ && silent_frames_ < rate_hz_ / 2) {
         synth_->generate(scratch_.data(), count);
+        size_t trailing = 0;
+        while (trailing < count && scratch_[count - 1 - trailing] == 0)
+            ++trailing;
+        silent_frames_ = trailing == count ? silent_frames_ + static_cast<int64_t>(count)
+                                           : static_cast<int64_t>(trailing);
+    }
     for (size_t i = 0; i < count && !sb_runs_.empty(); ++i) {
         const int64_t t = frame_time_ns(first + static_cast<int64_t>(i));
         while (sb_runs_.size() > 1 && sb_runs_[1].start_ns <= t)

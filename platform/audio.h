@@ -23,6 +23,8 @@ class AudioOutput {
     // Before the program starts: the rate, and whether samples are synthesised at all (tests
     // that do not listen skip the cost).
     void configure(int rate_hz, bool synthesise, OplCore core = OplCore::NUKED);
+    // The stream starts at this moment: nothing before it is rendered.
+    void start_at(int64_t now_ns);
     void set_opl(bool present) { opl_present_ = present; }
 
     void render_until(int64_t now_ns);
@@ -57,6 +59,7 @@ class AudioOutput {
     bool keep_everything_ = false;
     std::unique_ptr<OplSynth> synth_;
     int64_t rendered_frames_ = 0;
+    int64_t silent_frames_ = 0; // trailing synthesised samples that were exactly 0
     std::deque<int16_t> pending_;
     std::deque<SbRun> sb_runs_;
     std::vector<int16_t> scratch_;

@@ -24,7 +24,9 @@ class BiosVideo {
     void set_cursor_position(uint8_t row, uint8_t column);
     uint8_t cursor_row() const { return row_; }
     uint8_t cursor_column() const { return column_; }
-    bool cursor_visible() const { return cursor_start_ < 0x20; }
+    bool cursor_visible() const { return (cursor_start_ & 0x20) == 0; } // bit 5 hides it
+    uint8_t cursor_start_line() const { return cursor_start_ & 0x1F; }
+    uint8_t cursor_end_line() const { return cursor_end_ & 0x1F; }
 
     // Teletype output at the cursor: CR, LF, Backspace and BEL act; the screen scrolls at the
     // bottom. Only the text screen shows it: in graphics mode the cursor moves on regardless.

@@ -69,7 +69,8 @@ struct ScreenView {
     const uint8_t* dac = nullptr;    // 256 entries of red, green, blue, 6-bit (0..63)
     const uint8_t* text = nullptr;   // 80 x 25 cells of (character, attribute), row by row
     uint8_t cursor_row = 0, cursor_column = 0;
-    bool cursor_visible = false; // text cursor shown (shape start line below 0x20)
+    bool cursor_visible = false; // text cursor shown (bit 5 of its start line clear)
+    uint8_t cursor_start_line = 6, cursor_end_line = 7; // scan lines of the 8-line cell
 };
 
 // Colours of the 16 text attributes (foreground low nibble, background bits 4..6) in 8-bit RGB.

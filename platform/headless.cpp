@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -66,6 +68,9 @@ struct Headless::Impl final : Frontend {
     std::condition_variable changed;
     State state = State::IDLE;
     bool stop_requested = false;
+    bool job_pending = false;
+    std::exception_ptr failure;
+    bool shutting_down = false;
     int code = STOPPED;
 
     // ---- Frontend ----------------------------------------------------------------------------
@@ -196,30 +201,48 @@ struct Headless::Impl final : Frontend {
 
     void wait_until_paused(std::unique_lock<std::mutex>& lock) {
         changed.wait(lock, [&] { return state == State::WAITING || state == State::FINISHED; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
     void launch(std::function<int()> main) {
         halt();
         build();
-        stop_requested = false;
         program = std::move(main);
         last_step_ns = clock->now_ns();
         std::unique_lock lock(mutex);
+        stop_requested = false;
         state = State::RUNNING;
-        thread = std::thread([this] {
+        job_pending = true;
+        if (!thread.joinable())
+            thread = std::thread([this] { serve(); });
+        changed.notify_all();
+        wait_until_paused(lock);
+    }
+
+    // The program's thread, kept for every run of this harness.
+    void serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return job_pending || shutting_down; });
+            if (shutting_down)
+                return;
+            job_pending = false;
+            lock.unlock();
             int result = STOPPED;
             g_program = &program;
             try {
                 result = machine->run(run_program_trampoline);
             } catch (const HarnessStop&) {
                 result = STOPPED;
+            } catch (...) {
+                failure = std::current_exception(); // rethrown on the test's thread
             }
-            std::lock_guard guard(mutex);
+            lock.lock();
             code = result;
             state = State::FINISHED;
             changed.notify_all();
-        });
-        wait_until_paused(lock);
+        }
     }
 
     bool proceed() {
@@ -233,13 +256,20 @@ struct Headless::Impl final : Frontend {
     }
 
     void halt() {
+        std::unique_lock lock(mutex);
+        if (state == State::WAITING) {
+            stop_requested = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return state == State::FINISHED; });
+        }
+    }
+
+    void shut_down() {
+        halt();
         {
-            std::unique_lock lock(mutex);
-            if (state == State::WAITING) {
-                stop_requested = true;
-                changed.notify_all();
-                changed.wait(lock, [&] { return state == State::FINISHED; });
-            }
+            std::lock_guard lock(mutex);
+            shutting_down = true;
+            changed.notify_all();
         }
         if (thread.joinable())
             thread.join();
@@ -253,7 +283,7 @@ Headless::Headless(const HardwareConfig& config) : impl_(std::make_unique<Impl>(
 }
 
 Headless::~Headless() {
-    impl_->halt();
+    impl_->shut_down();
 }
 
 Headless& Headless::time_of_day(int hours, int minutes, int seconds) {
@@ -297,7 +327,7 @@ Headless& Headless::key(uint16_t bios_code) {
 
 Headless& Headless::keys(std::string_view text) {
     for (char c : text)
-        key(bios_key_for_char(c));
+        key(c == '\n' ? KEY_ENTER : bios_key_for_char(c));
     return *this;
 }
 

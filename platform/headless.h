@@ -31,6 +31,9 @@
 // test hangs, it also counts as waiting past time_limit_ms, and when it leaves a key or mouse
 // step undelivered for a minute of virtual time while polling (the other device).
 //
+// An exception the program lets escape (other than its exit) is rethrown from run, start or
+// resume on the test's thread.
+//
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
 // test's; drive letters map to directories you give with drive() (default <cwd>/drive_<x>).
@@ -72,7 +75,8 @@ class Headless {
 
     // ---- Script ------------------------------------------------------------------------------
     Headless& key(uint16_t bios_code);
-    Headless& keys(std::string_view text); // each character as bios_key_for_char gives it
+    // Each character as bios_key_for_char gives it; "\n" and "\r" are both Enter.
+    Headless& keys(std::string_view text);
     Headless& mouse(int x, int y, uint16_t buttons = 0);
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
     Headless& wait_ms(int64_t ms);

@@ -243,6 +243,7 @@ size_t Machine::keys_waiting() const {
 void Machine::set_audio_rate(int rate_hz, OplCore core) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.configure(rate_hz, true, core);
+    d_->audio.start_at(d_->clock.now_ns());
 }
 
 void Machine::pull_audio(int16_t* out, size_t frames) {
@@ -259,6 +260,8 @@ ScreenView Machine::screen() const {
     view.cursor_row = d_->video.cursor_row();
     view.cursor_column = d_->video.cursor_column();
     view.cursor_visible = d_->video.cursor_visible();
+    view.cursor_start_line = d_->video.cursor_start_line();
+    view.cursor_end_line = d_->video.cursor_end_line();
     return view;
 }
 

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 
 namespace pc {
 namespace {
@@ -142,6 +143,9 @@ SdlFrontend::SdlFrontend(const char* title) {
     SDL_VERSION(&system_info.version);
     if (SDL_GetWindowWMInfo(window_, &system_info) && system_info.subsystem == SDL_SYSWM_X11)
         x_display_ = system_info.info.x11.display;
+    // Idle slices of about a millisecond may end up to half a millisecond late, which lets the
+    // kernel batch the wake-ups of a program polling in a loop.
+    prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
@@ -422,7 +426,7 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
-SdlAudio::SdlAudio(Machine& machine) {
+SdlAudio::SdlAudio(Machine& machine, OplCore core) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec want{}, have{};
@@ -437,7 +441,7 @@ SdlAudio::SdlAudio(Machine& machine) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    machine.set_audio_rate(have.freq);
+    machine.set_audio_rate(have.freq, core);
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/frontend.h"
+#include "platform/opl_synth.h"
 #include "platform/screen_image.h"
 
 #include <SDL.h>
@@ -62,7 +63,7 @@ class SdlFrontend final : public Frontend {
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

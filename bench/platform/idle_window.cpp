@@ -1,13 +1,14 @@
 // CPU used by the process while a program waits for a key in the game's window on a virtual
 // display: the program polls "is a key waiting" in a tight loop for ten seconds, as the game
 // does on its menus. Printed as a share of one core; the budget is 2 %, the aim under 1 %.
-#include "platform/pc.h"
-#include "platform/run.h"
+#include "platform/machine.h"
+#include "platform/sdl_frontend.h"
 #include "tests/platform_frontends/virtual_display.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -40,9 +41,17 @@ int wait_for_key() {
     return 0;
 }
 
-double measure() {
-    cpu_share = -1;
-    pc::run_in_window("idle_window", pc::HardwareConfig{}, wait_for_key);
+// As run_in_window does, with the audio device and the OPL core chosen here.
+double measure(const char* audio_driver, std::optional<pc::OplCore> core) {
+    setenv("SDL_AUDIODRIVER", audio_driver, 1);
+    cpu_share = -0.01;
+    pc::SdlFrontend frontend("idle_window");
+    pc::RealClock clock;
+    pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
+    std::optional<pc::SdlAudio> audio;
+    if (core)
+        audio.emplace(machine, *core);
+    machine.run(wait_for_key);
     return cpu_share * 100;
 }
 
@@ -57,13 +66,13 @@ int main() {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::printf("idle_window: key-polling loop for %lld s in the window on display %s\n",
                 static_cast<long long>(polling_time.count()), display.name().c_str());
-    // With audio the machine synthesises the (silent) chip for the sound device all along.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    double with_audio = measure();
-    std::printf("  CPU with an audio stream:    %.2f %% of one core\n", with_audio);
-    setenv("SDL_AUDIODRIVER", "none", 1); // no such driver: the game runs silent
-    double silent = measure();
-    std::printf("  CPU without an audio device: %.2f %% of one core\n", silent);
+    std::printf("  CPU, no audio device (silent):        %5.2f %% of one core\n",
+                measure("none", std::nullopt));
+    // With a sound device the (silent) chip is synthesised for it all along.
+    std::printf("  CPU, audio stream, Nuked OPL core:    %5.2f %% of one core\n",
+                measure("dummy", pc::OplCore::NUKED));
+    std::printf("  CPU, audio stream, classic OPL core:  %5.2f %% of one core\n",
+                measure("dummy", pc::OplCore::CLASSIC));
     std::printf("  budget: at most 2 %%, aim under 1 %%\n");
     return 0;
 }

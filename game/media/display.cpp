@@ -1,5 +1,6 @@
 #include "game/media/display.h"
 
+#include "common/files.h"
 #include "game/media/sprite.h"
 #include "game/state/fatal_error.h"
 
@@ -41,15 +42,6 @@ void apply_preset(bool dark_blue, const PresetColour& gold) {
     set_preset(BROWN);
 }
 
-// Reads up to count bytes; answers how many arrived (0 on a read error).
-uint16_t read_bytes(uint16_t handle, void* buffer, uint16_t count) {
-    uint16_t done = 0;
-    if (pc::dos_read(handle, buffer, count, done) != pc::DOS_OK) {
-        return 0;
-    }
-    return done;
-}
-
 } // namespace
 
 void set_video_mode(uint8_t mode) {
@@ -73,13 +65,13 @@ int16_t palette_is_8bit(const uint8_t* palette) {
 }
 
 void load_palette_file(const char* name) {
-    uint16_t handle = 0;
-    if (pc::dos_open(name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
         fatal_error("Cannot open palette file", name);
     }
     uint8_t palette[PALETTE_BYTES];
-    const uint16_t done = read_bytes(handle, palette, PALETTE_BYTES);
-    pc::dos_close(handle);
+    const size_t done = file_read(file, palette, PALETTE_BYTES);
+    file_close(file);
     if (done < PALETTE_BYTES) {
         fatal_error("Palette file must have 768 bytes", name);
     }
@@ -92,8 +84,8 @@ void load_palette_file(const char* name) {
 }
 
 void load_raw_picture(const char* name) {
-    uint16_t handle = 0;
-    if (pc::dos_open(name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
         fatal_error("Cannot open RAW file", name);
     }
     // Streamed band by band through one small buffer: a picture is never held whole.
@@ -103,8 +95,8 @@ void load_raw_picture(const char* name) {
         const uint16_t size = SCREEN_BYTES - copied < PICTURE_CHUNK_BYTES
                                   ? static_cast<uint16_t>(SCREEN_BYTES - copied)
                                   : PICTURE_CHUNK_BYTES;
-        if (read_bytes(handle, chunk, size) < size) {
-            pc::dos_close(handle);
+        if (file_read(file, chunk, size) < size) {
+            file_close(file);
             fatal_error("RAW file must have 64000 bytes", name);
         }
         uint8_t* screen = pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, copied}, size);
@@ -113,7 +105,7 @@ void load_raw_picture(const char* name) {
         }
         copied = static_cast<uint16_t>(copied + size);
     }
-    pc::dos_close(handle);
+    file_close(file);
 }
 
 void show_picture(const char* picture_name, const char* palette_name) {

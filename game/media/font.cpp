@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "common/files.h"
 #include "game/media/display.h"
 #include "game/state/fatal_error.h"
-#include "platform/pc.h"
 
 Font game_font;
 int16_t font_loaded = 0;
@@ -80,18 +80,15 @@ int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name
 
 int16_t font_load(const char* file_name, Font* font) {
     font_reset(font);
-    uint16_t handle = 0;
-    if (pc::dos_open(file_name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File file;
+    if (!file_open(file, file_name, FileMode::READ)) {
         set_font_error("DFT FILE NOT FOUND");
         return 0;
     }
     // The whole format fits in one small read; bytes after it are ignored.
     uint8_t bytes[FONT_FILE_BYTES];
-    uint16_t done = 0;
-    if (pc::dos_read(handle, bytes, FONT_FILE_BYTES, done) != pc::DOS_OK) {
-        done = 0;
-    }
-    pc::dos_close(handle);
+    const size_t done = file_read(file, bytes, FONT_FILE_BYTES);
+    file_close(file);
     return font_load_bytes(bytes, done, file_name, font);
 }
 

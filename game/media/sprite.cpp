@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/files.h"
+#include "common/services.h"
 #include "game/media/display.h"
 #include "game/state/fatal_error.h"
 
@@ -182,47 +184,42 @@ int16_t sprite_load(const char* file_name, Sprite* sprite) {
     char name[SPRITE_NAME_SIZE];
     std::snprintf(name, sizeof name, std::strchr(file_name, '.') != nullptr ? "%s" : "%s.SPR",
                   file_name);
-    uint16_t handle = 0;
-    if (pc::dos_open(name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File file;
+    if (!file_open(file, name, FileMode::READ)) {
         set_sprite_error("FILE NOT FOUND");
         return 0;
     }
     uint8_t head[SPRITE_FILE_HEAD_BYTES];
-    uint16_t done = 0;
-    if (pc::dos_read(handle, head, SPRITE_FILE_HEAD_BYTES, done) != pc::DOS_OK) {
-        done = 0;
-    }
-    if (sprite_read_header(head, done, sprite) == 0) {
-        pc::dos_close(handle);
+    if (sprite_read_header(head, file_read(file, head, sizeof head), sprite) == 0) {
+        file_close(file);
         return 0;
     }
     sprite->frame_size = static_cast<uint16_t>(sprite->width * sprite->height);
     const uint32_t block_bytes = pixel_block_bytes(sprite);
-    sprite->pixels = pc::far_alloc(block_bytes);
+    sprite->pixels = far_alloc(block_bytes);
     uint8_t* block =
         sprite->pixels.is_null() ? nullptr : pc::host_pointer(sprite->pixels, block_bytes);
     if (block == nullptr) {
         sprite->pixels = pc::FarPtr{};
-        pc::dos_close(handle);
+        file_close(file);
         set_sprite_error("NOT ENOUGH MEMORY");
         return 0;
     }
-    if (pc::dos_read(handle, block, static_cast<uint16_t>(block_bytes), done) != pc::DOS_OK ||
-        done < block_bytes) {
-        pc::far_free(sprite->pixels);
+    if (file_read(file, block, block_bytes) < block_bytes) {
+        ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
         sprite->pixels = pc::FarPtr{};
-        pc::dos_close(handle);
+        file_close(file);
         set_sprite_error("SPR PIXEL DATA TOO SHORT");
         return 0;
     }
-    pc::dos_close(handle);
+    file_close(file);
     set_sprite_error("NO ERROR");
     return 1;
 }
 
 void sprite_free(Sprite* sprite) {
     if (!sprite->pixels.is_null()) {
-        pc::far_free(sprite->pixels);
+        ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
     }
     sprite->pixels = pc::FarPtr{};
     sprite->width = 0;

@@ -1,10 +1,10 @@
 #include "game/state/fatal_error.h"
 
+#include "common/services.h"
 #include "game/media/display.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
 #include "game/screens/shipyard.h"
-#include "platform/pc.h"
 
 void fatal_error(const char* title, const char* detail) {
     // Only what the flags show as held is released: this may run at any point of start-up.
@@ -18,13 +18,13 @@ void fatal_error(const char* title, const char* detail) {
         music_ready = 0;
     }
     set_video_mode(VIDEO_MODE_TEXT);
-    pc::dos_write_stdout("\nVELMARO - ERROR\n");
-    pc::dos_write_stdout("-----------------------------\n");
-    pc::dos_write_stdout(title);
-    pc::dos_write_stdout(":\n");
-    pc::dos_write_stdout(detail);
-    pc::dos_write_stdout("\n\n");
-    pc::dos_write_stdout("Press any key...\n");
-    pc::bios_read_key();
-    pc::dos_exit(1);
+    write_stdout("\nVELMARO - ERROR\n");
+    write_stdout("-----------------------------\n");
+    write_stdout(title);
+    write_stdout(":\n");
+    write_stdout(detail);
+    write_stdout("\n\n");
+    write_stdout("Press any key...\n");
+    read_key();
+    exit_program(1);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/config.h"
+#include "common/services.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
@@ -13,12 +14,11 @@
 #include "game/screens/toolkit_keys.h"
 #include "game/state/clock.h"
 #include "game/state/new_voyage.h"
-#include "platform/pc.h"
 
 namespace {
 
 constexpr uint32_t INTRO_PICTURE_MS = 10000;
-constexpr uint8_t KEY_ENTER = 13;
+constexpr int KEY_ENTER = 13;
 
 // The title picture stays until Enter; every other key, extended ones included, is swallowed.
 void wait_for_enter_with_intro_song() {
@@ -26,11 +26,13 @@ void wait_for_enter_with_intro_song() {
     play_intro_song();
     for (;;) {
         music_pump();
-        if (!pc::bios_key_waiting()) {
+        if (!key_waiting()) {
             continue;
         }
-        const uint8_t code = static_cast<uint8_t>(pc::bios_read_key() & 0xFF);
-        if (code == KEY_ENTER) {
+        const int code = read_key();
+        if (code == 0) {
+            read_key(); // the scan code of an extended key
+        } else if (code == KEY_ENTER) {
             return;
         }
     }
@@ -41,14 +43,14 @@ void wait_for_enter_with_intro_song() {
 void start_up() {
     sound_enabled = read_sound_config();
     set_video_mode(VIDEO_MODE_GRAPHICS);
-    seed_random(static_cast<uint16_t>(pc::bios_ticks() & 0xFFFF));
+    seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     music_start();
     digital_start();
     load_game_font();
     cursor_load();
     reset_new_voyage_form();
     show_picture("INTRO_SC.RAW", "INTRO_SC.PAL");
-    pc::delay_ms(INTRO_PICTURE_MS);
+    delay_ms(INTRO_PICTURE_MS);
     flush_keys();
     show_picture("SPLASH.RAW", "SPLASH.PAL");
     wait_for_enter_with_intro_song();

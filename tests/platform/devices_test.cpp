@@ -121,7 +121,7 @@ TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
     Headless h;
     h.listen(44100);
     h.run([] {
-        delay_ms(100);
+        delay_ms(1000); // long enough for the idle chip's synthesis to be skipped
         const uint8_t patch[][2] = {{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x10}, {0x43, 0x00},
                                     {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}};
         for (auto& rv : patch)
@@ -132,17 +132,21 @@ TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
         return 0;
     });
     const std::vector<int16_t> samples = h.audio();
-    ASSERT_GE(samples.size(), 44100u / 5);
-    int before = 0, after = 0;
-    for (size_t i = 0; i < 4000; ++i)
-        before = std::max(before, std::abs(samples[i]));
-    for (size_t i = 5000; i < 8800; ++i)
-        after = std::max(after, std::abs(samples[i]));
-    EXPECT_EQ(before, 0);
-    EXPECT_GT(after, 500);
+    ASSERT_GE(samples.size(), 44100u * 11 / 10);
+    // The note starts with the key-on write, half a millisecond of register writes after 1 s.
+    auto loudest = [&](size_t from, size_t to) {
+        int peak = 0;
+        for (size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    size_t first_sound = 0;
+    while (first_sound < samples.size() && samples[first_sound] == 0)
+        ++first_sound;
+    EXPECT_GE(first_sound, 44100u + 15); // key-on about 18 samples after the 1 s mark
+    EXPECT_LE(first_sound, 44100u + 30);
+    EXPECT_GT(loudest(44100 + 2000, 44100 + 4400), 500);
 }
-
-} // namespace
 
 // ---- Sound Blaster, DMA and interrupt controllers -------------------------------------------
 
@@ -426,8 +430,6 @@ TEST(Faults, FarHeapHandsOutParagraphsAndReusesFreedRoom) {
     EXPECT_EQ(addresses[2], addresses[1] + 70000);
     EXPECT_EQ(addresses[3], addresses[0]);
 }
-
-namespace {
 
 int slave_calls = 0;
 bool send_slave_eoi = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -151,6 +152,16 @@ TEST(Headless, TheTimeLimitStopsAProgramThatOnlyWaitsForTime) {
     }),
               Headless::STOPPED);
     EXPECT_GE(h.now_ms(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Headless, AnExceptionInTheProgramReachesTheTest) {
+    Headless h;
+    EXPECT_THROW(h.run([]() -> int { throw std::runtime_error("broken"); }), std::runtime_error);
+    EXPECT_EQ(h.run([] { return 4; }), 4); // and the harness runs on
 }
 
 } // namespace

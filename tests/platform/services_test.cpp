@@ -331,7 +331,7 @@ std::string buffered_line(Headless& h, uint8_t capacity) {
 
 TEST(BufferedInput, EditingWithBackspaceEndsAtEnter) {
     Headless h;
-    h.keys("abx").key(pc::KEY_BACKSPACE).keys("c").key(pc::KEY_ENTER);
+    h.keys("abx").key(pc::KEY_BACKSPACE).keys("c\n");
     EXPECT_EQ(buffered_line(h, 63), "abc\r");
     EXPECT_EQ(h.text_row(0).substr(0, 4), "abc ");
 }

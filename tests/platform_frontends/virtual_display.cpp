@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,10 @@ VirtualDisplay::VirtualDisplay() {
     }
     if (child == 0) {
         close(pipe_fds[0]);
+        // Xvfb reports every display number it finds taken on the way; keep that quiet.
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
         std::string fd = std::to_string(pipe_fds[1]);
         // Xvfb writes the display number it found free to the descriptor once it listens.
         execl(xvfb_path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
