@@ -34,7 +34,9 @@ void render_text(const ScreenView& screen, uint32_t* pixels) {
                 screen.cursor_visible && screen.cursor_row == row && screen.cursor_column == column;
             for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
                 uint8_t bits = glyph[y];
-                if (has_cursor && y >= TEXT_CELL_HEIGHT - 3 && y < TEXT_CELL_HEIGHT - 1)
+                // The cursor's scan lines count in an 8-line cell; this cell has 16.
+                if (has_cursor && y / 2 >= screen.cursor_start_line &&
+                    y / 2 <= screen.cursor_end_line)
                     bits = 0xFF;
                 uint32_t* out = pixels + (row * TEXT_CELL_HEIGHT + y) * TEXT_PIXEL_WIDTH +
                                 column * TEXT_CELL_WIDTH;

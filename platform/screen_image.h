@@ -21,8 +21,9 @@ constexpr uint8_t dac_to_8bit(uint8_t component) {
 // Mode 13h: 320 x 200 colour indexes through the DAC (256 x red, green, blue).
 void render_graphics(const uint8_t* vga, const uint8_t* dac, uint32_t* pixels);
 
-// Text mode: 80 x 25 (character, attribute) cells into 640 x 400 pixels, with the cursor as an
-// underline. Bit 7 of the attribute selects a bright background, as on VGA with blinking off.
+// Text mode: 80 x 25 (character, attribute) cells into 640 x 400 pixels, with the cursor drawn
+// steadily over its scan lines. Bit 7 of the attribute selects a bright background, as on VGA
+// with blinking off.
 void render_text(const ScreenView& screen, uint32_t* pixels);
 
 // Whichever the screen shows, into pixels of screen_pixel_width x screen_pixel_height.

@@ -145,6 +145,7 @@ SdlFrontend::SdlFrontend(const char* title) {
         x_display_ = system_info.info.x11.display;
     // Idle slices of about a millisecond may end up to half a millisecond late, which lets the
     // kernel batch the wake-ups of a program polling in a loop.
+    previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
@@ -163,6 +164,11 @@ SdlFrontend::~SdlFrontend() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (previous_timer_slack_ns_ > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_timer_slack_ns_));
+    // The last one out also lets SDL release what it holds for the whole process.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
@@ -173,10 +179,12 @@ bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
                std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
     }
     constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
-    return shown_.size() == 1 + cells + 3 && shown_[0] == 0 &&
+    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
+                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
+                              screen.cursor_end_line};
+    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
            std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
-           shown_[1 + cells] == screen.cursor_row && shown_[2 + cells] == screen.cursor_column &&
-           shown_[3 + cells] == uint8_t{screen.cursor_visible};
+           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
 }
 
 void SdlFrontend::remember(const ScreenView& screen) {
@@ -187,7 +195,8 @@ void SdlFrontend::remember(const ScreenView& screen) {
     } else {
         shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
         shown_.insert(shown_.end(),
-                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible}});
+                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
+                       screen.cursor_start_line, screen.cursor_end_line});
     }
 }
 
@@ -203,8 +212,10 @@ void SdlFrontend::present(const ScreenView& screen) {
             SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    width, height);
-        if (!frame_)
+        if (!frame_) {
+            shown_.clear(); // try again with the next frame
             return;
+        }
         SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         frame_width_ = width;
         frame_height_ = height;

@@ -57,6 +57,7 @@ class SdlFrontend final : public Frontend {
     bool waited_quietly_ = false;    // the last wait saw no input arrive, nothing to pump
     bool x_requests_pending_ = true; // the window was touched since the last flush
     uint64_t last_pump_ms_ = 0;
+    long previous_timer_slack_ns_ = 0;
 };
 
 // Audio output for the window: pulls the machine's mixed samples from SDL's audio thread.

@@ -211,7 +211,8 @@ chtype line_drawing_fallback(uint8_t character) {
 } // namespace
 
 TerminalFrontend::TerminalFrontend() {
-    std::setlocale(LC_ALL, "");
+    // Only the character set: number formats stay the C library's, as the programs expect.
+    std::setlocale(LC_CTYPE, "");
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     have_saved_termios = tcgetattr(STDIN_FILENO, &saved_termios) == 0;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||

@@ -1,6 +1,7 @@
 #include "platform/text_font.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -1085,6 +1086,80 @@ void draw_shade(int density, Bitmap& on) {
         }
 }
 
+// Accented letters: a base letter from the art above with its mark drawn at the full 16-row
+// size, above the letter (or below, for the cedilla). Capitals are squeezed a little to make
+// room for the mark.
+enum class Mark : uint8_t { ACUTE, GRAVE, CIRCUMFLEX, DIAERESIS, RING, TILDE, CEDILLA };
+
+struct Accented {
+    uint8_t character;
+    char base;
+    Mark mark;
+};
+
+constexpr Accented accented[] = {
+    {0x80, 'C', Mark::CEDILLA},    {0x81, 'u', Mark::DIAERESIS}, {0x82, 'e', Mark::ACUTE},
+    {0x83, 'a', Mark::CIRCUMFLEX}, {0x84, 'a', Mark::DIAERESIS}, {0x85, 'a', Mark::GRAVE},
+    {0x86, 'a', Mark::RING},       {0x87, 'c', Mark::CEDILLA},   {0x88, 'e', Mark::CIRCUMFLEX},
+    {0x89, 'e', Mark::DIAERESIS},  {0x8A, 'e', Mark::GRAVE},     {0x8B, 'i', Mark::DIAERESIS},
+    {0x8C, 'i', Mark::CIRCUMFLEX}, {0x8D, 'i', Mark::GRAVE},     {0x8E, 'A', Mark::DIAERESIS},
+    {0x8F, 'A', Mark::RING},       {0x90, 'E', Mark::ACUTE},     {0x93, 'o', Mark::CIRCUMFLEX},
+    {0x94, 'o', Mark::DIAERESIS},  {0x95, 'o', Mark::GRAVE},     {0x96, 'u', Mark::CIRCUMFLEX},
+    {0x97, 'u', Mark::GRAVE},      {0x98, 'y', Mark::DIAERESIS}, {0x99, 'O', Mark::DIAERESIS},
+    {0x9A, 'U', Mark::DIAERESIS},  {0xA0, 'a', Mark::ACUTE},     {0xA1, 'i', Mark::ACUTE},
+    {0xA2, 'o', Mark::ACUTE},      {0xA3, 'u', Mark::ACUTE},     {0xA4, 'n', Mark::TILDE},
+    {0xA5, 'N', Mark::TILDE},
+};
+
+// Rows of each mark, one byte a row.
+struct MarkArt {
+    uint8_t rows[3];
+    int height;
+};
+
+MarkArt mark_art(Mark mark) {
+    switch (mark) {
+    case Mark::ACUTE:
+        return {{0x0C, 0x18}, 2};
+    case Mark::GRAVE:
+        return {{0x30, 0x18}, 2};
+    case Mark::CIRCUMFLEX:
+        return {{0x18, 0x66}, 2};
+    case Mark::DIAERESIS:
+        return {{0x66, 0x66}, 2};
+    case Mark::RING:
+        return {{0x38, 0x28, 0x38}, 3};
+    case Mark::TILDE:
+        return {{0x34, 0x58}, 2};
+    case Mark::CEDILLA:
+        return {{0x18, 0x30}, 2};
+    }
+    return {};
+}
+
+Glyph compose(const Glyph& base, bool capital, Mark mark) {
+    Glyph glyph{};
+    MarkArt art = mark_art(mark);
+    if (mark == Mark::CEDILLA) {
+        glyph = base;
+        for (int i = 0; i < art.height; ++i)
+            glyph[14 + i] |= art.rows[i];
+        return glyph;
+    }
+    if (capital) {
+        // Seven rows of the letter into rows 3..15: each doubled but the last.
+        for (int y = 3; y < 16; ++y)
+            glyph[y] = base[2 * ((y - 3) / 2)];
+    } else {
+        glyph = base;
+        // A dotless i takes the mark in place of its dot.
+        glyph[0] = glyph[1] = 0;
+    }
+    for (int i = 0; i < art.height; ++i)
+        glyph[(capital ? 0 : 1) + i] = art.rows[i];
+    return glyph;
+}
+
 Glyph pack(const Bitmap& on) {
     Glyph glyph{};
     for (int y = 0; y < glyph_height; ++y)
@@ -1114,6 +1189,18 @@ std::array<Glyph, 256> build_font() {
             glyph[2 * row] = glyph[2 * row + 1] = bits;
         }
         font[art.character] = glyph;
+    }
+    for (const Accented& letter : accented) {
+        bool capital = letter.base >= 'A' && letter.base <= 'Z';
+        font[letter.character] =
+            compose(font[static_cast<uint8_t>(letter.base)], capital, letter.mark);
+    }
+    // The Spanish opening marks are their closing ones upside down.
+    for (auto [upside_down, upright] : {std::pair<uint8_t, char>{0xA8, '?'}, {0xAD, '!'}}) {
+        Glyph glyph{};
+        for (int y = 0; y < 14; ++y)
+            glyph[y] = font[static_cast<uint8_t>(upright)][13 - y];
+        font[upside_down] = glyph;
     }
     for (const BoxArms& arms : box_arms) {
         Bitmap on = {};

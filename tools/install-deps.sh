@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libgtest-dev
-    libsdl2-dev libadplug-dev libncurses-dev
+    libsdl2-dev libx11-dev libadplug-dev libncurses-dev
     zlib1g-dev
     xvfb xauth tmux
 )

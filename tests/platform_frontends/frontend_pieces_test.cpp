@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 bool lit(const pc::Glyph& glyph, int x, int y) {
@@ -59,6 +61,17 @@ TEST(TextFont, EveryPrintableAsciiCharacterHasItsOwnDrawing) {
                 << char(a) << " and " << char(b);
     }
     EXPECT_EQ(pc::text_glyph(' '), pc::Glyph{});
+    // Accented letters carry a mark their base letter lacks, and differ from each other.
+    const uint8_t marked[] = {0x82, 0x8A, 0x88, 0x89}; // é è ê ë
+    for (uint8_t a : marked) {
+        EXPECT_NE(pc::text_glyph(a), pc::text_glyph('e')) << int{a};
+        EXPECT_NE(pc::text_glyph(a), pc::text_glyph(0x7F)) << int{a}; // no drawing for 0x7F
+        for (uint8_t b : marked) {
+            if (a != b) {
+                EXPECT_NE(pc::text_glyph(a), pc::text_glyph(b)) << int{a} << " " << int{b};
+            }
+        }
+    }
     pc::Glyph full;
     full.fill(0xFF);
     EXPECT_EQ(pc::text_glyph(0xDB), full);
@@ -102,6 +115,41 @@ TEST(ScreenImage, FitsA4By3PictureCentredWithBars) {
     }
     EXPECT_EQ(pc::dac_to_8bit(63), 255);
     EXPECT_EQ(pc::dac_to_8bit(0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The cursor covers its scan lines (counted in an 8-line cell) in the colour of the cell's
+// characters; a hidden cursor leaves the cell alone.
+TEST(ScreenImage, DrawsTheTextCursorOverItsScanLines) {
+    std::vector<uint8_t> cells(pc::TEXT_COLUMNS * pc::TEXT_ROWS * 2, 0);
+    for (size_t i = 0; i < cells.size(); i += 2) {
+        cells[i] = ' ';
+        cells[i + 1] = 0x1E; // yellow on blue
+    }
+    pc::ScreenView screen;
+    screen.text = cells.data();
+    screen.cursor_visible = true;
+    screen.cursor_row = 2;
+    screen.cursor_column = 5;
+    screen.cursor_start_line = 6;
+    screen.cursor_end_line = 7;
+    std::vector<uint32_t> pixels(pc::TEXT_PIXEL_WIDTH * pc::TEXT_PIXEL_HEIGHT);
+    auto at = [&](int row, int column, int y) {
+        return pixels[static_cast<size_t>((row * 16 + y) * pc::TEXT_PIXEL_WIDTH + column * 8 + 3)];
+    };
+    const uint32_t yellow = 0xFFFFFF55, blue = 0xFF0000AA;
+
+    pc::render_text(screen, pixels.data());
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(at(2, 5, y), y >= 12 ? yellow : blue) << y;
+    EXPECT_EQ(at(2, 6, 14), blue);
+
+    screen.cursor_visible = false;
+    pc::render_text(screen, pixels.data());
+    EXPECT_EQ(at(2, 5, 14), blue);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // A tiny text-screen program for the terminal test: a line of coloured box and shade
-// characters, its process id, then the BIOS code of every key pressed, until "q".
+// characters, its process id, then the BIOS code of every key pressed, until "q" (or "!",
+// which crashes it).
 #include "platform/pc.h"
 #include "platform/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -32,6 +34,8 @@ int probe() {
         uint16_t key = pc::bios_read_key();
         if ((key & 0xFF) == 'q')
             return 3;
+        if ((key & 0xFF) == '!')
+            std::abort();
         std::snprintf(line, sizeof line, "%04X", key);
         put(3, column % 80, line, 0x07);
     }

@@ -49,6 +49,7 @@ class Tmux {
         std::ofstream script(dir_ / "run.sh");
         script << "#!/bin/bash\n"
                << "trap '' INT\n" // the probe gets Ctrl+C; this script lives on to report
+               << "ulimit -c 0\n" // the crash test leaves no core file behind
                << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
                << "'" << TERMINAL_PROBE << "'\n"
                << "echo \"EXIT=$?\"\n"
@@ -149,6 +150,17 @@ TEST_F(TerminalTest, RestoresTheTerminalOnSigterm) {
     ASSERT_EQ(pid_line.rfind("pid ", 0), 0u) << pid_line;
     ASSERT_EQ(kill(std::stoi(pid_line.substr(4)), SIGTERM), 0);
     expect_terminal_restored(session, 128 + SIGTERM);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalTest, RestoresTheTerminalWhenTheProgramCrashes) {
+    Tmux session;
+    ASSERT_TRUE(session.wait_for_text("ready")) << session.screen();
+    session.keys("!");
+    expect_terminal_restored(session, 128 + SIGABRT);
 }
 
 } // namespace

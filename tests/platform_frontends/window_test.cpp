@@ -1,6 +1,7 @@
 // The game's window on a private X display: what it shows, and what it hears.
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/run.h"
 #include "platform/screen_image.h"
 #include "platform/sdl_frontend.h"
 #include "platform/text_font.h"
@@ -11,7 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
+
+// SDL keeps one D-Bus connection for the life of the process and never closes it; that is
+// not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -28,6 +36,9 @@ class WindowTest : public testing::Test {
         display = std::make_unique<VirtualDisplay>();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
+        // Plain X drawing: no GL driver to load on a test host.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     static void TearDownTestSuite() { display.reset(); }
 
@@ -37,11 +48,13 @@ class WindowTest : public testing::Test {
         ASSERT_TRUE(display && display->started()) << "Xvfb did not start";
     }
 
-    static int run(pc::ProgramMain program) {
+    static int run(pc::ProgramMain program, bool* audio_playing = nullptr) {
         pc::RealClock clock;
         pc::SdlFrontend frontend("Window test");
         pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
         pc::SdlAudio audio(machine);
+        if (audio_playing)
+            *audio_playing = audio.playing();
         window = &frontend;
         int code = machine.run(program);
         window = nullptr;
@@ -322,6 +335,35 @@ TEST_F(WindowTest, DeliversKeysAndMouseAsTheBiosAndMouseDriverReportThem) {
     EXPECT_EQ(run(check_input), 0);
 }
 
+// ---- Sound ------------------------------------------------------------------------------------
+
+void opl_write(uint8_t reg, uint8_t value) {
+    pc::outb(0x388, reg);
+    pc::outb(0x389, value);
+}
+
+// The chip's timer test: timer 1 started, its flags up a millisecond later.
+int opl_timer_fires() {
+    opl_write(4, 0x60);
+    opl_write(4, 0x80);
+    opl_write(2, 0xFF);
+    opl_write(4, 0x21);
+    pc::delay_ms(1);
+    return (pc::inb(0x388) & 0xE0) == 0xC0;
+}
+
+TEST_F(WindowTest, WithoutAnAudioDeviceTheGameRunsSilentlyWithItsChip) {
+    setenv("SDL_AUDIODRIVER", "none", 1); // no such driver
+    bool playing = true;
+    EXPECT_EQ(run(opl_timer_fires, &playing), 1);
+    EXPECT_FALSE(playing);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(run(opl_timer_fires, &playing), 1);
+    EXPECT_TRUE(playing);
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
 int poll_until_closed() {
     SDL_Event event{};
     event.type = SDL_QUIT;
@@ -333,6 +375,30 @@ int poll_until_closed() {
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
     EXPECT_EQ(run(poll_until_closed), 0);
+}
+
+} // namespace
+
+namespace {
+
+int never_runs() {
+    return 9;
+}
+
+TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeOne) {
+    const char* display_before = std::getenv("DISPLAY");
+    std::string saved = display_before ? display_before : "";
+    setenv("DISPLAY", "/nonexistent/velmaro:0", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    testing::internal::CaptureStderr();
+    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, never_runs);
+    std::string said = testing::internal::GetCapturedStderr();
+    if (display_before)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("Velmaro: cannot open a window"), std::string::npos) << said;
 }
 
 } // namespace
