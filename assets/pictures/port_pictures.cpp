@@ -8,7 +8,7 @@ namespace pictures {
 
 namespace {
 
-constexpr uint8_t OUTLINE = 224, DARK_WOOD = 225, WOOD = 226, PALE = 228, WHITE = 232;
+constexpr uint8_t OUTLINE = 224, WOOD = 226, PALE = 228, WHITE = 232;
 constexpr uint8_t RED = 235, GOLD = 237;
 
 // A thin dark gondola with raised ends and its oarsman.

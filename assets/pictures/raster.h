@@ -20,8 +20,6 @@ constexpr int PALETTE_BYTES = 768;
 
 // Indexes a picture may fill with its own ramps; the shared band follows them.
 constexpr int PICTURE_COLOURS = SHARED_BAND_FIRST;
-// The one index above the shared band that pictures may use; it is written black.
-constexpr int FREE_INDEX = 249;
 
 struct Rgb {
     double r, g, b; // 0..255
