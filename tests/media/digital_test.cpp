@@ -275,6 +275,50 @@ TEST_F(DigitalTest, OneByteEffectProgramsCountAndLengthAsZero) {
     EXPECT_STREQ(sound_error_text(), "NO ERROR");
 }
 
+TEST_F(DigitalTest, DspIsGivenSpeakerTimeConstantAndLengthMinusOne) {
+    // A DSP that takes commands but never interrupts, so each playback ends by the time-out.
+    struct Case {
+        size_t length;
+        uint8_t write_status;
+        std::vector<uint8_t> commands;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1, 0x00, {0xD1, 0x40, 0xA6, 0x14, 0x00, 0x00, 0xD0}, "PLAYBACK TIMEOUT"},
+        {0x1234, 0x00, {0xD1, 0x40, 0xA6, 0x14, 0x33, 0x12, 0xD0}, "PLAYBACK TIMEOUT"},
+        {8, 0xFF, {}, "DSP WRITE TIMEOUT"}, // never ready for a command: not played
+    };
+    for (const Case& c : cases) {
+        write_bytes("S.RAW", Bytes(c.length, 0x80));
+        machine_with(std::nullopt, nullptr);
+        std::vector<PortAccess> log;
+        spy_ports(0x220, 0x22F, &log,
+                  [&c](uint16_t port) { return port == 0x22C ? c.write_status : 0x7F; });
+        on_machine([&] {
+            SoundBlaster card{};
+            blaster_reset(&card);
+            card.present = 1;
+            card.base_port = 0x220;
+            card.irq = 5;
+            card.dma8 = 1;
+            const uint8_t master = pc::inb(0x21);
+            Sample sample{};
+            ASSERT_EQ(sample_load("S.RAW", &sample, 65535), 1);
+            EXPECT_EQ(sample_play(&card, &sample, 11025), 0);
+            EXPECT_STREQ(sound_error_text(), c.error);
+            EXPECT_EQ(pc::inb(0x21), master);
+            sample_free(&sample);
+        });
+        std::vector<uint8_t> commands;
+        for (const PortAccess& a : log) {
+            if (!a.in && a.port == 0x22C) {
+                commands.push_back(a.value);
+            }
+        }
+        EXPECT_EQ(commands, c.commands) << c.length;
+    }
+}
+
 TEST_F(DigitalTest, DmaControllerIsProgrammedPortByPort) {
     std::vector<PortAccess> log;
     spy_ports(0x00, 0x0F, &log, [](uint16_t) { return 0; });
