@@ -14,7 +14,7 @@
 namespace {
 
 // The machine reads files from the current directory: the fuzzer gets one of its own, removed
-// when it ends.
+// when it ends. (So give libFuzzer its corpus directory as an absolute path.)
 struct ScratchDirectory {
     std::filesystem::path path;
     ScratchDirectory() {

@@ -223,10 +223,10 @@ void show_message(MessageStyle style, const char* title, const char* line) {
     }
 
     // A counter that passed midnight gives a huge unsigned difference and ends the wait.
-    const uint32_t start = pc::bios_ticks();
+    const uint32_t start = bios_ticks();
     for (;;) {
         music_pump();
-        if (pc::bios_ticks() - start >= MESSAGE_TIMEOUT_TICKS) {
+        if (bios_ticks() - start >= MESSAGE_TIMEOUT_TICKS) {
             break;
         }
         if (key_waiting()) {

@@ -1,10 +1,8 @@
 #include "game/screens/toolkit_keys.h"
 
-#include "common/services.h"
-
 ScreenKey read_screen_key() {
-    // An extended key arrives as 0 and then its scan code.
     const auto code = static_cast<uint8_t>(read_key());
+    // An extended key arrives as 0, then its scan code.
     return ScreenKey{code, code == 0 ? static_cast<uint8_t>(read_key()) : uint8_t{0}};
 }
 

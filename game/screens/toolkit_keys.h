@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "common/services.h" // key_waiting, read_key
+#include "common/services.h"
 
 // One keystroke as the screens see it: code is the character, or 0 for an extended key whose
 // scan code (72 Up, 75 Left, 77 Right, 80 Down, ...) follows in scan.
@@ -20,6 +20,8 @@ constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
 constexpr uint8_t SCAN_DOWN = 80;
+
+// key_waiting and read_key come from common/services.h.
 
 // Waits for the next keystroke and takes it whole, the scan code of an extended key included.
 ScreenKey read_screen_key();

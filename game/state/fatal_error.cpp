@@ -5,7 +5,6 @@
 #include "game/media/music.h"
 #include "game/media/sprite.h"
 #include "game/screens/shipyard.h"
-#include "platform/pc.h"
 
 void fatal_error(const char* title, const char* detail) {
     // Only what the flags show as held is released: this may run at any point of start-up.

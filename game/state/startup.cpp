@@ -14,7 +14,6 @@
 #include "game/screens/toolkit_keys.h"
 #include "game/state/clock.h"
 #include "game/state/new_voyage.h"
-#include "platform/pc.h"
 
 namespace {
 

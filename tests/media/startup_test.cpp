@@ -18,7 +18,7 @@ namespace {
 constexpr uint16_t KEY_ENTER = 0x1C0D;
 constexpr uint16_t KEY_A = 0x1E61;
 constexpr uint16_t KEY_UP = 0x4800; // extended: ASCII 0, scan code 72
-constexpr uint16_t KEY_ESC = 0x011B; // leaves the main menu, and with it the game
+constexpr uint16_t KEY_Q = 0x1071;  // quits the main menu that follows the splash
 
 class StartupTest : public MediaTest {
   protected:
@@ -52,11 +52,11 @@ TEST_F(StartupTest, IntroThenSplashUntilAFreshEnterThenShutdown) {
         splash_checked = true;
     });
     push_key(KEY_ENTER, 12000);
-    push_key(KEY_ESC, 12010);
+    push_key(KEY_Q, 12050);
     EXPECT_EQ(run_program(velmaro_main), 0);
     EXPECT_TRUE(splash_checked);
-    EXPECT_GE(elapsed_ms(), 12000);
-    EXPECT_LT(elapsed_ms(), 12100);
+    EXPECT_GE(elapsed_ms(), 12050);
+    EXPECT_LT(elapsed_ms(), 12150);
     EXPECT_EQ(standard_output(), "");
     EXPECT_EQ(video_mode(), VIDEO_MODE_TEXT);
     EXPECT_EQ(cursor_loaded, 0);
@@ -71,9 +71,9 @@ TEST_F(StartupTest, IntroPictureStaysTenSecondsWhateverTheKeys) {
     push_key(KEY_ENTER, 0);
     push_key(KEY_ENTER, 9999);
     push_key(KEY_ENTER, 10500);
-    push_key(KEY_ESC, 10510);
+    push_key(KEY_Q, 10600);
     EXPECT_EQ(run_program(velmaro_main), 0);
-    EXPECT_GE(elapsed_ms(), 10500);
+    EXPECT_GE(elapsed_ms(), 10600);
 }
 
 TEST_F(StartupTest, FatalErrorsEndTheProgramWithTheirScreen) {
@@ -147,7 +147,7 @@ TEST_F(SoundStartupTest, IntroSongPlaysOnTheSplashAndTheChipIsSilencedAtShutdown
     write_bytes("INTRO.DMS", song);
     write_bytes("MAIN.DMS", song); // follows the intro song
     push_key(KEY_ENTER, 12000);
-    push_key(KEY_ESC, 12010);
+    push_key(KEY_Q, 12100);
     EXPECT_EQ(run_program(velmaro_main), 0);
     EXPECT_EQ(standard_output(), "");
     const auto& writes = harness().opl_writes();
