@@ -324,6 +324,8 @@ TEST_F(MusicTest, LoadErrorsBeforeTheRowsKeepTheSongLoadedEarlier) {
         change(f);
         return f.bytes();
     };
+    Bytes wrong_magic = with([](SongFile&) {});
+    wrong_magic[3] = '2';
     Bytes short_gap = with([](SongFile&) {});
     short_gap.resize(10);
     Bytes mid_last_row = with([](SongFile& f) {
@@ -337,7 +339,7 @@ TEST_F(MusicTest, LoadErrorsBeforeTheRowsKeepTheSongLoadedEarlier) {
     };
     const Case cases[] = {
         {"empty", {}, "BAD DMS FILE"},
-        {"wrong magic", with([](SongFile&) {}), "BAD DMS FILE"},
+        {"wrong magic", wrong_magic, "BAD DMS FILE"},
         {"magic cut short", {'D', 'M', 'S'}, "BAD DMS FILE"},
         {"version 2", with([](SongFile& f) { f.version = 2; }), "BAD DMS VERSION"},
         {"nothing after the magic", {'D', 'M', 'S', '1'}, "BAD DMS VERSION"},
@@ -350,11 +352,7 @@ TEST_F(MusicTest, LoadErrorsBeforeTheRowsKeepTheSongLoadedEarlier) {
         {"gap cut short", short_gap, "BAD DMS TIMING"},
     };
     for (const Case& c : cases) {
-        Bytes bytes = c.bytes;
-        if (std::string(c.what) == "wrong magic") {
-            bytes[3] = '2';
-        }
-        write_bytes("BAD.DMS", bytes);
+        write_bytes("BAD.DMS", c.bytes);
         on_machine([&] {
             ASSERT_EQ(song_load("OLD.DMS"), 1);
             EXPECT_EQ(song_load("BAD.DMS"), 0) << c.what;
