@@ -157,6 +157,13 @@ class MusicTest : public MediaTest {
 
 using Registers = std::vector<std::pair<uint8_t, uint8_t>>;
 
+// Element by element: GCC 12 reports a false array-bounds error for a range insert here.
+void append(Registers& to, const Registers& more) {
+    for (const auto& write : more) {
+        to.push_back(write);
+    }
+}
+
 TEST_F(MusicTest, EveryRegisterWriteIsFollowedBySettlingReadsOfTheStatus) {
     std::vector<PortAccess> log;
     spy_ports(0x388, 0x389, &log, 0);
@@ -483,13 +490,13 @@ TEST_F(MusicTest, RowsKeyOffThenSoundChannelsOneTwoZeroAndRestsStaySilent) {
         trace([] { song_play(0); }, music_service, 15);
     });
     const Registers key_off = {{0xB0, 0}, {0xB1, 0}, {0xB2, 0}};
-    Registers expected = key_off;                                    // song_play
-    expected.insert(expected.end(), key_off.begin(), key_off.end()); // row 0 starts
+    Registers expected = key_off; // song_play
+    append(expected, key_off);    // row 0 starts
     const Registers row0 = {{0xA1, 0x81}, {0xB1, 0x2D}, {0xA2, 0xB0},
                             {0xB2, 0x35}, {0xA0, 0x56}, {0xB0, 0x31}};
-    expected.insert(expected.end(), row0.begin(), row0.end());
+    append(expected, row0);
     for (int i = 0; i < 4; ++i) { // gap, row 1 (all rests), gap, end
-        expected.insert(expected.end(), key_off.begin(), key_off.end());
+        append(expected, key_off);
     }
     EXPECT_EQ(registers(after_init), expected);
 }
