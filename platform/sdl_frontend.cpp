@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <poll.h>
@@ -463,6 +464,18 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// The classic FM core keeps an idle game with music under 2 % of a core; VELMARO_OPL_CORE=nuked
+// picks the exact (and six times dearer) Nuked core.
+OplCore opl_core_setting() {
+    const char* setting = std::getenv("VELMARO_OPL_CORE");
+    return setting != nullptr && std::strcmp(setting, "nuked") == 0 ? OplCore::NUKED
+                                                                    : OplCore::CLASSIC;
+}
+
+} // namespace
+
 int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
@@ -473,7 +486,7 @@ int run_in_window(const char* title, const HardwareConfig& config, ProgramMain p
     }
     RealClock clock;
     Machine machine(config, clock, *frontend);
-    SdlAudio audio(machine); // stops before the machine it pulls from goes away
+    SdlAudio audio(machine, opl_core_setting()); // stops before the machine goes away
     return machine.run(program);
 }
 
