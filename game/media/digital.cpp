@@ -211,13 +211,16 @@ int16_t dsp_read(int16_t port, uint8_t* value) {
 }
 
 int16_t dsp_version(int16_t port, int16_t* major, int16_t* minor) {
-    uint8_t hi = 0;
-    uint8_t lo = 0;
-    if (!dsp_write(port, 0xE1) || !dsp_read(port, &hi) || !dsp_read(port, &lo)) {
+    // Each byte is stored as soon as it is read: a missing minor keeps the major already read.
+    uint8_t value = 0;
+    if (!dsp_write(port, 0xE1) || !dsp_read(port, &value)) {
         return 0;
     }
-    *major = hi;
-    *minor = lo;
+    *major = value;
+    if (!dsp_read(port, &value)) {
+        return 0;
+    }
+    *minor = value;
     return 1;
 }
 

@@ -232,6 +232,38 @@ TEST_F(DigitalTest, DspPollingIsBoundedAndReportsWhatFailed) {
     });
 }
 
+TEST_F(DigitalTest, VersionByteReadBeforeAFailureIsKept) {
+    // A DSP that acknowledges its reset but gives only the major byte of its version.
+    machine_with(std::nullopt, "A220 I5 D1");
+    std::vector<uint8_t> pending;
+    harness().machine().devices().bus.map(
+        0x220, 0x22F,
+        [&](uint16_t port) -> uint8_t {
+            if (port == 0x22E) {
+                return pending.empty() ? 0x00 : 0x80;
+            }
+            if (port == 0x22A && !pending.empty()) {
+                const uint8_t value = pending.front();
+                pending.erase(pending.begin());
+                return value;
+            }
+            return 0x00;
+        },
+        [&](uint16_t port, uint8_t value) {
+            if (port == 0x226 && value == 0) {
+                pending = {0xAA};
+            } else if (port == 0x22C && value == 0xE1) {
+                pending = {4};
+            }
+        });
+    SoundBlaster card{};
+    on_machine([&] { EXPECT_EQ(blaster_detect(&card), 1); });
+    EXPECT_EQ(card.present, 1);
+    EXPECT_EQ(card.dsp_major, 4);
+    EXPECT_EQ(card.dsp_minor, 0);
+    EXPECT_STREQ(sound_error_text(), "DSP READ TIMEOUT");
+}
+
 TEST_F(DigitalTest, EffectIsPlayedBySingleCycleDmaAtTimeConstant166) {
     const Bytes click = sample_bytes(100);
     write_bytes("CLICK.RAW", click);
