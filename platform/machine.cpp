@@ -110,7 +110,8 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
 void Devices::service() {
     if (quit_requested.load(std::memory_order_relaxed))
         throw ProgramExit{0};
-    if (sound_blaster)
+    // Only a running playback needs the time, which costs a host clock read on a real clock.
+    if (sound_blaster && sound_blaster->playing())
         sound_blaster->advance(clock.now_ns());
     deliver_interrupts();
 }
