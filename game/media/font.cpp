@@ -123,14 +123,15 @@ void font_draw_glyph(const Font* font, int16_t x, int16_t y, uint8_t code, uint8
     if (font == nullptr || !font->loaded) {
         return;
     }
+    SurfaceWriter target(gfx_target_pixels);
     for (int16_t row = 0; row < font->glyph_height; ++row) {
         for (int16_t column = 0; column < font->glyph_width; ++column) {
             const int16_t px = static_cast<int16_t>(x + column);
             const int16_t py = static_cast<int16_t>(y + row);
             if (font_glyph_pixel(font, code, column, row)) {
-                gfx_put_pixel(px, py, colour);
+                target.put(px, py, colour);
             } else if (background >= 0) {
-                gfx_put_pixel(px, py, static_cast<uint8_t>(background));
+                target.put(px, py, static_cast<uint8_t>(background));
             }
         }
     }
