@@ -130,9 +130,12 @@ void font_draw_glyph(const Font* font, int16_t x, int16_t y, uint8_t code, uint8
     SurfaceWriter target(gfx_target_pixels);
     for (int16_t row = 0; row < font->glyph_height; ++row) {
         const uint8_t bits = glyph_row_bits(font, code, row);
+        if (bits == 0 && background < 0) {
+            continue; // a blank row of transparent text
+        }
+        const int16_t py = static_cast<int16_t>(y + row);
         for (int16_t column = 0; column < font->glyph_width; ++column) {
             const int16_t px = static_cast<int16_t>(x + column);
-            const int16_t py = static_cast<int16_t>(y + row);
             if (column < 8 && (bits & (0x80 >> column)) != 0) {
                 target.put(px, py, colour);
             } else if (background >= 0) {
