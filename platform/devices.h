@@ -44,10 +44,14 @@ struct Devices {
     void poll(Poll why);
     // The poll found nothing new: let time pass instead of spinning.
     void idle();
+    // How long a program polling in a tight loop may sleep on a real clock.
+    int64_t quiet_wait_ns(int64_t now);
     void present_if_due();
     void present();
     void write_stdout(std::string_view text);
     uint32_t ticks();
+    int64_t ns_to_next_tick();
+    int64_t us_since_midnight();
 
     Machine& machine;
     HardwareConfig config;

@@ -1,5 +1,6 @@
 #include "platform/devices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 extern char** environ;
@@ -15,6 +16,7 @@ constexpr int64_t BUSY_POLL_NS = 2 * MS;
 constexpr int64_t BUS_CYCLE_NS = 1000;
 constexpr int MAX_HANDLER_NESTING = 8;
 constexpr int64_t DAY_NS = 86400LL * 1000000000;
+constexpr int64_t DAY_US = DAY_NS / 1000;
 constexpr int64_t TICKS_PER_DAY = 0x1800B0;
 
 Machine* g_current = nullptr;
@@ -110,7 +112,8 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
 void Devices::service() {
     if (quit_requested.load(std::memory_order_relaxed))
         throw ProgramExit{0};
-    if (sound_blaster)
+    // Only a running playback needs the time, which costs a host clock read on a real clock.
+    if (sound_blaster && sound_blaster->playing())
         sound_blaster->advance(clock.now_ns());
     deliver_interrupts();
 }
@@ -155,9 +158,19 @@ void Devices::idle() {
     if (clock.is_virtual()) {
         clock.advance_ns(IDLE_SLICE_NS);
     } else if (last_idle_ns >= 0 && now - last_idle_ns < BUSY_POLL_NS) {
-        frontend.wait_for_events(IDLE_SLICE_NS);
+        frontend.wait_for_events(quiet_wait_ns(now));
     }
     last_idle_ns = clock.now_ns();
+}
+
+int64_t Devices::quiet_wait_ns(int64_t now) {
+    // A playback needs its bytes fetched and its end interrupt raised on time.
+    if (sound_blaster && sound_blaster->playing())
+        return IDLE_SLICE_NS;
+    // Host input ends the wait at once; besides it, only the next tick and the next frame
+    // change anything for a program that polls.
+    const int64_t next_frame_ns = last_present_ns + FRAME_INTERVAL_NS - now;
+    return std::max(IDLE_SLICE_NS, std::min(next_frame_ns, ns_to_next_tick()));
 }
 
 void Devices::present_if_due() {
@@ -179,9 +192,18 @@ void Devices::write_stdout(std::string_view text) {
 uint32_t Devices::ticks() {
     // About 18.2 a second (every 65,536th pulse of the 1,193,182 Hz timer); the BIOS starts
     // again at 0 after 0x1800B0 ticks, which is the day.
-    const int64_t since_midnight = (clock.time_of_day_at_start_ns() + clock.now_ns()) % DAY_NS;
-    const int64_t us = since_midnight / 1000;
-    return static_cast<uint32_t>(us * TICKS_PER_DAY / (DAY_NS / 1000));
+    return static_cast<uint32_t>(us_since_midnight() * TICKS_PER_DAY / DAY_US);
+}
+
+int64_t Devices::ns_to_next_tick() {
+    const int64_t us = us_since_midnight();
+    const int64_t next_tick = us * TICKS_PER_DAY / DAY_US + 1;
+    const int64_t next_tick_us = (next_tick * DAY_US + TICKS_PER_DAY - 1) / TICKS_PER_DAY;
+    return (next_tick_us - us) * 1000;
+}
+
+int64_t Devices::us_since_midnight() {
+    return (clock.time_of_day_at_start_ns() + clock.now_ns()) % DAY_NS / 1000;
 }
 
 // ---- Machine --------------------------------------------------------------------------------

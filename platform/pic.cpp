@@ -21,6 +21,7 @@ Pic8259Pair::Pic8259Pair() {
     chips_[0].vector_base = 0x08;
     chips_[1].mask = 0x8E;
     chips_[1].vector_base = 0x70;
+    pending_ = find_pending();
 }
 
 uint8_t Pic8259Pair::read(uint16_t port) const {
@@ -36,6 +37,7 @@ void Pic8259Pair::write(uint16_t port, uint8_t value) {
         data(chip, value);
     else
         command(chip, value);
+    pending_ = find_pending();
 }
 
 void Pic8259Pair::command(Chip& chip, uint8_t value) {
@@ -91,6 +93,7 @@ void Pic8259Pair::raise(int line) {
     if (!(levels_ & bit))
         chips_[line >> 3].request |= static_cast<uint8_t>(1 << (line & 7));
     levels_ |= bit;
+    pending_ = find_pending();
 }
 
 void Pic8259Pair::lower(int line) {
@@ -98,6 +101,7 @@ void Pic8259Pair::lower(int line) {
         return;
     levels_ &= static_cast<uint16_t>(~(1 << line));
     chips_[line >> 3].request &= static_cast<uint8_t>(~(1 << (line & 7)));
+    pending_ = find_pending();
 }
 
 int Pic8259Pair::pending_on(const Chip& chip) {
@@ -111,7 +115,7 @@ int Pic8259Pair::pending_on(const Chip& chip) {
     return -1;
 }
 
-int Pic8259Pair::pending() const {
+int Pic8259Pair::find_pending() const {
     const Chip& master = chips_[0];
     for (int line = 0; line < 8; ++line) {
         const auto bit = static_cast<uint8_t>(1 << line);
@@ -137,6 +141,7 @@ uint8_t Pic8259Pair::acknowledge(int line) {
     chip.in_service |= bit;
     if (line >= 8)
         chips_[0].in_service |= 1 << CASCADE_LINE;
+    pending_ = find_pending();
     return static_cast<uint8_t>(chip.vector_base + (line & 7));
 }
 

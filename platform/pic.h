@@ -27,8 +27,9 @@ class Pic8259Pair {
     void lower(int line);
 
     // The line the CPU would be interrupted by now (unmasked, not blocked by one in service of
-    // equal or higher priority), or -1.
-    int pending() const;
+    // equal or higher priority), or -1. Kept up to date by every change of the controllers'
+    // state, since the machine asks on each call the program makes.
+    int pending() const { return pending_; }
     // The CPU takes the interrupt: the request moves in service; answers the vector.
     uint8_t acknowledge(int line);
 
@@ -42,11 +43,13 @@ class Pic8259Pair {
         bool read_in_service = false;
     };
     static int pending_on(const Chip& chip);
+    int find_pending() const;
     void command(Chip& chip, uint8_t value);
     void data(Chip& chip, uint8_t value);
 
     Chip chips_[2];
     uint16_t levels_ = 0;
+    int pending_ = -1;
 };
 
 } // namespace pc

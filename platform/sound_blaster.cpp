@@ -209,7 +209,7 @@ void SoundBlaster::start_playback(uint32_t length, int64_t now_ns) {
 }
 
 void SoundBlaster::advance(int64_t now_ns) {
-    if (!play_.active || play_.paused)
+    if (!playing())
         return;
     const int64_t elapsed = now_ns - play_.start_ns;
     const auto wanted = static_cast<uint32_t>(

@@ -40,6 +40,8 @@ class SoundBlaster {
     // Moves a playback on to `now`: fetches its bytes through DMA and raises the interrupt when
     // the block has played.
     void advance(int64_t now_ns);
+    // A playback is running, so advance has work to do.
+    bool playing() const { return play_.active && !play_.paused; }
     void record_blocks(std::vector<SbBlock>* log) { log_ = log; }
 
   private:

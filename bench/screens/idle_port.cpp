@@ -1,12 +1,14 @@
 // CPU used by the process while the game sits on the port screen in its window on a virtual
 // display, with the main song playing and nobody touching mouse or keyboard, for ten seconds.
 // Printed as a share of one core; the budget is 2 %.
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -30,6 +32,7 @@ constexpr auto SETTLE_TIME = std::chrono::seconds(1);
 constexpr auto MEASURED_TIME = std::chrono::seconds(10);
 
 std::atomic<double> cpu_share{-1};
+std::atomic<double> program_share{-1};
 
 double cpu_seconds() {
     rusage usage{};
@@ -38,15 +41,24 @@ double cpu_seconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Measures from beside the game, then closes the window, which ends the program.
-void measure_then_quit(pc::Machine* machine) {
+double thread_cpu_seconds(clockid_t thread_clock) {
+    timespec spent{};
+    clock_gettime(thread_clock, &spent);
+    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+// Measures from beside the game, then closes the window, which ends the program. The game's
+// own thread is measured apart from the rest, which is mostly the audio thread's synthesis.
+void measure_then_quit(pc::Machine* machine, clockid_t program_clock) {
     std::this_thread::sleep_for(SETTLE_TIME);
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = cpu_seconds();
+    const double program_start = thread_cpu_seconds(program_clock);
     std::this_thread::sleep_for(MEASURED_TIME);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_share = (cpu_seconds() - cpu_start) / wall;
+    program_share = (thread_cpu_seconds(program_clock) - program_start) / wall;
     machine->request_quit();
 }
 
@@ -62,7 +74,9 @@ int sit_on_the_port_screen() {
     reset_new_voyage_form();
     new_voyage();
     play_main_song();
-    std::thread measurer(measure_then_quit, pc::current_machine());
+    clockid_t program_clock{};
+    pthread_getcpuclockid(pthread_self(), &program_clock);
+    std::thread measurer(measure_then_quit, pc::current_machine(), program_clock);
     measurer.detach();
     run_port_screen();
     return 0;
@@ -83,5 +97,7 @@ int main() {
     std::printf("idle_port: port screen with the main song for %lld s on display %s\n",
                 static_cast<long long>(MEASURED_TIME.count()), display.name().c_str());
     std::printf("  CPU: %.2f %% of one core (budget 2 %%)\n", cpu_share.load() * 100);
+    std::printf("  of which the game's own thread: %.2f %% (the rest: audio thread, synthesis)\n",
+                program_share.load() * 100);
     return 0;
 }

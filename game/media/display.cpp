@@ -1,5 +1,7 @@
 #include "game/media/display.h"
 
+#include <cstring>
+
 #include "common/files.h"
 #include "game/media/sprite.h"
 #include "game/state/fatal_error.h"
@@ -100,9 +102,7 @@ void load_raw_picture(const char* name) {
             fatal_error("RAW file must have 64000 bytes", name);
         }
         uint8_t* screen = pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, copied}, size);
-        for (uint16_t i = 0; i < size; ++i) {
-            screen[i] = chunk[i];
-        }
+        std::memcpy(screen, chunk, size);
         copied = static_cast<uint16_t>(copied + size);
     }
     file_close(file);
@@ -140,12 +140,10 @@ void apply_scene_colours() {
     apply_preset(true, GOLD);
 }
 
+uint8_t* gfx_target_pixels() {
+    return pc::host_pointer(gfx_target, SCREEN_BYTES);
+}
+
 void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour) {
-    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) {
-        return;
-    }
-    uint8_t* surface = pc::host_pointer(gfx_target, SCREEN_BYTES);
-    if (surface != nullptr) {
-        surface[y * SCREEN_WIDTH + x] = colour;
-    }
+    SurfaceWriter(gfx_target_pixels).put(x, y, colour);
 }

@@ -40,4 +40,33 @@ void apply_menu_colours();
 void apply_book_colours();
 void apply_scene_colours();
 
+// The drawing target as host memory, null when it does not fit in the address space.
+uint8_t* gfx_target_pixels();
+
+// The clipped pixel writes of one drawing into a 320 x 200 surface. The surface is looked up at
+// the first pixel that lands on the screen and kept for the rest, so a drawing of many pixels
+// makes one call into the machine instead of one per pixel.
+class SurfaceWriter {
+  public:
+    explicit SurfaceWriter(uint8_t* (*look_up)()) : look_up_(look_up) {}
+
+    void put(int16_t x, int16_t y, uint8_t colour) {
+        if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) {
+            return;
+        }
+        if (!looked_up_) {
+            surface_ = look_up_();
+            looked_up_ = true;
+        }
+        if (surface_ != nullptr) {
+            surface_[y * SCREEN_WIDTH + x] = colour;
+        }
+    }
+
+  private:
+    uint8_t* (*look_up_)();
+    uint8_t* surface_ = nullptr;
+    bool looked_up_ = false;
+};
+
 void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour);

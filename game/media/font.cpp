@@ -28,6 +28,18 @@ int header_byte(const uint8_t* bytes, size_t size, size_t offset) {
     return offset < size ? bytes[offset] : -1;
 }
 
+// One row of a glyph, bit 7 leftmost; 0 for a row or a code the font does not have.
+uint8_t glyph_row_bits(const Font* font, int16_t code, int16_t row) {
+    if (font == nullptr || !font->loaded || row < 0 || row >= font->glyph_height) {
+        return 0;
+    }
+    if (code < font->first_char || code >= font->first_char + font->glyph_count) {
+        return 0;
+    }
+    const int offset = (code - font->first_char) * 8 + row;
+    return offset < FONT_GLYPH_BYTES ? font->glyphs[offset] : 0;
+}
+
 } // namespace
 
 void font_reset(Font* font) {
@@ -97,18 +109,10 @@ const char* font_error_text() {
 }
 
 int16_t font_glyph_pixel(const Font* font, int16_t code, int16_t column, int16_t row) {
-    if (font == nullptr || !font->loaded || column < 0 || column >= font->glyph_width || row < 0 ||
-        row >= font->glyph_height) {
+    if (font == nullptr || column < 0 || column >= font->glyph_width || column >= 8) {
         return 0;
     }
-    if (code < font->first_char || code >= font->first_char + font->glyph_count) {
-        return 0;
-    }
-    const int offset = (code - font->first_char) * 8 + row;
-    if (offset >= FONT_GLYPH_BYTES || column >= 8) {
-        return 0;
-    }
-    return (font->glyphs[offset] & (0x80 >> column)) != 0 ? 1 : 0;
+    return (glyph_row_bits(font, code, row) & (0x80 >> column)) != 0 ? 1 : 0;
 }
 
 int16_t font_text_width(const Font* font, const char* text) {
@@ -123,14 +127,19 @@ void font_draw_glyph(const Font* font, int16_t x, int16_t y, uint8_t code, uint8
     if (font == nullptr || !font->loaded) {
         return;
     }
+    SurfaceWriter target(gfx_target_pixels);
     for (int16_t row = 0; row < font->glyph_height; ++row) {
+        const uint8_t bits = glyph_row_bits(font, code, row);
+        if (bits == 0 && background < 0) {
+            continue; // a blank row of transparent text
+        }
+        const int16_t py = static_cast<int16_t>(y + row);
         for (int16_t column = 0; column < font->glyph_width; ++column) {
             const int16_t px = static_cast<int16_t>(x + column);
-            const int16_t py = static_cast<int16_t>(y + row);
-            if (font_glyph_pixel(font, code, column, row)) {
-                gfx_put_pixel(px, py, colour);
+            if (column < 8 && (bits & (0x80 >> column)) != 0) {
+                target.put(px, py, colour);
             } else if (background >= 0) {
-                gfx_put_pixel(px, py, static_cast<uint8_t>(background));
+                target.put(px, py, static_cast<uint8_t>(background));
             }
         }
     }

@@ -1,5 +1,5 @@
-// The game's 8 x 8 bitmap font (DFT1 files), its loader and the drawing of text through
-// gfx_put_pixel.
+// The game's 8 x 8 bitmap font (DFT1 files), its loader and the drawing of text into the
+// drawing target, clipped as gfx_put_pixel clips.
 #pragma once
 
 #include <cstddef>

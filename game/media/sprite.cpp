@@ -44,6 +44,52 @@ uint8_t* screen_memory() {
     return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
 }
 
+// Where the sprite drawing goes; screen memory until a target is set.
+uint8_t* target_pixels() {
+    if (sprite_target.is_null()) {
+        sprite_set_target(pc::VGA_SEGMENT);
+    }
+    return pc::host_pointer(sprite_target, SCREEN_BYTES);
+}
+
+void fill_rect(SurfaceWriter& target, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
+               uint8_t colour) {
+    const int left = x0 < 0 ? 0 : x0;
+    const int top = y0 < 0 ? 0 : y0;
+    const int right = x1 > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : x1;
+    const int bottom = y1 > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : y1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            target.put(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+        }
+    }
+}
+
+bool pixel_in_sprite(const Sprite* sprite, int16_t frame, int16_t x, int16_t y) {
+    return sprite != nullptr && !sprite->pixels.is_null() && frame >= 0 &&
+           frame < sprite->frame_count && x >= 0 && x < sprite->width && y >= 0 &&
+           y < sprite->height;
+}
+
+// All frames' pixels as host memory; drawings look it up once, not for every pixel.
+const uint8_t* pixel_block(const Sprite* sprite) {
+    if (sprite == nullptr || sprite->pixels.is_null()) {
+        return nullptr;
+    }
+    return pc::host_pointer(sprite->pixels, pixel_block_bytes(sprite));
+}
+
+// sprite_pixel from a pixel block already looked up.
+uint8_t block_pixel(const Sprite* sprite, const uint8_t* block, int16_t frame, int16_t x,
+                    int16_t y) {
+    if (block == nullptr || !pixel_in_sprite(sprite, frame, x, y)) {
+        return 0;
+    }
+    const uint32_t offset = static_cast<uint32_t>(frame) * sprite->frame_size +
+                            static_cast<uint32_t>(y * sprite->width + x);
+    return offset < pixel_block_bytes(sprite) ? block[offset] : 0;
+}
+
 bool on_screen(int x, int y) {
     return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
 }
@@ -83,9 +129,10 @@ void save_cursor_background(int16_t x, int16_t y) {
 
 void draw_cursor(int16_t x, int16_t y) {
     uint8_t* screen = screen_memory();
+    const uint8_t* block = pixel_block(&cursor_sprite);
     for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
         for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
-            const uint8_t p = sprite_pixel(&cursor_sprite, 0, j, i);
+            const uint8_t p = block_pixel(&cursor_sprite, block, 0, j, i);
             if (p == cursor_sprite.transparent) {
                 continue;
             }
@@ -234,19 +281,10 @@ const char* sprite_error_text() {
 }
 
 uint8_t sprite_pixel(const Sprite* sprite, int16_t frame, int16_t x, int16_t y) {
-    if (sprite == nullptr || sprite->pixels.is_null() || frame < 0 ||
-        frame >= sprite->frame_count || x < 0 || x >= sprite->width || y < 0 ||
-        y >= sprite->height) {
+    if (!pixel_in_sprite(sprite, frame, x, y)) {
         return 0;
     }
-    const uint32_t block_bytes = pixel_block_bytes(sprite);
-    const uint32_t offset = static_cast<uint32_t>(frame) * sprite->frame_size +
-                            static_cast<uint32_t>(y * sprite->width + x);
-    const uint8_t* block = pc::host_pointer(sprite->pixels, block_bytes);
-    if (block == nullptr || offset >= block_bytes) {
-        return 0;
-    }
-    return block[offset];
+    return block_pixel(sprite, pixel_block(sprite), frame, x, y);
 }
 
 void sprite_set_target(uint16_t segment) {
@@ -254,28 +292,12 @@ void sprite_set_target(uint16_t segment) {
 }
 
 void sprite_put_pixel(int16_t x, int16_t y, uint8_t colour) {
-    if (sprite_target.is_null()) {
-        sprite_set_target(pc::VGA_SEGMENT);
-    }
-    if (!on_screen(x, y)) {
-        return;
-    }
-    uint8_t* surface = pc::host_pointer(sprite_target, SCREEN_BYTES);
-    if (surface != nullptr) {
-        surface[y * SCREEN_WIDTH + x] = colour;
-    }
+    SurfaceWriter(target_pixels).put(x, y, colour);
 }
 
 void sprite_fill_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
-    const int left = x0 < 0 ? 0 : x0;
-    const int top = y0 < 0 ? 0 : y0;
-    const int right = x1 > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : x1;
-    const int bottom = y1 > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : y1;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            sprite_put_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
-        }
-    }
+    SurfaceWriter target(target_pixels);
+    fill_rect(target, x0, y0, x1, y1, colour);
 }
 
 void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t frame, int16_t scale) {
@@ -286,16 +308,18 @@ void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t fram
     if (scale < 1) {
         scale = 1;
     }
+    const uint8_t* block = pixel_block(sprite);
+    SurfaceWriter target(target_pixels);
     for (int16_t r = 0; r < sprite->height; ++r) {
         for (int16_t c = 0; c < sprite->width; ++c) {
-            const uint8_t p = sprite_pixel(sprite, frame, c, r);
+            const uint8_t p = block_pixel(sprite, block, frame, c, r);
             if (p == sprite->transparent) {
                 continue;
             }
             const int16_t left = static_cast<int16_t>(x + scale * c);
             const int16_t top = static_cast<int16_t>(y + scale * r);
-            sprite_fill_rect(left, top, static_cast<int16_t>(left + scale - 1),
-                             static_cast<int16_t>(top + scale - 1), p);
+            fill_rect(target, left, top, static_cast<int16_t>(left + scale - 1),
+                      static_cast<int16_t>(top + scale - 1), p);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Device models, driven through ports as the programs drive them.
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/pic.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,33 @@ TEST(Pic, SlaveLinesPassTheCascadeAndWaitForBothEndsOfInterrupt) {
     }
     // Without the slave's end of interrupt its line stays in service and blocks the second.
     EXPECT_EQ(calls, (std::vector<int>{2, 1}));
+}
+
+// The machine asks for the pending line on every call, so every change of the controllers
+// must show in it at once.
+TEST(Pic, PendingLineFollowsMasksRequestsServiceAndInitialisation) {
+    Pic8259Pair pic;
+    pic.write(pic_port::MASTER_DATA, 0xFF);
+    pic.raise(3);
+    EXPECT_EQ(pic.pending(), -1); // masked
+    pic.write(pic_port::MASTER_DATA, 0xF5);
+    EXPECT_EQ(pic.pending(), 3);
+    pic.raise(1);
+    EXPECT_EQ(pic.pending(), 1); // the higher priority first
+    pic.lower(1);
+    EXPECT_EQ(pic.pending(), 3);
+    EXPECT_EQ(pic.acknowledge(3), 0x0B);
+    EXPECT_EQ(pic.pending(), -1); // in service
+    pic.raise(1);
+    EXPECT_EQ(pic.pending(), 1); // a higher priority nests
+    pic.lower(1);
+    pic.write(pic_port::MASTER_DATA, 0xE5);
+    pic.raise(4);
+    EXPECT_EQ(pic.pending(), -1); // a lower priority waits for the end of interrupt
+    pic.write(pic_port::MASTER_COMMAND, 0x20);
+    EXPECT_EQ(pic.pending(), 4);
+    pic.write(pic_port::MASTER_COMMAND, 0x11); // initialisation drops the requests
+    EXPECT_EQ(pic.pending(), -1);
 }
 
 } // namespace
