@@ -36,6 +36,7 @@ void draw_main_menu(int16_t highlighted_index) {
 
 void redraw_menu_buttons(int16_t highlighted_index) {
     cursor_hide();
+    mouse_hide();
     draw_menu_buttons(highlighted_index);
 }
 

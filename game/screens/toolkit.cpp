@@ -291,6 +291,8 @@ void run_screen(const Screen& screen) {
             }
             previous_left = left;
         }
+        // A click that left the screen leaves a waiting key to the screen that comes next:
+        // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
             const ScreenKeyResult result = screen.key(read_screen_key());
             if (result == SCREEN_KEY_LEAVE) {

@@ -2,6 +2,7 @@
 // splash waiting for Enter, the shutdown, and a required file missing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "game/media/music.h"
@@ -45,6 +46,17 @@ TEST_F(StartUpTest, QuitToDosShutsDownToTextMode) {
     EXPECT_EQ(music_ready, 0);
     EXPECT_EQ(music_state, 0);
     EXPECT_EQ(font_loaded, 0);
+    // The intro song was sounding notes; at the end every channel's key-on bit is off.
+    std::array<int, 9> key_on{};
+    bool sounded = false;
+    for (const pc::OplWrite& w : machine().opl_writes()) {
+        if (w.reg >= 0xB0 && w.reg <= 0xB8) {
+            key_on[w.reg - 0xB0] = (w.value & 0x20) != 0;
+            sounded = sounded || (w.value & 0x20) != 0;
+        }
+    }
+    EXPECT_TRUE(sounded);
+    EXPECT_EQ(key_on, (std::array<int, 9>{})) << "the FM chip is silenced";
 }
 
 TEST_F(StartUpTest, MissingMenuPictureIsFatal) {

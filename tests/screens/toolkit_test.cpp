@@ -271,6 +271,7 @@ struct LoopLog {
     int last_hot = -3;
     int actions = 0;
     int keys = 0;
+    int16_t key_left_waiting = 0;
 } loop_log;
 
 void loop_draw(int16_t hot) {
@@ -287,7 +288,7 @@ int16_t loop_hit(int16_t x, int16_t y) {
     return hit_button(LOOP_BUTTONS, 2, x, y);
 }
 
-// ONE shows two boxes and stays; TWO leaves.
+// ONE shows two boxes and stays; TWO leaves, with a key typed while it acted.
 int16_t loop_action(int16_t id) {
     ++loop_log.actions;
     if (id == 11) {
@@ -295,6 +296,7 @@ int16_t loop_action(int16_t id) {
         show_message(MSG_STANDARD, "ACTION", "AGAIN");
         return 0;
     }
+    pc::current_machine()->press_key(pc::bios_key_for_char('s'));
     return 1;
 }
 
@@ -316,6 +318,7 @@ class ScreenLoopTest : public ToolkitTest {
         start_program([] {
             run_screen(
                 Screen{.draw = loop_draw, .hit = loop_hit, .action = loop_action, .key = loop_key});
+            loop_log.key_left_waiting = key_waiting();
         });
     }
 };
@@ -371,9 +374,12 @@ TEST_F(ScreenLoopTest, KeysStayIgnoreOrLeave) {
     press('s');
     EXPECT_GT(loop_log.draws, before);
     EXPECT_FALSE(finished());
+    const int keys_before_leaving = loop_log.keys;
     click(30, 70);
     EXPECT_TRUE(finished());
     EXPECT_EQ(loop_log.actions, 1);
+    EXPECT_EQ(loop_log.keys, keys_before_leaving) << "a screen that has been left reads no key";
+    EXPECT_EQ(loop_log.key_left_waiting, 1) << "the key waits for the screen that comes next";
 }
 
 TEST_F(ScreenLoopTest, WithoutAMouseOnlyKeysAct) {
