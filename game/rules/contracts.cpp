@@ -65,11 +65,9 @@ void deliver_late() {
     char line[RECORD_TEXT_SIZE];
     char log_text[RECORD_TEXT_SIZE];
     if (g.ducats >= penalty) {
-        g.ducats -= penalty;
-        play_effect(COINOUT);
+        pay_ducats(penalty, "LATE PENALTY");
         std::snprintf(line, sizeof line, "PENALTY %d DUCATS", penalty);
         show_message(MSG_SEA, "LATE FEE PAID", line);
-        record_expense(penalty, "LATE PENALTY");
         std::snprintf(log_text, sizeof log_text, "LATE PENALTY -%d DUCATS", penalty);
     } else if (g.ducats <= 0) {
         show_message(MSG_SEA, "NO DUCATS TO PAY", "PENALTY UNPAID");
@@ -77,11 +75,9 @@ void deliver_late() {
     } else {
         // Whatever is in the purse is taken; the rest of the penalty is forgiven.
         const int16_t paid = g.ducats;
-        g.ducats = 0;
-        play_effect(COINOUT);
+        pay_ducats(paid, "PARTIAL PENALTY");
         std::snprintf(line, sizeof line, "PAID ONLY %d", paid);
         show_message(MSG_SEA, "PENALTY UNPAID", line);
-        record_expense(paid, "PARTIAL PENALTY");
         std::snprintf(log_text, sizeof log_text, "PARTIAL PENALTY -%d DUCATS", paid);
     }
     log_event(log_text);
@@ -221,11 +217,8 @@ int16_t accept_contract() {
     if (g.contract_active != 0) {
         return refuse("CONTRACTS", "ALREADY ACTIVE");
     }
-    if (g.has_ship == 0) {
-        return refuse("CONTRACTS", "YOU NEED A SHIP FIRST");
-    }
-    if (g.crew <= 0) {
-        return refuse("CONTRACTS", "YOU NEED A CREW FIRST");
+    if (const char* why = missing_ship_or_crew()) {
+        return refuse("CONTRACTS", why);
     }
     if (!crew_will_work()) {
         return refuse("CREW MORALE LOW", "THEY REFUSE WORK");

@@ -55,15 +55,13 @@ int16_t buy_first_ship(ShipTypeId type, int16_t price) {
     if (g.ducats < price) {
         return refuse("SHIPYARD", "NOT ENOUGH DUCATS");
     }
-    g.ducats -= price;
-    play_effect(COINOUT);
-    set_up_ship(type, 0, 75, 0);
     const char* name = ship_type_info(type).name;
-    show_message(MSG_SHIPYARD, "SHIP PURCHASED", name);
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "BOUGHT %s", name);
+    pay_ducats(price, text);
+    set_up_ship(type, 0, 75, 0);
+    show_message(MSG_SHIPYARD, "SHIP PURCHASED", name);
     log_event(text);
-    record_expense(price, text);
     return 1;
 }
 
@@ -81,9 +79,7 @@ int16_t trade_ship(ShipTypeId type, int16_t price) {
     const int16_t morale = g.morale;
     const int16_t fatigue = g.fatigue;
     if (difference > 0) {
-        g.ducats -= difference;
-        play_effect(COINOUT);
-        record_expense(difference, "SHIP TRADE-IN");
+        pay_ducats(difference, "SHIP TRADE-IN");
     } else if (difference < 0) {
         add_ducats(static_cast<int16_t>(-difference));
         play_effect(COININ);
@@ -131,9 +127,7 @@ int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
         std::snprintf(line, sizeof line, "NEED %d DUCATS", cost);
         return refuse("NOT ENOUGH MONEY", line);
     }
-    g.ducats -= cost;
-    play_effect(COINOUT);
-    record_expense(cost, texts.ledger);
+    pay_ducats(cost, texts.ledger);
     condition = 100;
     std::snprintf(line, sizeof line, "COST %d DUCATS", cost);
     show_message(MSG_SHIPYARD, texts.done, line);
