@@ -30,26 +30,6 @@ int16_t refuse(const char* title, const char* line) {
     return 0;
 }
 
-void set_up_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue) {
-    GameState& g = game_state;
-    const ShipType& row = ship_type_info(type);
-    g.has_ship = 1;
-    g.ship_type = type;
-    g.ship_speed = row.speed;
-    g.cargo_capacity = row.cargo;
-    g.crew_capacity = row.crew;
-    g.cargo_used = 0;
-    g.hull = 100;
-    g.sails = 100;
-    g.crew = crew;
-    g.morale = morale;
-    g.fatigue = fatigue;
-    g.wage = 2;
-    g.wages_unpaid = 0;
-    g.supply_shortage = 0;
-    g.deserters = 0;
-}
-
 int16_t buy_first_ship(ShipTypeId type, int16_t price) {
     GameState& g = game_state;
     if (g.ducats < price) {
@@ -59,7 +39,7 @@ int16_t buy_first_ship(ShipTypeId type, int16_t price) {
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "BOUGHT %s", name);
     pay_ducats(price, text);
-    set_up_ship(type, 0, 75, 0);
+    fit_out_ship(type, 0, 75, 0);
     show_message(MSG_SHIPYARD, "SHIP PURCHASED", name);
     log_event(text);
     return 1;
@@ -85,7 +65,7 @@ int16_t trade_ship(ShipTypeId type, int16_t price) {
         play_effect(COININ);
         record_income(static_cast<int16_t>(-difference), "SHIP TRADE-IN");
     }
-    set_up_ship(type, crew, morale, fatigue);
+    fit_out_ship(type, crew, morale, fatigue);
     if (g.crew > g.crew_capacity) {
         g.crew = g.crew_capacity;
         log_event("EXTRA CREW LEFT AFTER TRADE");
@@ -136,6 +116,43 @@ int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
 }
 
 } // namespace
+
+void fit_out_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue) {
+    GameState& g = game_state;
+    const ShipType& row = ship_type_info(type);
+    g.has_ship = 1;
+    g.ship_type = type;
+    g.ship_speed = row.speed;
+    g.cargo_capacity = row.cargo;
+    g.crew_capacity = row.crew;
+    g.cargo_used = 0;
+    g.hull = 100;
+    g.sails = 100;
+    g.crew = crew;
+    g.morale = morale;
+    g.fatigue = fatigue;
+    g.wage = 2;
+    g.wages_unpaid = 0;
+    g.supply_shortage = 0;
+    g.deserters = 0;
+}
+
+void clear_ship() {
+    GameState& g = game_state;
+    g.has_ship = 0;
+    g.ship_type = -1;
+    g.ship_speed = 0;
+    g.cargo_capacity = 0;
+    g.cargo_used = 0;
+    g.crew_capacity = 0;
+    g.hull = 0;
+    g.sails = 0;
+    g.crew = 0;
+    g.fatigue = 0;
+    g.wages_unpaid = 0;
+    g.supply_shortage = 0;
+    g.deserters = 0;
+}
 
 int16_t ship_price(ShipTypeId type) {
     return scale_pct(ship_type_info(valid_type(type) ? type : 0).price, ship_price_pct);

@@ -7,6 +7,7 @@
 #include "game/rules/contracts.h"
 #include "game/rules/crew.h"
 #include "game/rules/routes.h"
+#include "game/rules/ships.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
 #include "game/state/standing.h"
@@ -145,20 +146,8 @@ void wreck_ship(PortId port) {
     clear_contract();
 
     g.port = port;
-    g.has_ship = 0;
-    g.ship_type = -1;
-    g.ship_speed = 0;
-    g.cargo_capacity = 0;
-    g.cargo_used = 0;
-    g.crew_capacity = 0;
-    g.hull = 0;
-    g.sails = 0;
-    g.crew = 0;
+    clear_ship();
     g.morale = 0;
-    g.fatigue = 0;
-    g.wages_unpaid = 0;
-    g.supply_shortage = 0;
-    g.deserters = 0;
 
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "AT %s", port_name(port));

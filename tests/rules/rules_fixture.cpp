@@ -5,6 +5,7 @@
 #include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
+#include "game/rules/ships.h"
 #include "game/state/clock.h"
 #include "game/state/standing.h"
 #include "game/state/world.h"
@@ -34,19 +35,7 @@ void RulesTest::SetUp() {
 }
 
 void RulesTest::give_ship(ShipTypeId type, int16_t crew) {
-    GameState& g = game_state;
-    const ShipType& row = ship_type_info(type);
-    g.has_ship = 1;
-    g.ship_type = type;
-    g.ship_speed = row.speed;
-    g.cargo_capacity = row.cargo;
-    g.crew_capacity = row.crew;
-    g.cargo_used = 0;
-    g.hull = 100;
-    g.sails = 100;
-    g.crew = crew;
-    g.morale = 75;
-    g.fatigue = 0;
+    fit_out_ship(type, crew, 75, 0);
 }
 
 void RulesTest::start_event(PortId port, PortEventType type, int16_t hours) {
