@@ -167,13 +167,7 @@ TEST_F(ContractsTest, RefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(accept_contract(), 0);
-        expect_unchanged();
-        EXPECT_EQ(recorded_calls,
-                  std::vector<RecordedCall>{message_call(MSG_STANDARD, c.title, c.line)});
+        expect_refused(c.prepare, accept_contract, {message_call(MSG_STANDARD, c.title, c.line)});
     }
 }
 

@@ -74,6 +74,17 @@ void RulesTest::expect_unchanged() const {
     }
 }
 
+void RulesTest::expect_refused(const std::function<void()>& prepare,
+                               const std::function<int16_t()>& action,
+                               const std::vector<RecordedCall>& calls) {
+    SetUp();
+    prepare();
+    snapshot();
+    EXPECT_EQ(action(), 0);
+    expect_unchanged();
+    EXPECT_EQ(recorded_calls, calls);
+}
+
 void seed_so_that(const std::function<bool()>& wanted) {
     for (uint32_t seed = 0; seed <= UINT16_MAX; ++seed) {
         seed_random(static_cast<uint16_t>(seed));

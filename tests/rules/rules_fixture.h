@@ -29,6 +29,12 @@ class RulesTest : public ::testing::Test {
     void snapshot();
     void expect_unchanged() const;
 
+    // One refusal, from a fresh set-up changed by prepare: action answers 0, moves nothing in
+    // the state and makes only the calls given.
+    void expect_refused(const std::function<void()>& prepare,
+                        const std::function<int16_t()>& action,
+                        const std::vector<RecordedCall>& calls);
+
     GameState before_{};
 };
 

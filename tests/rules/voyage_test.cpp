@@ -348,16 +348,12 @@ TEST_F(VoyageTest, RefusalsPassNoTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(sail_to_port(c.dest), 0);
-        expect_unchanged();
         std::vector<RecordedCall> expected;
         if (c.title != nullptr) {
             expected.push_back(message_call(MSG_SEA, c.title, c.line));
         }
-        EXPECT_EQ(recorded_calls, expected);
+        expect_refused(
+            c.prepare, [&] { return sail_to_port(c.dest); }, expected);
     }
 }
 
