@@ -38,11 +38,6 @@ void RulesTest::give_ship(ShipTypeId type, int16_t crew) {
     fit_out_ship(type, crew, 75, 0);
 }
 
-void RulesTest::start_event(PortId port, PortEventType type, int16_t hours) {
-    game_state.port_event[port] = type;
-    game_state.port_event_hours[port] = hours;
-}
-
 std::vector<std::string> RulesTest::log_lines() {
     std::vector<std::string> lines;
     for (int16_t n = 0; n < game_state.log_count; ++n) {
@@ -83,15 +78,4 @@ void RulesTest::expect_refused(const std::function<void()>& prepare,
     EXPECT_EQ(action(), 0);
     expect_unchanged();
     EXPECT_EQ(recorded_calls, calls);
-}
-
-void seed_so_that(const std::function<bool()>& wanted) {
-    for (uint32_t seed = 0; seed <= UINT16_MAX; ++seed) {
-        seed_random(static_cast<uint16_t>(seed));
-        if (wanted()) {
-            seed_random(static_cast<uint16_t>(seed));
-            return;
-        }
-    }
-    FAIL() << "no seed gives the wanted draws";
 }

@@ -11,6 +11,7 @@
 
 #include "game/state/game_state.h"
 #include "tests/support/feedback_recorder.h"
+#include "tests/support/state_helpers.h"
 
 class RulesTest : public ::testing::Test {
   protected:
@@ -18,9 +19,6 @@ class RulesTest : public ::testing::Test {
 
     // Owns a ship of the type in perfect condition with the crew given (morale 75).
     static void give_ship(ShipTypeId type, int16_t crew);
-
-    // Starts an event with hours left in a port.
-    static void start_event(PortId port, PortEventType type, int16_t hours = 24);
 
     static std::vector<std::string> log_lines();
     static std::vector<std::string> ledger_lines();
@@ -40,7 +38,3 @@ class RulesTest : public ::testing::Test {
 
 // Date prefix the records carry for the fixture's start day.
 inline const std::string TODAY = "12.05.1487 ";
-
-// Seeds the random generator so that the draws tried by wanted (which consumes them as the
-// rule will) come out as it requires; fails the test when no seed gives them.
-void seed_so_that(const std::function<bool()>& wanted);

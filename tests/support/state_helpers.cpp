@@ -1,0 +1,22 @@
+#include "tests/support/state_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "game/state/clock.h"
+
+void start_event(PortId port, PortEventType type, int16_t hours) {
+    game_state.port_event[port] = type;
+    game_state.port_event_hours[port] = hours;
+}
+
+uint16_t seed_so_that(const std::function<bool()>& wanted) {
+    for (uint32_t seed = 0; seed <= UINT16_MAX; ++seed) {
+        seed_random(static_cast<uint16_t>(seed));
+        if (wanted()) {
+            seed_random(static_cast<uint16_t>(seed));
+            return static_cast<uint16_t>(seed);
+        }
+    }
+    ADD_FAILURE() << "no seed gives the wanted draws";
+    return 0;
+}
