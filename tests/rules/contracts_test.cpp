@@ -31,18 +31,6 @@ class ContractsTest : public RulesTest {
         g.cargo_used = 12;
         g.port = PORT_SPLIT;
     }
-
-    static void expect_no_contract() {
-        const GameState& g = game_state;
-        EXPECT_EQ(g.contract_active, 0);
-        EXPECT_EQ(g.contract_from, -1);
-        EXPECT_EQ(g.contract_to, -1);
-        EXPECT_EQ(g.contract_cargo, 0);
-        EXPECT_EQ(g.contract_reward, 0);
-        EXPECT_EQ(g.contract_deadline, 0);
-        EXPECT_EQ(g.contract_hours, 0);
-        EXPECT_STREQ(g.contract_goods, "");
-    }
 };
 
 TEST_F(ContractsTest, RewardsAndDeadlinesByDifficulty) {

@@ -1,4 +1,5 @@
-// Small helpers for tests that set game_state up by hand: port events and the random draws.
+// Small helpers for tests that set game_state up by hand or check it: port events, the
+// contract fields and the random draws.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 
 // Starts an event with hours left in a port.
 void start_event(PortId port, PortEventType type, int16_t hours = 24);
+
+// Checks that game_state holds no contract: every contract field cleared.
+void expect_no_contract();
 
 // Seeds the random generator so that the draws tried by wanted (which consumes them as the
 // code under test will) come out as it requires, and answers that seed; fails the test when no
