@@ -6,6 +6,7 @@
 
 #include "game/records/logbook.h"
 #include "game/rules/crew.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/routes.h"
 #include "game/rules/saturate.h"
@@ -83,6 +84,15 @@ void deliver_late() {
     log_event(log_text);
 }
 
+// Offers in the current port; without any, the cursor goes back to 0.
+int16_t offers_here() {
+    const int16_t count = offers_at(game_state.port);
+    if (count <= 0) {
+        contract_offer_index = 0;
+    }
+    return count;
+}
+
 } // namespace
 
 void clear_contract() {
@@ -131,40 +141,25 @@ int16_t nth_offer(PortId port, int16_t n) {
 }
 
 int16_t current_offer() {
-    const int16_t count = offers_at(game_state.port);
+    const int16_t count = offers_here();
     if (count <= 0) {
-        contract_offer_index = 0;
         return -1;
     }
-    if (contract_offer_index < 0) {
-        contract_offer_index = 0;
-    } else if (contract_offer_index > count - 1) {
-        contract_offer_index = static_cast<int16_t>(count - 1);
-    }
+    clamp_cursor(contract_offer_index, count);
     return nth_offer(game_state.port, contract_offer_index);
 }
 
 void prev_offer() {
-    const int16_t count = offers_at(game_state.port);
-    if (count <= 0) {
-        contract_offer_index = 0;
-        return;
-    }
-    --contract_offer_index;
-    if (contract_offer_index < 0) {
-        contract_offer_index = static_cast<int16_t>(count - 1);
+    const int16_t count = offers_here();
+    if (count > 0) {
+        cursor_back(contract_offer_index, count);
     }
 }
 
 void next_offer() {
-    const int16_t count = offers_at(game_state.port);
-    if (count <= 0) {
-        contract_offer_index = 0;
-        return;
-    }
-    ++contract_offer_index;
-    if (contract_offer_index >= count) {
-        contract_offer_index = 0;
+    const int16_t count = offers_here();
+    if (count > 0) {
+        cursor_on(contract_offer_index, count);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/records/logbook.h"
 #include "game/rules/crew.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
@@ -87,17 +88,11 @@ void reset_hold() {
 }
 
 void market_prev_good() {
-    --market_good;
-    if (market_good < 0) {
-        market_good = GOOD_COUNT - 1;
-    }
+    cursor_back(market_good, GOOD_COUNT);
 }
 
 void market_next_good() {
-    ++market_good;
-    if (market_good > GOOD_COUNT - 1) {
-        market_good = 0;
-    }
+    cursor_on(market_good, GOOD_COUNT);
 }
 
 int16_t buy_unit() {

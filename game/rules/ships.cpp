@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/records/logbook.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/saturate.h"
 #include "game/state/clock.h"
@@ -202,26 +203,16 @@ int16_t effective_speed() {
 }
 
 ShipTypeId shown_ship_type() {
-    if (shipyard_cursor < 0) {
-        shipyard_cursor = 0;
-    } else if (shipyard_cursor > SHIP_TYPE_COUNT - 1) {
-        shipyard_cursor = SHIP_TYPE_COUNT - 1;
-    }
+    clamp_cursor(shipyard_cursor, SHIP_TYPE_COUNT);
     return shipyard_order[shipyard_cursor];
 }
 
 void shipyard_prev() {
-    --shipyard_cursor;
-    if (shipyard_cursor < 0) {
-        shipyard_cursor = SHIP_TYPE_COUNT - 1;
-    }
+    cursor_back(shipyard_cursor, SHIP_TYPE_COUNT);
 }
 
 void shipyard_next() {
-    ++shipyard_cursor;
-    if (shipyard_cursor > SHIP_TYPE_COUNT - 1) {
-        shipyard_cursor = 0;
-    }
+    cursor_on(shipyard_cursor, SHIP_TYPE_COUNT);
 }
 
 int16_t buy_or_trade_ship() {
