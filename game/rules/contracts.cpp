@@ -53,11 +53,7 @@ void deliver_on_time() {
 
 void deliver_late() {
     GameState& g = game_state;
-    play_effect(FAIL);
-    show_message(MSG_SEA, "CONTRACT FAILED", "DELIVERY TOO LATE");
-    log_event("CONTRACT FAILED LATE");
-    adjust_standing(g.contract_from, -1);
-    adjust_standing(g.contract_to, -4);
+    fail_contract("DELIVERY TOO LATE", "CONTRACT FAILED LATE", 1, 4);
 
     int16_t penalty = scale_pct(static_cast<int16_t>(g.contract_reward / 4), late_penalty_pct);
     if (penalty < 5) {
@@ -259,4 +255,13 @@ void complete_contract() {
         deliver_on_time();
     }
     clear_contract();
+}
+
+void fail_contract(const char* reason, const char* log_text, int16_t from_loss, int16_t to_loss) {
+    const GameState& g = game_state;
+    play_effect(FAIL);
+    show_message(MSG_SEA, "CONTRACT FAILED", reason);
+    log_event(log_text);
+    adjust_standing(g.contract_from, static_cast<int16_t>(-from_loss));
+    adjust_standing(g.contract_to, static_cast<int16_t>(-to_loss));
 }

@@ -134,11 +134,7 @@ void wreck_ship(PortId port) {
     show_message(MSG_SEA, "SHIPWRECK!", "THE SHIP IS LOST");
     log_event("SHIPWRECK - SHIP LOST");
     if (g.contract_active != 0) {
-        play_effect(FAIL);
-        show_message(MSG_SEA, "CONTRACT FAILED", "CARGO LOST AT SEA");
-        log_event("CONTRACT LOST AT SEA");
-        adjust_standing(g.contract_from, -2);
-        adjust_standing(g.contract_to, -5);
+        fail_contract("CARGO LOST AT SEA", "CONTRACT LOST AT SEA", 2, 5);
     }
     for (int16_t& units : g.hold) {
         units = 0;
