@@ -16,20 +16,13 @@ class ContractsTest : public RulesTest {
         give_ship(1, 5);
     }
 
-    // RAGUSA to SPLIT, 10 units of OLIVE OIL for 50 ducats within 21 hours, the ship already
-    // in SPLIT after the given hours with the cargo aboard.
+    // The contract to SPLIT taken, the ship already in SPLIT after the given hours with the
+    // cargo aboard (12 units in all).
     static void arrive_with_contract(int16_t hours, int16_t reward = 50) {
-        GameState& g = game_state;
-        g.contract_active = 1;
-        g.contract_from = PORT_RAGUSA;
-        g.contract_to = PORT_SPLIT;
-        g.contract_cargo = 10;
-        g.contract_reward = reward;
-        g.contract_deadline = 21;
-        g.contract_hours = hours;
-        std::strcpy(g.contract_goods, "OLIVE OIL");
-        g.cargo_used = 12;
-        g.port = PORT_SPLIT;
+        take_contract_to_split(reward);
+        game_state.contract_hours = hours;
+        game_state.cargo_used = 12;
+        game_state.port = PORT_SPLIT;
     }
 };
 

@@ -36,18 +36,6 @@ class VoyageTest : public RulesTest {
         seed_so_that([] { return storm_roll(20, false) && storm_roll(20, false); });
     }
 
-    static void take_contract_to_split() {
-        GameState& g = game_state;
-        g.contract_active = 1;
-        g.contract_from = PORT_RAGUSA;
-        g.contract_to = PORT_SPLIT;
-        g.contract_cargo = 10;
-        g.contract_reward = 50;
-        g.contract_deadline = 21;
-        std::strcpy(g.contract_goods, "OLIVE OIL");
-        g.cargo_used = static_cast<int16_t>(g.cargo_used + 10);
-    }
-
     static std::vector<RecordedCall> departure_calls() {
         return {effect_call(SAIL), message_call(MSG_SEA, "SAILING TO SPLIT", "THE VOYAGE BEGINS")};
     }
