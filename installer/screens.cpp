@@ -4,6 +4,7 @@
 #include "platform/pc.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace quilmor {
 namespace {
@@ -19,6 +20,22 @@ void frame_line(uint8_t row, uint8_t left, uint8_t right) {
     for (uint8_t column = 1; column < SCREEN_COLUMNS - 1; ++column)
         put_char(row, column, WHITE_ON_BLUE, HORIZONTAL);
     put_char(row, SCREEN_COLUMNS - 1, WHITE_ON_BLUE, right);
+}
+
+// A text of a screen at its place, at most limit characters.
+struct Text {
+    uint8_t row, column;
+    Colour colour;
+    const char* text;
+    size_t limit = SIZE_MAX;
+};
+
+// Clears the content area and writes a screen's texts in order.
+void draw_page(std::initializer_list<Text> texts) {
+    clear_content();
+    for (const Text& t : texts) {
+        put_text(t.row, t.column, t.colour, t.text, t.limit);
+    }
 }
 
 } // namespace
@@ -39,17 +56,18 @@ void draw_startup_screen() {
 }
 
 void draw_disk_prompt(const Installation& state) {
-    clear_content();
-    put_text(6, 26, YELLOW_ON_BLUE, "INSTALLATION MEDIA REQUIRED");
-    put_text(10, 20, WHITE_ON_BLUE, "Insert installation disk");
+    draw_page({
+        {6, 26, YELLOW_ON_BLUE, "INSTALLATION MEDIA REQUIRED"},
+        {10, 20, WHITE_ON_BLUE, "Insert installation disk"},
+        {12, 22, GREY_ON_BLUE, "into the current floppy drive."},
+        {15, 20, WHITE_ON_BLUE, "Press ENTER when the disk is ready."},
+        {17, 21, GREY_ON_BLUE, "Press ESC to cancel installation."},
+    });
     put_number(10, 45, YELLOW_ON_BLUE, state.disk);
     if (state.disk_count != 0) {
         put_text(10, 48, GREY_ON_BLUE, "of");
         put_number(10, 51, YELLOW_ON_BLUE, state.disk_count);
     }
-    put_text(12, 22, GREY_ON_BLUE, "into the current floppy drive.");
-    put_text(15, 20, WHITE_ON_BLUE, "Press ENTER when the disk is ready.");
-    put_text(17, 21, GREY_ON_BLUE, "Press ESC to cancel installation.");
 }
 
 void draw_wrong_disk() {
@@ -57,39 +75,42 @@ void draw_wrong_disk() {
 }
 
 void draw_setup_screen(const Installation& state) {
-    clear_content();
-    put_text(5, 30, YELLOW_ON_BLUE, "INSTALLATION SETUP");
-    put_text(8, 8, GREY_ON_BLUE, "Product:");
-    put_text(8, 27, WHITE_ON_BLUE, state.product, 45);
-    put_text(11, 8, GREY_ON_BLUE, "Default directory:");
-    put_text(11, 27, YELLOW_ON_BLUE, state.default_dir, 45);
-    put_text(13, 8, GREY_ON_BLUE, "Program file:");
-    put_text(13, 27, WHITE_ON_BLUE, state.program_file, 45);
-    put_text(16, 8, WHITE_ON_BLUE, "Enter destination directory.");
-    put_text(18, 8, GREY_ON_BLUE, "Press ENTER without typing to use the default directory.");
+    draw_page({
+        {5, 30, YELLOW_ON_BLUE, "INSTALLATION SETUP"},
+        {8, 8, GREY_ON_BLUE, "Product:"},
+        {8, 27, WHITE_ON_BLUE, state.product, 45},
+        {11, 8, GREY_ON_BLUE, "Default directory:"},
+        {11, 27, YELLOW_ON_BLUE, state.default_dir, 45},
+        {13, 8, GREY_ON_BLUE, "Program file:"},
+        {13, 27, WHITE_ON_BLUE, state.program_file, 45},
+        {16, 8, WHITE_ON_BLUE, "Enter destination directory."},
+        {18, 8, GREY_ON_BLUE, "Press ENTER without typing to use the default directory."},
+    });
 }
 
 void draw_confirmation_screen(const Installation& state) {
-    clear_content();
-    put_text(6, 30, YELLOW_ON_BLUE, "INSTALLATION SETUP");
-    put_text(11, 12, GREY_ON_BLUE, "Destination:");
-    put_text(11, 27, YELLOW_ON_BLUE, state.destination, 45);
-    put_text(17, 14, WHITE_ON_BLUE, "Press ENTER to begin installation or ESC to cancel.");
+    draw_page({
+        {6, 30, YELLOW_ON_BLUE, "INSTALLATION SETUP"},
+        {11, 12, GREY_ON_BLUE, "Destination:"},
+        {11, 27, YELLOW_ON_BLUE, state.destination, 45},
+        {17, 14, WHITE_ON_BLUE, "Press ENTER to begin installation or ESC to cancel."},
+    });
 }
 
 void draw_copying_screen(const Installation& state) {
-    clear_content();
-    put_text(5, 31, YELLOW_ON_BLUE, "INSTALLING FILES");
-    put_text(7, 7, GREY_ON_BLUE, "Destination:");
-    put_text(7, 21, YELLOW_ON_BLUE, state.destination, 52);
-    put_text(10, 7, GREY_ON_BLUE, "Installation disk:");
-    put_text(11, 7, GREY_ON_BLUE, "File number:");
-    put_text(13, 7, GREY_ON_BLUE, "Current file:");
-    put_text(15, 18, GREY_ON_BLUE, "Current file progress");
+    draw_page({
+        {5, 31, YELLOW_ON_BLUE, "INSTALLING FILES"},
+        {7, 7, GREY_ON_BLUE, "Destination:"},
+        {7, 21, YELLOW_ON_BLUE, state.destination, 52},
+        {10, 7, GREY_ON_BLUE, "Installation disk:"},
+        {11, 7, GREY_ON_BLUE, "File number:"},
+        {13, 7, GREY_ON_BLUE, "Current file:"},
+        {15, 18, GREY_ON_BLUE, "Current file progress"},
+        {19, 18, GREY_ON_BLUE, "Total installation progress"},
+        {22, 7, GREY_ON_BLUE, "Status:"},
+    });
     draw_bar(FILE_BAR_ROW, 0);
-    put_text(19, 18, GREY_ON_BLUE, "Total installation progress");
     draw_bar(TOTAL_BAR_ROW, 0);
-    put_text(22, 7, GREY_ON_BLUE, "Status:");
     draw_disk_fields(state);
 }
 
@@ -122,35 +143,38 @@ void draw_total_bar(uint8_t filled) {
 }
 
 void draw_completion_screen(const Installation& state) {
-    clear_content();
-    put_text(5, 28, YELLOW_ON_BLUE, "INSTALLATION COMPLETE");
-    put_text(8, 18, WHITE_ON_BLUE, "The program was installed successfully.");
-    put_text(11, 12, GREY_ON_BLUE, "Installed directory:");
-    put_text(11, 33, YELLOW_ON_BLUE, state.destination, 40);
-    put_text(14, 12, GREY_ON_BLUE, "Main program:");
-    put_text(14, 33, YELLOW_ON_BLUE, state.program_file, 40);
-    put_text(17, 12, GREY_ON_BLUE, "Number of installed files:");
+    draw_page({
+        {5, 28, YELLOW_ON_BLUE, "INSTALLATION COMPLETE"},
+        {8, 18, WHITE_ON_BLUE, "The program was installed successfully."},
+        {11, 12, GREY_ON_BLUE, "Installed directory:"},
+        {11, 33, YELLOW_ON_BLUE, state.destination, 40},
+        {14, 12, GREY_ON_BLUE, "Main program:"},
+        {14, 33, YELLOW_ON_BLUE, state.program_file, 40},
+        {17, 12, GREY_ON_BLUE, "Number of installed files:"},
+        {21, 24, WHITE_ON_BLUE, "Press any key to return to DOS."},
+    });
     put_number(17, 43, YELLOW_ON_BLUE, state.files_completed);
-    put_text(21, 24, WHITE_ON_BLUE, "Press any key to return to DOS.");
 }
 
 void draw_damaged_screen() {
-    clear_content();
-    put_text(7, 26, WHITE_ON_RED, "DAMAGED INSTALLATION DATA");
-    put_text(11, 15, WHITE_ON_BLUE, "The installation archive has an invalid structure.");
-    put_text(14, 12, GREY_ON_BLUE, "The media may be damaged or belong to another version.");
-    put_text(19, 26, WHITE_ON_BLUE, "Press any key to return to DOS.");
+    draw_page({
+        {7, 26, WHITE_ON_RED, "DAMAGED INSTALLATION DATA"},
+        {11, 15, WHITE_ON_BLUE, "The installation archive has an invalid structure."},
+        {14, 12, GREY_ON_BLUE, "The media may be damaged or belong to another version."},
+        {19, 26, WHITE_ON_BLUE, "Press any key to return to DOS."},
+    });
 }
 
 void draw_dos_error_screen(uint16_t code) {
     char hex[6];
     std::snprintf(hex, sizeof hex, "%04Xh", static_cast<unsigned>(code));
-    clear_content();
-    put_text(7, 31, WHITE_ON_RED, "DOS FILE ERROR");
-    put_text(11, 18, WHITE_ON_BLUE, "The installation operation could not be completed.");
-    put_text(14, 27, GREY_ON_BLUE, "DOS error code:");
-    put_text(14, 44, YELLOW_ON_BLUE, hex);
-    put_text(19, 26, WHITE_ON_BLUE, "Press any key to return to DOS.");
+    draw_page({
+        {7, 31, WHITE_ON_RED, "DOS FILE ERROR"},
+        {11, 18, WHITE_ON_BLUE, "The installation operation could not be completed."},
+        {14, 27, GREY_ON_BLUE, "DOS error code:"},
+        {14, 44, YELLOW_ON_BLUE, hex},
+        {19, 26, WHITE_ON_BLUE, "Press any key to return to DOS."},
+    });
 }
 
 } // namespace quilmor

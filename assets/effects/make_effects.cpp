@@ -4,6 +4,7 @@
 //                                          spectrograms) and prints each effect's levels
 
 #include "assets/effects/effects.h"
+#include "assets/lib/sheet.h"
 #include "assets/lib/sound_picture.h"
 #include "assets/lib/wav_write.h"
 
@@ -41,12 +42,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string path = dir + effect.name + ".RAW";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f)
-            return std::fprintf(stderr, "%s: cannot create\n", path.c_str()), 1;
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (std::fclose(f) != 0 || !ok)
-            return 1;
+        if (!asset_io::write_file(path, bytes))
+            return asset_io::fail(path, "cannot write"), 1;
     }
     return preview && !picture.save_png(dir + "effects.png") ? 1 : 0;
 }

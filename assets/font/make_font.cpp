@@ -4,11 +4,11 @@
 
 #include "assets/lib/canvas.h"
 #include "assets/lib/interface_colours.h"
+#include "assets/lib/sheet.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,24 +21,18 @@ constexpr int CELL = 8;
 
 using Glyphs = std::array<std::array<uint8_t, CELL>, GLYPH_COUNT>;
 
-bool fail(const std::string& where, const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    return false;
-}
+using asset_io::fail;
 
 // Reads the sheet; every code 32..127 must appear once, in order, with ink only inside the
 // 7 x 7 area that leaves room for the shadow.
 bool read_sheet(const std::string& path, Glyphs& glyphs) {
-    std::ifstream in(path);
-    if (!in)
+    asset_io::Sheet sheet(path);
+    if (!sheet.is_open())
         return fail(path, "cannot open");
     std::string line;
-    int line_no = 0, next_code = FIRST_CODE;
-    while (std::getline(in, line)) {
-        ++line_no;
-        const std::string where = path + ":" + std::to_string(line_no);
-        if (line.empty() || line[0] == ';')
-            continue;
+    int next_code = FIRST_CODE;
+    while (sheet.next(line)) {
+        const std::string where = sheet.where();
         std::istringstream words(line);
         std::string keyword;
         int code = -1;
@@ -49,18 +43,16 @@ bool read_sheet(const std::string& path, Glyphs& glyphs) {
             return fail(where, "expected glyph " + std::to_string(next_code));
         auto& rows = glyphs[size_t(code - FIRST_CODE)];
         for (int r = 0; r < CELL; ++r) {
-            if (!std::getline(in, line))
+            if (!sheet.next_row(line))
                 return fail(where, "glyph ends early");
-            ++line_no;
             if (line.size() != CELL || line.find_first_not_of("#.") != std::string::npos)
-                return fail(path + ":" + std::to_string(line_no), "row must be 8 of '#' or '.'");
+                return fail(sheet.where(), "row must be 8 of '#' or '.'");
             uint8_t bits = 0;
             for (int c = 0; c < CELL; ++c)
                 if (line[size_t(c)] == '#')
                     bits |= uint8_t(0x80 >> c);
             if ((r == CELL - 1 && bits) || (bits & 0x01))
-                return fail(path + ":" + std::to_string(line_no),
-                            "ink in the shadow column or row");
+                return fail(sheet.where(), "ink in the shadow column or row");
             rows[size_t(r)] = bits;
         }
         ++next_code;
@@ -74,11 +66,7 @@ bool write_font(const std::string& path, const Glyphs& glyphs) {
     std::vector<uint8_t> out = {'D', 'F', 'T', '1', 1, FIRST_CODE, GLYPH_COUNT, CELL, CELL};
     for (const auto& rows : glyphs)
         out.insert(out.end(), rows.begin(), rows.end());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return fail(path, "cannot create");
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return (std::fclose(f) == 0 && ok) || fail(path, "write failed");
+    return asset_io::write_file(path, out) || fail(path, "cannot write");
 }
 
 using asset_io::Canvas;

@@ -1,6 +1,6 @@
 #include "assets/lib/png_write.h"
+#include "assets/lib/sheet.h"
 
-#include <cstdio>
 #include <zlib.h>
 
 namespace asset_io {
@@ -55,11 +55,7 @@ bool write_png_rgb(const std::string& path, int width, int height,
         return false;
     put_chunk(png, "IDAT", packed);
     put_chunk(png, "IEND", {});
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    return write_file(path, png);
 }
 
 } // namespace asset_io

@@ -1,7 +1,7 @@
 #include "assets/lib/wav_write.h"
+#include "assets/lib/sheet.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace asset_io {
 namespace {
@@ -27,11 +27,7 @@ bool write_wav(const std::string& path, int rate_hz, int channels, int bits,
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put_le(out, uint32_t(data.size()), 4);
     out.insert(out.end(), data.begin(), data.end());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    return write_file(path, out);
 }
 
 double to_db(double v) {

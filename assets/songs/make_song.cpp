@@ -4,10 +4,11 @@
 // counter-line, bass). A note is a letter A..G, an optional '#' or 'b' and the octave block 0..7
 // (C4 is middle C); "-" is a rest. ';' starts a comment line.
 
+#include "assets/lib/sheet.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,10 +25,7 @@ struct Note {
     uint8_t octave = REST_OCTAVE;
 };
 
-bool fail(const std::string& where, const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    return false;
-}
+using asset_io::fail;
 
 // "C#4", "Bb2", "-". Sharps and flats that cross a C move to the neighbouring octave.
 bool parse_note(const std::string& text, Note& note) {
@@ -63,14 +61,12 @@ struct Song {
 };
 
 bool read_song(const std::string& path, Song& song) {
-    std::ifstream in(path);
-    if (!in)
+    asset_io::Sheet sheet(path);
+    if (!sheet.is_open())
         return fail(path, "cannot open");
     std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        const std::string where = path + ":" + std::to_string(line_no);
+    while (sheet.next(line)) {
+        const std::string where = sheet.where();
         std::istringstream words(line);
         std::string first;
         if (!(words >> first) || first[0] == ';')
@@ -132,10 +128,7 @@ int main(int argc, char** argv) {
     Song song;
     if (!read_song(argv[1], song))
         return 1;
-    const auto bytes = encode_song(song);
-    FILE* f = std::fopen(argv[2], "wb");
-    if (!f)
-        return fail(argv[2], "cannot create"), 1;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok ? 0 : 1;
+    if (!asset_io::write_file(argv[2], encode_song(song)))
+        return fail(argv[2], "cannot write"), 1;
+    return 0;
 }

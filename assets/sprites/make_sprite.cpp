@@ -5,34 +5,27 @@
 // colour without components must lie in the shared band that every picture palette holds, and takes
 // its components from there.
 
+#include "assets/lib/sheet.h"
 #include "assets/pictures/shared_band.h"
 #include "assets/sprites/dspr_file.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 namespace {
 
-bool fail(const std::string& where, const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    return false;
-}
+using asset_io::fail;
 
 using Colours = std::map<char, uint8_t>;
 
 bool read_sheet(const std::string& path, sprites::SpriteFile& sprite, Colours& colours) {
-    std::ifstream in(path);
-    if (!in)
+    asset_io::Sheet sheet(path);
+    if (!sheet.is_open())
         return fail(path, "cannot open");
     std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        const std::string where = path + ":" + std::to_string(line_no);
-        if (line.empty() || line[0] == ';')
-            continue;
+    while (sheet.next(line)) {
+        const std::string where = sheet.where();
         std::istringstream words(line);
         std::string keyword;
         words >> keyword;
@@ -75,16 +68,14 @@ bool read_sheet(const std::string& path, sprites::SpriteFile& sprite, Colours& c
             if (sprite.size == 0)
                 return fail(where, "size comes before the frames");
             for (int y = 0; y < sprite.size; ++y) {
-                if (!std::getline(in, line))
+                if (!sheet.next_row(line))
                     return fail(where, "frame ends early");
-                ++line_no;
                 if (int(line.size()) != sprite.size)
-                    return fail(path + ":" + std::to_string(line_no), "row has the wrong width");
+                    return fail(sheet.where(), "row has the wrong width");
                 for (char ch : line) {
                     const auto found = colours.find(ch);
                     if (found == colours.end())
-                        return fail(path + ":" + std::to_string(line_no),
-                                    std::string("unknown colour '") + ch + "'");
+                        return fail(sheet.where(), std::string("unknown colour '") + ch + "'");
                     sprite.pixels.push_back(found->second);
                 }
             }
@@ -109,10 +100,7 @@ int main(int argc, char** argv) {
         return 1;
     if (sprite.frame_count < 1 || sprite.frame_count > 8)
         return fail(argv[1], "needs 1..8 frames"), 1;
-    const auto bytes = sprites::encode_sprite(sprite);
-    FILE* f = std::fopen(argv[2], "wb");
-    if (!f)
-        return fail(argv[2], "cannot create"), 1;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok ? 0 : 1;
+    if (!asset_io::write_file(argv[2], sprites::encode_sprite(sprite)))
+        return fail(argv[2], "cannot write"), 1;
+    return 0;
 }

@@ -1,8 +1,7 @@
 // Writes the installer fuzzer's seed corpus: small disk sets, whole and damaged.
 #include "fuzz/installer/disk_set_input.h"
+#include "fuzz/seed_corpus.h"
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 using namespace quilmor;
@@ -11,9 +10,7 @@ using namespace quilmor::testing;
 namespace {
 
 bool write(const std::string& dir, const char* name, const Bytes& bytes) {
-    std::ofstream out(dir + "/" + name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    return static_cast<bool>(out);
+    return write_seed(dir, name, bytes.data(), bytes.size());
 }
 
 Bytes stream(const SetBuilder& set) {
@@ -23,14 +20,7 @@ Bytes stream(const SetBuilder& set) {
     return out;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
+bool write_corpus(const std::string& dir) {
     SetBuilder whole;
     whole.header().file("A\\B.DAT", pattern(300)).file("C:\\X", {}).file("/D/E", pattern(5)).end();
     const Bytes all = stream(whole);
@@ -55,9 +45,11 @@ int main(int argc, char** argv) {
         raw.insert(raw.end(), block->begin(), block->end());
     }
     ok &= write(dir, "raw", raw);
-    if (!ok) {
-        std::fprintf(stderr, "cannot write the corpus into %s\n", dir.c_str());
-        return 1;
-    }
-    return 0;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return seed_corpus_main(argc, argv, write_corpus);
 }

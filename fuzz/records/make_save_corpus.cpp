@@ -1,9 +1,8 @@
 // Writes the save fuzzers' seed corpus into the given directory: one file of every version,
 // and two followed by bytes that the loaded-game fuzzer plays as actions.
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "fuzz/seed_corpus.h"
 #include "tests/records/save_fixtures.h"
 
 namespace {
@@ -21,23 +20,10 @@ Bytes action_script() {
 }
 
 bool write(const std::string& dir, const std::string& name, const Bytes& bytes) {
-    const std::string path = dir + "/" + name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    }
-    return static_cast<bool>(out);
+    return write_seed(dir, name, bytes.data(), bytes.size());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
+bool write_corpus(const std::string& dir) {
     const GameState state = sample_state();
     bool ok = true;
     for (int16_t version = 1; version <= 6; ++version) {
@@ -46,5 +32,11 @@ int main(int argc, char** argv) {
     }
     ok = write(dir, "v6-play.sav", encode(state) + action_script()) && ok;
     ok = write(dir, "v1-play.sav", old_version_file(state, 1) + action_script()) && ok;
-    return ok ? 0 : 1;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return seed_corpus_main(argc, argv, write_corpus);
 }

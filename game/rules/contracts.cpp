@@ -6,6 +6,7 @@
 
 #include "game/records/logbook.h"
 #include "game/rules/crew.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/routes.h"
 #include "game/rules/saturate.h"
@@ -52,11 +53,7 @@ void deliver_on_time() {
 
 void deliver_late() {
     GameState& g = game_state;
-    play_effect(FAIL);
-    show_message(MSG_SEA, "CONTRACT FAILED", "DELIVERY TOO LATE");
-    log_event("CONTRACT FAILED LATE");
-    adjust_standing(g.contract_from, -1);
-    adjust_standing(g.contract_to, -4);
+    fail_contract("DELIVERY TOO LATE", "CONTRACT FAILED LATE", 1, 4);
 
     int16_t penalty = scale_pct(static_cast<int16_t>(g.contract_reward / 4), late_penalty_pct);
     if (penalty < 5) {
@@ -65,11 +62,9 @@ void deliver_late() {
     char line[RECORD_TEXT_SIZE];
     char log_text[RECORD_TEXT_SIZE];
     if (g.ducats >= penalty) {
-        g.ducats -= penalty;
-        play_effect(COINOUT);
+        pay_ducats(penalty, "LATE PENALTY");
         std::snprintf(line, sizeof line, "PENALTY %d DUCATS", penalty);
         show_message(MSG_SEA, "LATE FEE PAID", line);
-        record_expense(penalty, "LATE PENALTY");
         std::snprintf(log_text, sizeof log_text, "LATE PENALTY -%d DUCATS", penalty);
     } else if (g.ducats <= 0) {
         show_message(MSG_SEA, "NO DUCATS TO PAY", "PENALTY UNPAID");
@@ -77,14 +72,21 @@ void deliver_late() {
     } else {
         // Whatever is in the purse is taken; the rest of the penalty is forgiven.
         const int16_t paid = g.ducats;
-        g.ducats = 0;
-        play_effect(COINOUT);
+        pay_ducats(paid, "PARTIAL PENALTY");
         std::snprintf(line, sizeof line, "PAID ONLY %d", paid);
         show_message(MSG_SEA, "PENALTY UNPAID", line);
-        record_expense(paid, "PARTIAL PENALTY");
         std::snprintf(log_text, sizeof log_text, "PARTIAL PENALTY -%d DUCATS", paid);
     }
     log_event(log_text);
+}
+
+// Offers in the current port; without any, the cursor goes back to 0.
+int16_t offers_here() {
+    const int16_t count = offers_at(game_state.port);
+    if (count <= 0) {
+        contract_offer_index = 0;
+    }
+    return count;
 }
 
 } // namespace
@@ -135,40 +137,25 @@ int16_t nth_offer(PortId port, int16_t n) {
 }
 
 int16_t current_offer() {
-    const int16_t count = offers_at(game_state.port);
+    const int16_t count = offers_here();
     if (count <= 0) {
-        contract_offer_index = 0;
         return -1;
     }
-    if (contract_offer_index < 0) {
-        contract_offer_index = 0;
-    } else if (contract_offer_index > count - 1) {
-        contract_offer_index = static_cast<int16_t>(count - 1);
-    }
+    clamp_cursor(contract_offer_index, count);
     return nth_offer(game_state.port, contract_offer_index);
 }
 
 void prev_offer() {
-    const int16_t count = offers_at(game_state.port);
-    if (count <= 0) {
-        contract_offer_index = 0;
-        return;
-    }
-    --contract_offer_index;
-    if (contract_offer_index < 0) {
-        contract_offer_index = static_cast<int16_t>(count - 1);
+    const int16_t count = offers_here();
+    if (count > 0) {
+        cursor_back(contract_offer_index, count);
     }
 }
 
 void next_offer() {
-    const int16_t count = offers_at(game_state.port);
-    if (count <= 0) {
-        contract_offer_index = 0;
-        return;
-    }
-    ++contract_offer_index;
-    if (contract_offer_index >= count) {
-        contract_offer_index = 0;
+    const int16_t count = offers_here();
+    if (count > 0) {
+        cursor_on(contract_offer_index, count);
     }
 }
 
@@ -221,11 +208,8 @@ int16_t accept_contract() {
     if (g.contract_active != 0) {
         return refuse("CONTRACTS", "ALREADY ACTIVE");
     }
-    if (g.has_ship == 0) {
-        return refuse("CONTRACTS", "YOU NEED A SHIP FIRST");
-    }
-    if (g.crew <= 0) {
-        return refuse("CONTRACTS", "YOU NEED A CREW FIRST");
+    if (const char* why = missing_ship_or_crew()) {
+        return refuse("CONTRACTS", why);
     }
     if (!crew_will_work()) {
         return refuse("CREW MORALE LOW", "THEY REFUSE WORK");
@@ -271,4 +255,13 @@ void complete_contract() {
         deliver_on_time();
     }
     clear_contract();
+}
+
+void fail_contract(const char* reason, const char* log_text, int16_t from_loss, int16_t to_loss) {
+    const GameState& g = game_state;
+    play_effect(FAIL);
+    show_message(MSG_SEA, "CONTRACT FAILED", reason);
+    log_event(log_text);
+    adjust_standing(g.contract_from, static_cast<int16_t>(-from_loss));
+    adjust_standing(g.contract_to, static_cast<int16_t>(-to_loss));
 }

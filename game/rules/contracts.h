@@ -42,3 +42,8 @@ int16_t accept_contract();
 // Delivers the active contract when the ship lies in its destination port: reward on time,
 // standing loss and a penalty when late. Does nothing otherwise.
 void complete_contract();
+
+// Tells that the active contract failed for the reason given, logs it and costs standing at
+// both ends (points lost at the port of origin and at the destination); the contract itself
+// is the caller's to clear.
+void fail_contract(const char* reason, const char* log_text, int16_t from_loss, int16_t to_loss);

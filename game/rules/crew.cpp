@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/records/logbook.h"
+#include "game/rules/purse.h"
 #include "game/rules/saturate.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
@@ -118,6 +119,13 @@ int16_t rest_cost() {
     return cost < 5 ? 5 : cost;
 }
 
+const char* missing_ship_or_crew() {
+    if (game_state.has_ship == 0) {
+        return "YOU NEED A SHIP FIRST";
+    }
+    return game_state.crew <= 0 ? "YOU NEED A CREW FIRST" : nullptr;
+}
+
 int16_t crew_will_work() {
     return game_state.crew > 0 && game_state.morale >= min_work_morale ? 1 : 0;
 }
@@ -158,9 +166,7 @@ int16_t hire_sailor() {
     if (g.ducats < cost) {
         return tavern_refuse("NOT ENOUGH DUCATS");
     }
-    g.ducats -= cost;
-    play_effect(COINOUT);
-    record_expense(cost, "HIRED SAILOR");
+    pay_ducats(cost, "HIRED SAILOR");
     ++g.crew;
     if (g.morale < 75) {
         g.morale = 75;
@@ -173,19 +179,14 @@ int16_t hire_sailor() {
 
 int16_t rest_crew() {
     GameState& g = game_state;
-    if (g.has_ship == 0) {
-        return tavern_refuse("YOU NEED A SHIP FIRST");
-    }
-    if (g.crew <= 0) {
-        return tavern_refuse("YOU NEED A CREW FIRST");
+    if (const char* why = missing_ship_or_crew()) {
+        return tavern_refuse(why);
     }
     const int16_t cost = rest_cost();
     if (g.ducats < cost) {
         return tavern_refuse("NOT ENOUGH DUCATS");
     }
-    g.ducats -= cost;
-    play_effect(COINOUT);
-    record_expense(cost, "CREW REST");
+    pay_ducats(cost, "CREW REST");
     g.morale = static_cast<int16_t>(std::min(int32_t{g.morale} + rest_morale_gain, int32_t{100}));
     g.fatigue =
         static_cast<int16_t>(std::max(int32_t{g.fatigue} - rest_fatigue_relief, int32_t{0}));

@@ -18,6 +18,10 @@ int16_t hire_cost();
 // Ducats for resting the whole crew in the current port, never below 5.
 int16_t rest_cost();
 
+// Why nothing can be done that needs a ship and its crew: "YOU NEED A SHIP FIRST" or
+// "YOU NEED A CREW FIRST"; nullptr when both are there.
+const char* missing_ship_or_crew();
+
 // 1 when there is a crew and its morale is high enough to work (take contracts, sail).
 int16_t crew_will_work();
 

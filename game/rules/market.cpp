@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/records/logbook.h"
+#include "game/rules/crew.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
@@ -36,47 +38,46 @@ int16_t refuse(const char* line) {
     return 0;
 }
 
+// Percentage of the price a port's standing gives: at 85 or more, at 70 or more, at 15 or
+// less, at 30 or less (tried in that order); 100 in between.
+int16_t standing_pct(PortId port, int16_t high, int16_t good, int16_t poor, int16_t low) {
+    const int16_t s = standing_of(port);
+    if (s >= 85) {
+        return high;
+    }
+    if (s >= 70) {
+        return good;
+    }
+    if (s <= 15) {
+        return poor;
+    }
+    return s <= 30 ? low : 100;
+}
+
+int16_t at_least_one(int16_t p) {
+    return p < 1 ? 1 : p;
+}
+
 } // namespace
 
 int16_t buy_price(PortId port, GoodId good) {
     port = market_port(port);
     good = market_index(good);
     int16_t p = base_price(port, good);
-    const int16_t s = standing_of(port);
-    if (s >= 85) {
-        p = percent_of(p, 85);
-    } else if (s >= 70) {
-        p = percent_of(p, 90);
-    } else if (s <= 15) {
-        p = percent_of_up(p, 125);
-    } else if (s <= 30) {
-        p = percent_of_up(p, 115);
-    }
+    // A surcharge for poor standing rounds up, a discount for good standing down.
+    const int16_t pct = standing_pct(port, 85, 90, 125, 115);
+    p = pct > 100 ? percent_of_up(p, pct) : percent_of(p, pct);
     p = scale_pct(p, buy_price_pct);
-    p = event_buy_price(port, good, p);
-    return p < 1 ? 1 : p;
+    return at_least_one(event_buy_price(port, good, p));
 }
 
 int16_t sell_price(PortId port, GoodId good) {
     port = market_port(port);
     good = market_index(good);
-    int16_t p = percent_of(base_price(port, good), 75);
-    if (p < 1) {
-        p = 1;
-    }
-    const int16_t s = standing_of(port);
-    if (s >= 85) {
-        p = percent_of(p, 115);
-    } else if (s >= 70) {
-        p = percent_of(p, 110);
-    } else if (s <= 15) {
-        p = percent_of(p, 75);
-    } else if (s <= 30) {
-        p = percent_of(p, 85);
-    }
+    int16_t p = at_least_one(percent_of(base_price(port, good), 75));
+    p = percent_of(p, standing_pct(port, 115, 110, 75, 85));
     p = scale_pct(p, sell_price_pct);
-    p = event_sell_price(port, good, p);
-    return p < 1 ? 1 : p;
+    return at_least_one(event_sell_price(port, good, p));
 }
 
 void reset_hold() {
@@ -87,26 +88,17 @@ void reset_hold() {
 }
 
 void market_prev_good() {
-    --market_good;
-    if (market_good < 0) {
-        market_good = GOOD_COUNT - 1;
-    }
+    cursor_back(market_good, GOOD_COUNT);
 }
 
 void market_next_good() {
-    ++market_good;
-    if (market_good > GOOD_COUNT - 1) {
-        market_good = 0;
-    }
+    cursor_on(market_good, GOOD_COUNT);
 }
 
 int16_t buy_unit() {
     GameState& g = game_state;
-    if (g.has_ship == 0) {
-        return refuse("YOU NEED A SHIP FIRST");
-    }
-    if (g.crew <= 0) {
-        return refuse("YOU NEED A CREW FIRST");
+    if (const char* why = missing_ship_or_crew()) {
+        return refuse(why);
     }
     const GoodId good = market_index(market_good);
     const int16_t price = buy_price(g.port, good);
@@ -116,24 +108,19 @@ int16_t buy_unit() {
     if (g.cargo_used >= g.cargo_capacity) {
         return refuse("NO CARGO SPACE");
     }
-    g.ducats -= price;
     ++g.hold[good];
     ++g.cargo_used;
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "BOUGHT %s", good_name(good));
-    play_effect(COINOUT);
+    pay_ducats(price, text);
     show_message(MSG_STANDARD, "MARKET", text);
-    record_expense(price, text);
     return 1;
 }
 
 int16_t sell_unit() {
     GameState& g = game_state;
-    if (g.has_ship == 0) {
-        return refuse("YOU NEED A SHIP FIRST");
-    }
-    if (g.crew <= 0) {
-        return refuse("YOU NEED A CREW FIRST");
+    if (const char* why = missing_ship_or_crew()) {
+        return refuse(why);
     }
     const GoodId good = market_index(market_good);
     if (g.hold[good] <= 0) {

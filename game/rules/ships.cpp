@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/records/logbook.h"
+#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/saturate.h"
 #include "game/state/clock.h"
@@ -30,40 +31,18 @@ int16_t refuse(const char* title, const char* line) {
     return 0;
 }
 
-void set_up_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue) {
-    GameState& g = game_state;
-    const ShipType& row = ship_type_info(type);
-    g.has_ship = 1;
-    g.ship_type = type;
-    g.ship_speed = row.speed;
-    g.cargo_capacity = row.cargo;
-    g.crew_capacity = row.crew;
-    g.cargo_used = 0;
-    g.hull = 100;
-    g.sails = 100;
-    g.crew = crew;
-    g.morale = morale;
-    g.fatigue = fatigue;
-    g.wage = 2;
-    g.wages_unpaid = 0;
-    g.supply_shortage = 0;
-    g.deserters = 0;
-}
-
 int16_t buy_first_ship(ShipTypeId type, int16_t price) {
     GameState& g = game_state;
     if (g.ducats < price) {
         return refuse("SHIPYARD", "NOT ENOUGH DUCATS");
     }
-    g.ducats -= price;
-    play_effect(COINOUT);
-    set_up_ship(type, 0, 75, 0);
     const char* name = ship_type_info(type).name;
-    show_message(MSG_SHIPYARD, "SHIP PURCHASED", name);
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "BOUGHT %s", name);
+    pay_ducats(price, text);
+    fit_out_ship(type, 0, 75, 0);
+    show_message(MSG_SHIPYARD, "SHIP PURCHASED", name);
     log_event(text);
-    record_expense(price, text);
     return 1;
 }
 
@@ -81,15 +60,13 @@ int16_t trade_ship(ShipTypeId type, int16_t price) {
     const int16_t morale = g.morale;
     const int16_t fatigue = g.fatigue;
     if (difference > 0) {
-        g.ducats -= difference;
-        play_effect(COINOUT);
-        record_expense(difference, "SHIP TRADE-IN");
+        pay_ducats(difference, "SHIP TRADE-IN");
     } else if (difference < 0) {
         add_ducats(static_cast<int16_t>(-difference));
         play_effect(COININ);
         record_income(static_cast<int16_t>(-difference), "SHIP TRADE-IN");
     }
-    set_up_ship(type, crew, morale, fatigue);
+    fit_out_ship(type, crew, morale, fatigue);
     if (g.crew > g.crew_capacity) {
         g.crew = g.crew_capacity;
         log_event("EXTRA CREW LEFT AFTER TRADE");
@@ -131,9 +108,7 @@ int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
         std::snprintf(line, sizeof line, "NEED %d DUCATS", cost);
         return refuse("NOT ENOUGH MONEY", line);
     }
-    g.ducats -= cost;
-    play_effect(COINOUT);
-    record_expense(cost, texts.ledger);
+    pay_ducats(cost, texts.ledger);
     condition = 100;
     std::snprintf(line, sizeof line, "COST %d DUCATS", cost);
     show_message(MSG_SHIPYARD, texts.done, line);
@@ -142,6 +117,43 @@ int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
 }
 
 } // namespace
+
+void fit_out_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue) {
+    GameState& g = game_state;
+    const ShipType& row = ship_type_info(type);
+    g.has_ship = 1;
+    g.ship_type = type;
+    g.ship_speed = row.speed;
+    g.cargo_capacity = row.cargo;
+    g.crew_capacity = row.crew;
+    g.cargo_used = 0;
+    g.hull = 100;
+    g.sails = 100;
+    g.crew = crew;
+    g.morale = morale;
+    g.fatigue = fatigue;
+    g.wage = 2;
+    g.wages_unpaid = 0;
+    g.supply_shortage = 0;
+    g.deserters = 0;
+}
+
+void clear_ship() {
+    GameState& g = game_state;
+    g.has_ship = 0;
+    g.ship_type = -1;
+    g.ship_speed = 0;
+    g.cargo_capacity = 0;
+    g.cargo_used = 0;
+    g.crew_capacity = 0;
+    g.hull = 0;
+    g.sails = 0;
+    g.crew = 0;
+    g.fatigue = 0;
+    g.wages_unpaid = 0;
+    g.supply_shortage = 0;
+    g.deserters = 0;
+}
 
 int16_t ship_price(ShipTypeId type) {
     return scale_pct(ship_type_info(valid_type(type) ? type : 0).price, ship_price_pct);
@@ -191,26 +203,16 @@ int16_t effective_speed() {
 }
 
 ShipTypeId shown_ship_type() {
-    if (shipyard_cursor < 0) {
-        shipyard_cursor = 0;
-    } else if (shipyard_cursor > SHIP_TYPE_COUNT - 1) {
-        shipyard_cursor = SHIP_TYPE_COUNT - 1;
-    }
+    clamp_cursor(shipyard_cursor, SHIP_TYPE_COUNT);
     return shipyard_order[shipyard_cursor];
 }
 
 void shipyard_prev() {
-    --shipyard_cursor;
-    if (shipyard_cursor < 0) {
-        shipyard_cursor = SHIP_TYPE_COUNT - 1;
-    }
+    cursor_back(shipyard_cursor, SHIP_TYPE_COUNT);
 }
 
 void shipyard_next() {
-    ++shipyard_cursor;
-    if (shipyard_cursor > SHIP_TYPE_COUNT - 1) {
-        shipyard_cursor = 0;
-    }
+    cursor_on(shipyard_cursor, SHIP_TYPE_COUNT);
 }
 
 int16_t buy_or_trade_ship() {

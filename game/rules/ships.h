@@ -11,6 +11,14 @@ extern const ShipTypeId shipyard_order[SHIP_TYPE_COUNT];
 // Position in shipyard_order of the ship shown at the shipyard; program run, not saved.
 extern int16_t shipyard_cursor;
 
+// Gives the captain a ship of the type in perfect condition, empty, with the crew, morale and
+// fatigue given, wages at 2 and no wage, provision or desertion troubles.
+void fit_out_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue);
+
+// Leaves the captain without a ship: no ship type, speed, space, condition or crew, and no
+// fatigue or troubles. Morale and wages are the caller's.
+void clear_ship();
+
 // Price of a ship type at the current difficulty; an out-of-range type counts as 0.
 int16_t ship_price(ShipTypeId type);
 

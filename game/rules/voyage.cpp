@@ -7,6 +7,7 @@
 #include "game/rules/contracts.h"
 #include "game/rules/crew.h"
 #include "game/rules/routes.h"
+#include "game/rules/ships.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
 #include "game/state/standing.h"
@@ -133,11 +134,7 @@ void wreck_ship(PortId port) {
     show_message(MSG_SEA, "SHIPWRECK!", "THE SHIP IS LOST");
     log_event("SHIPWRECK - SHIP LOST");
     if (g.contract_active != 0) {
-        play_effect(FAIL);
-        show_message(MSG_SEA, "CONTRACT FAILED", "CARGO LOST AT SEA");
-        log_event("CONTRACT LOST AT SEA");
-        adjust_standing(g.contract_from, -2);
-        adjust_standing(g.contract_to, -5);
+        fail_contract("CARGO LOST AT SEA", "CONTRACT LOST AT SEA", 2, 5);
     }
     for (int16_t& units : g.hold) {
         units = 0;
@@ -145,20 +142,8 @@ void wreck_ship(PortId port) {
     clear_contract();
 
     g.port = port;
-    g.has_ship = 0;
-    g.ship_type = -1;
-    g.ship_speed = 0;
-    g.cargo_capacity = 0;
-    g.cargo_used = 0;
-    g.crew_capacity = 0;
-    g.hull = 0;
-    g.sails = 0;
-    g.crew = 0;
+    clear_ship();
     g.morale = 0;
-    g.fatigue = 0;
-    g.wages_unpaid = 0;
-    g.supply_shortage = 0;
-    g.deserters = 0;
 
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "AT %s", port_name(port));

@@ -6,6 +6,7 @@
 #include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
+#include "game/rules/ships.h"
 #include "game/state/standing.h"
 #include "game/state/world.h"
 
@@ -37,22 +38,9 @@ void new_voyage() {
     g.day = 12;
     g.hour = 8;
 
-    g.has_ship = 0;
-    g.ship_type = -1;
-    g.ship_speed = 0;
-    g.cargo_capacity = 0;
-    g.cargo_used = 0;
-    g.crew_capacity = 0;
-    g.hull = 0;
-    g.sails = 0;
-    g.crew = 0;
-
+    clear_ship();
     g.morale = 75;
-    g.fatigue = 0;
     g.wage = 2;
-    g.wages_unpaid = 0;
-    g.supply_shortage = 0;
-    g.deserters = 0;
 
     reset_hold();
     clear_contract();

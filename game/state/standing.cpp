@@ -53,6 +53,14 @@ int16_t half_again_up(int16_t value) {
     return percent_of(value, 150, 99);
 }
 
+// A cost, half as much again while the event runs in the port; never below floor.
+int16_t surcharge_during(PortId port, PortEventType event, int16_t cost, int16_t floor) {
+    if (running_event(port) == event) {
+        cost = half_again_up(cost);
+    }
+    return std::max(cost, floor);
+}
+
 bool shortage_of(PortEventType type, GoodId good) {
     return (type == EVENT_FOOD_SHORTAGE && good == GOOD_FOOD) ||
            (type == EVENT_WATER_SHORTAGE && good == GOOD_WATER);
@@ -227,17 +235,11 @@ int16_t event_sell_price(PortId port, GoodId good, int16_t price) {
 }
 
 int16_t event_repair_cost(PortId port, int16_t cost) {
-    if (running_event(port) == EVENT_DOCK_STRIKE) {
-        cost = half_again_up(cost);
-    }
-    return std::max<int16_t>(cost, 0);
+    return surcharge_during(port, EVENT_DOCK_STRIKE, cost, 0);
 }
 
 int16_t event_rest_cost(PortId port, int16_t cost) {
-    if (running_event(port) == EVENT_SICKNESS_IN_PORT) {
-        cost = half_again_up(cost);
-    }
-    return std::max<int16_t>(cost, 5);
+    return surcharge_during(port, EVENT_SICKNESS_IN_PORT, cost, 5);
 }
 
 int16_t storm_chance(PortId port) {

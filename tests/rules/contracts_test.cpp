@@ -16,32 +16,13 @@ class ContractsTest : public RulesTest {
         give_ship(1, 5);
     }
 
-    // RAGUSA to SPLIT, 10 units of OLIVE OIL for 50 ducats within 21 hours, the ship already
-    // in SPLIT after the given hours with the cargo aboard.
+    // The contract to SPLIT taken, the ship already in SPLIT after the given hours with the
+    // cargo aboard (12 units in all).
     static void arrive_with_contract(int16_t hours, int16_t reward = 50) {
-        GameState& g = game_state;
-        g.contract_active = 1;
-        g.contract_from = PORT_RAGUSA;
-        g.contract_to = PORT_SPLIT;
-        g.contract_cargo = 10;
-        g.contract_reward = reward;
-        g.contract_deadline = 21;
-        g.contract_hours = hours;
-        std::strcpy(g.contract_goods, "OLIVE OIL");
-        g.cargo_used = 12;
-        g.port = PORT_SPLIT;
-    }
-
-    static void expect_no_contract() {
-        const GameState& g = game_state;
-        EXPECT_EQ(g.contract_active, 0);
-        EXPECT_EQ(g.contract_from, -1);
-        EXPECT_EQ(g.contract_to, -1);
-        EXPECT_EQ(g.contract_cargo, 0);
-        EXPECT_EQ(g.contract_reward, 0);
-        EXPECT_EQ(g.contract_deadline, 0);
-        EXPECT_EQ(g.contract_hours, 0);
-        EXPECT_STREQ(g.contract_goods, "");
+        take_contract_to_split(reward);
+        game_state.contract_hours = hours;
+        game_state.cargo_used = 12;
+        game_state.port = PORT_SPLIT;
     }
 };
 
@@ -167,13 +148,7 @@ TEST_F(ContractsTest, RefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(accept_contract(), 0);
-        expect_unchanged();
-        EXPECT_EQ(recorded_calls,
-                  std::vector<RecordedCall>{message_call(MSG_STANDARD, c.title, c.line)});
+        expect_refused(c.prepare, accept_contract, {message_call(MSG_STANDARD, c.title, c.line)});
     }
 }
 

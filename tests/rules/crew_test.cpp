@@ -301,13 +301,7 @@ TEST_F(CrewTest, TavernRefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(c.action(), 0);
-        expect_unchanged();
-        EXPECT_EQ(recorded_calls,
-                  std::vector<RecordedCall>{message_call(MSG_STANDARD, "TAVERN", c.line)});
+        expect_refused(c.prepare, c.action, {message_call(MSG_STANDARD, "TAVERN", c.line)});
     }
 }
 

@@ -221,13 +221,7 @@ TEST_F(MarketTest, RefusalsChangeNothing) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(c.action(), 0);
-        expect_unchanged();
-        EXPECT_EQ(recorded_calls,
-                  std::vector<RecordedCall>{message_call(MSG_STANDARD, "MARKET", c.line)});
+        expect_refused(c.prepare, c.action, {message_call(MSG_STANDARD, "MARKET", c.line)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
+#include "game/rules/ships.h"
 #include "game/state/clock.h"
 #include "game/state/standing.h"
 #include "game/state/world.h"
@@ -34,24 +35,19 @@ void RulesTest::SetUp() {
 }
 
 void RulesTest::give_ship(ShipTypeId type, int16_t crew) {
-    GameState& g = game_state;
-    const ShipType& row = ship_type_info(type);
-    g.has_ship = 1;
-    g.ship_type = type;
-    g.ship_speed = row.speed;
-    g.cargo_capacity = row.cargo;
-    g.crew_capacity = row.crew;
-    g.cargo_used = 0;
-    g.hull = 100;
-    g.sails = 100;
-    g.crew = crew;
-    g.morale = 75;
-    g.fatigue = 0;
+    fit_out_ship(type, crew, 75, 0);
 }
 
-void RulesTest::start_event(PortId port, PortEventType type, int16_t hours) {
-    game_state.port_event[port] = type;
-    game_state.port_event_hours[port] = hours;
+void RulesTest::take_contract_to_split(int16_t reward) {
+    GameState& g = game_state;
+    g.contract_active = 1;
+    g.contract_from = PORT_RAGUSA;
+    g.contract_to = PORT_SPLIT;
+    g.contract_cargo = 10;
+    g.contract_reward = reward;
+    g.contract_deadline = 21;
+    std::strcpy(g.contract_goods, "OLIVE OIL");
+    g.cargo_used = static_cast<int16_t>(g.cargo_used + 10);
 }
 
 std::vector<std::string> RulesTest::log_lines() {
@@ -85,13 +81,13 @@ void RulesTest::expect_unchanged() const {
     }
 }
 
-void seed_so_that(const std::function<bool()>& wanted) {
-    for (uint32_t seed = 0; seed <= UINT16_MAX; ++seed) {
-        seed_random(static_cast<uint16_t>(seed));
-        if (wanted()) {
-            seed_random(static_cast<uint16_t>(seed));
-            return;
-        }
-    }
-    FAIL() << "no seed gives the wanted draws";
+void RulesTest::expect_refused(const std::function<void()>& prepare,
+                               const std::function<int16_t()>& action,
+                               const std::vector<RecordedCall>& calls) {
+    SetUp();
+    prepare();
+    snapshot();
+    EXPECT_EQ(action(), 0);
+    expect_unchanged();
+    EXPECT_EQ(recorded_calls, calls);
 }

@@ -11,6 +11,7 @@
 
 #include "game/state/game_state.h"
 #include "tests/support/feedback_recorder.h"
+#include "tests/support/state_helpers.h"
 
 class RulesTest : public ::testing::Test {
   protected:
@@ -19,8 +20,9 @@ class RulesTest : public ::testing::Test {
     // Owns a ship of the type in perfect condition with the crew given (morale 75).
     static void give_ship(ShipTypeId type, int16_t crew);
 
-    // Starts an event with hours left in a port.
-    static void start_event(PortId port, PortEventType type, int16_t hours = 24);
+    // Takes RAGUSA to SPLIT, 10 units of OLIVE OIL for reward ducats within 21 hours: the
+    // cargo goes aboard, no hours have passed yet.
+    static void take_contract_to_split(int16_t reward = 50);
 
     static std::vector<std::string> log_lines();
     static std::vector<std::string> ledger_lines();
@@ -29,12 +31,14 @@ class RulesTest : public ::testing::Test {
     void snapshot();
     void expect_unchanged() const;
 
+    // One refusal, from a fresh set-up changed by prepare: action answers 0, moves nothing in
+    // the state and makes only the calls given.
+    void expect_refused(const std::function<void()>& prepare,
+                        const std::function<int16_t()>& action,
+                        const std::vector<RecordedCall>& calls);
+
     GameState before_{};
 };
 
 // Date prefix the records carry for the fixture's start day.
 inline const std::string TODAY = "12.05.1487 ";
-
-// Seeds the random generator so that the draws tried by wanted (which consumes them as the
-// rule will) come out as it requires; fails the test when no seed gives them.
-void seed_so_that(const std::function<bool()>& wanted);

@@ -304,13 +304,7 @@ TEST_F(ShipsTest, ShipyardRefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(c.action(), 0);
-        expect_unchanged();
-        EXPECT_EQ(recorded_calls,
-                  std::vector<RecordedCall>{message_call(MSG_SHIPYARD, c.title, c.line)});
+        expect_refused(c.prepare, c.action, {message_call(MSG_SHIPYARD, c.title, c.line)});
     }
 }
 

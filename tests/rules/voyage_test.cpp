@@ -36,18 +36,6 @@ class VoyageTest : public RulesTest {
         seed_so_that([] { return storm_roll(20, false) && storm_roll(20, false); });
     }
 
-    static void take_contract_to_split() {
-        GameState& g = game_state;
-        g.contract_active = 1;
-        g.contract_from = PORT_RAGUSA;
-        g.contract_to = PORT_SPLIT;
-        g.contract_cargo = 10;
-        g.contract_reward = 50;
-        g.contract_deadline = 21;
-        std::strcpy(g.contract_goods, "OLIVE OIL");
-        g.cargo_used = static_cast<int16_t>(g.cargo_used + 10);
-    }
-
     static std::vector<RecordedCall> departure_calls() {
         return {effect_call(SAIL), message_call(MSG_SEA, "SAILING TO SPLIT", "THE VOYAGE BEGINS")};
     }
@@ -348,16 +336,12 @@ TEST_F(VoyageTest, RefusalsPassNoTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        c.prepare();
-        snapshot();
-        EXPECT_EQ(sail_to_port(c.dest), 0);
-        expect_unchanged();
         std::vector<RecordedCall> expected;
         if (c.title != nullptr) {
             expected.push_back(message_call(MSG_SEA, c.title, c.line));
         }
-        EXPECT_EQ(recorded_calls, expected);
+        expect_refused(
+            c.prepare, [&] { return sail_to_port(c.dest); }, expected);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/state/new_voyage.h"
 #include "game/state/world.h"
 #include "tests/support/feedback_recorder.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -102,14 +103,7 @@ TEST_F(NewVoyageTest, NothingOfAnEarlierGameRemains) {
         EXPECT_EQ(g.port_event[p], 0);
         EXPECT_EQ(g.port_event_hours[p], 0);
     }
-    EXPECT_EQ(g.contract_active, 0);
-    EXPECT_EQ(g.contract_from, -1);
-    EXPECT_EQ(g.contract_to, -1);
-    EXPECT_EQ(g.contract_cargo, 0);
-    EXPECT_EQ(g.contract_reward, 0);
-    EXPECT_EQ(g.contract_deadline, 0);
-    EXPECT_EQ(g.contract_hours, 0);
-    EXPECT_STREQ(g.contract_goods, "");
+    expect_no_contract();
     EXPECT_EQ(g.ship_speed, 0);
     EXPECT_EQ(g.cargo_capacity, 0);
     EXPECT_EQ(g.cargo_used, 0);

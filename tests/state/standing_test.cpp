@@ -9,6 +9,7 @@
 #include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/support/feedback_recorder.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -24,23 +25,6 @@ class StandingTest : public ::testing::Test {
         clear_port_events();
         clear_logbook();
         clear_recorded_calls();
-    }
-
-    static void start_event(PortId port, PortEventType type, int16_t hours) {
-        game_state.port_event[port] = type;
-        game_state.port_event_hours[port] = hours;
-    }
-
-    // A seed whose first generator values satisfy the test, so rolls are reproducible.
-    static uint16_t seed_where(const std::function<bool(int16_t)>& first_value_ok) {
-        for (uint16_t seed = 1; seed != 0; ++seed) {
-            seed_random(seed);
-            if (first_value_ok(next_random())) {
-                return seed;
-            }
-        }
-        ADD_FAILURE() << "no seed found";
-        return 0;
     }
 };
 
@@ -175,7 +159,7 @@ TEST_F(StandingTest, EventNamesAndTexts) {
 }
 
 TEST_F(StandingTest, RollStartsALoggedEventFromThreeDraws) {
-    uint16_t seed = seed_where([](int16_t r) { return r % 100 < 20; });
+    const uint16_t seed = seed_so_that([] { return next_random() % 100 < 20; });
     seed_random(seed);
     next_random();
     auto type = static_cast<PortEventType>(next_random() % 8 + 1);
@@ -194,7 +178,7 @@ TEST_F(StandingTest, RollStartsALoggedEventFromThreeDraws) {
 
 TEST_F(StandingTest, RollMissesWithOneDrawAndNeverStacks) {
     // NORMAL chance is 20: a first value of 20 modulo 100 or more starts nothing.
-    uint16_t seed = seed_where([](int16_t r) { return r % 100 >= 20; });
+    const uint16_t seed = seed_so_that([] { return next_random() % 100 >= 20; });
     seed_random(seed);
     next_random();
     int16_t second = next_random();
@@ -217,7 +201,7 @@ TEST_F(StandingTest, RollMissesWithOneDrawAndNeverStacks) {
 
 TEST_F(StandingTest, RollUsesTheDifficultyChance) {
     // A first value of 22 modulo 100 starts an event on HARD (25) but not on NORMAL (20).
-    uint16_t seed = seed_where([](int16_t r) { return r % 100 == 22; });
+    const uint16_t seed = seed_so_that([] { return next_random() % 100 == 22; });
     seed_random(seed);
     EXPECT_EQ(roll_port_event(PORT_VENICE), 0);
     game_state.difficulty = DIFFICULTY_HARD;

@@ -26,13 +26,17 @@ std::string run_and_read(const std::string& command) {
 
 } // namespace
 
-TmuxSession::TmuxSession(const std::string& program, const fs::path& directory) {
+TmuxSession::TmuxSession(const std::string& program, const fs::path& directory,
+                         const std::vector<std::pair<std::string, std::string>>& environment) {
     char pattern[] = "/tmp/velmaro-tmux-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::ofstream script(dir_ / "run.sh");
     script << "#!/bin/bash\n"
-           << "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color\n"
-           << "cd '" << directory.string() << "'\n"
+           << "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color\n";
+    for (const auto& [name, value] : environment) {
+        script << "export " << name << "='" << value << "'\n";
+    }
+    script << "cd '" << directory.string() << "'\n"
            << "'" << program << "'\n"
            << "echo \"EXIT=$?\"\n"
            << "sleep 60\n";

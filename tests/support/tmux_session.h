@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TmuxSession {
   public:
-    // Starts `program` with `directory` as its current directory. After the program ends the
-    // pane shows "EXIT=<code>".
-    TmuxSession(const std::string& program, const std::filesystem::path& directory);
+    // Starts `program` with `directory` as its current directory and the environment variables
+    // given added. After the program ends the pane shows "EXIT=<code>".
+    TmuxSession(const std::string& program, const std::filesystem::path& directory,
+                const std::vector<std::pair<std::string, std::string>>& environment = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
