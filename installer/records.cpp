@@ -187,7 +187,7 @@ Step make_directories(Installation& state, FileServices& files, const char* path
             continue;
         if (at_end && !whole)
             break;
-        if (i == 0 || path[i - 1] == ':')
+        if (!at_end && (i == 0 || path[i - 1] == ':'))
             continue;
         if (at_end && length == 3 && path[1] == ':' && path[2] == '\\')
             break; // a drive root exists already

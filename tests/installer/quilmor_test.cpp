@@ -326,6 +326,7 @@ TEST_F(Quilmor, DosErrorsShowTheirCode) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\FULL", "001Dh"},
         {"C:\\PLAIN\\SUB", "0003h"},
+        {"\\/", "0003h"}, // only slashes: an empty name, which no directory has
     };
     for (const auto& [destination, code] : cases) {
         pc::Headless run;
@@ -343,6 +344,7 @@ TEST_F(Quilmor, DosErrorsShowTheirCode) {
         EXPECT_FALSE(run.resume());
         EXPECT_EQ(run.exit_code(), 1);
     }
+    EXPECT_FALSE(fs::exists(floppy / "X.DAT")); // never the disk's own directory
 }
 
 } // namespace
