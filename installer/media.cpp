@@ -116,6 +116,12 @@ Step read_item(Installation& state, FileServices& files, InstallView& view, void
             break;
         if (available != 0)
             return Step::Damaged; // items never straddle two disks
+        // The gathered chunks go out before another disk is asked for: a full hard disk stops
+        // the installation here, not after the user has changed disks.
+        if (const uint16_t error = flush_destination(state, files); error != 0) {
+            state.last_error = error;
+            return Step::DosError;
+        }
         close_handle(files, state.archive);
         if (state.disk >= state.disk_count)
             return Step::Damaged;

@@ -103,6 +103,14 @@ Step flush(Installation& state, FileServices& files) {
     return Step::DosError;
 }
 
+// A stop inside a file: the chunks still gathered count as written before it, so an error in
+// writing them is the reason shown, as it would have been chunk by chunk.
+Step stop_in_file(Installation& state, FileServices& files, Step step) {
+    if ((step == Step::Damaged || step == Step::DosError) && flush(state, files) != Step::Ok)
+        return Step::DosError;
+    return step;
+}
+
 Step write_chunk(Installation& state, FileServices& files, InstallView& view) {
     if (state.destination_file == NO_HANDLE)
         return Step::Damaged;
@@ -187,7 +195,7 @@ Step make_directories(Installation& state, FileServices& files, const char* path
             continue;
         if (at_end && !whole)
             break;
-        if (i == 0 || path[i - 1] == ':')
+        if (!at_end && (i == 0 || path[i - 1] == ':'))
             continue;
         if (at_end && length == 3 && path[1] == ':' && path[2] == '\\')
             break; // a drive root exists already
@@ -216,7 +224,7 @@ Step run_record_loop(Installation& state, FileServices& files, InstallView& view
         uint8_t tag = 0;
         Step step = read_item(state, files, view, &tag, 1);
         if (step != Step::Ok)
-            return step;
+            return stop_in_file(state, files, step);
         switch (tag) {
         case TAG_FILE_BEGIN:
             step = begin_file(state, files, view);
@@ -229,16 +237,16 @@ Step run_record_loop(Installation& state, FileServices& files, InstallView& view
             break;
         case TAG_END:
             if (state.destination_file != NO_HANDLE)
-                return Step::Damaged;
+                return stop_in_file(state, files, Step::Damaged);
             files.close(state.archive);
             state.archive = NO_HANDLE;
             view.show(Shown::ArchiveEnded, state);
             return Step::Complete;
         default: // header records out of place, or no tag at all
-            return Step::Damaged;
+            return stop_in_file(state, files, Step::Damaged);
         }
         if (step != Step::Ok)
-            return step;
+            return stop_in_file(state, files, step);
     }
 }
 

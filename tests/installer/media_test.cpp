@@ -342,6 +342,38 @@ TEST(InstallerMedia, SystemErrorsStopWithTheirCode) {
     EXPECT_EQ(no_dirs.state.last_error, 3);
 }
 
+TEST(InstallerMedia, AFailedWriteStopsBeforeWhatFollowsItsChunk) {
+    const Bytes first = pattern(4096);
+    struct Case {
+        const char* what;
+        std::function<void(SetBuilder&)> rest;
+        bool next_disk; // the rest goes on a second disk
+    };
+    const Case cases[] = {
+        {"damage after the chunk", [](SetBuilder& s) { s.chunk_length(0); }, false},
+        {"an unknown tag", [](SetBuilder& s) { s.tag(0x13); }, false},
+        {"the archive's end inside the file", [](SetBuilder& s) { s.end(); }, false},
+        {"the stream ending on the last disk", [](SetBuilder&) {}, false},
+        {"the next disk needed", [&](SetBuilder& s) { s.chunk(first).tag(TAG_FILE_END).end(); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SetBuilder set;
+        set.header().begin("A.DAT", 8192).chunk(first);
+        const size_t cut = set.size();
+        c.rest(set);
+        Session run(set.disks(c.next_disk ? std::vector<size_t>{cut} : std::vector<size_t>{}));
+        run.files.write_room = 100; // the hard disk fills up during the first chunk
+        run.view.answer = [](uint8_t disk, int) { return disk == 1; }; // ESC for disk 2
+        EXPECT_EQ(run.install(), Step::DosError) << c.what;
+        EXPECT_EQ(run.state.last_error, ERROR_SHORT_WRITE) << c.what;
+        EXPECT_EQ(run.view.prompts, std::vector<uint8_t>{1}) << c.what;
+        EXPECT_EQ(run.files.installed["C:\\GAMES\\A.DAT"],
+                  Bytes(first.begin(), first.begin() + 100))
+            << c.what;
+    }
+}
+
 TEST(InstallerMedia, TrimmingTheDestination) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\GAMES\\", "C:\\GAMES"},

@@ -326,6 +326,7 @@ TEST_F(Quilmor, DosErrorsShowTheirCode) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\FULL", "001Dh"},
         {"C:\\PLAIN\\SUB", "0003h"},
+        {"\\/", "0003h"}, // only slashes: an empty name, which no directory has
     };
     for (const auto& [destination, code] : cases) {
         pc::Headless run;
@@ -343,6 +344,94 @@ TEST_F(Quilmor, DosErrorsShowTheirCode) {
         EXPECT_FALSE(run.resume());
         EXPECT_EQ(run.exit_code(), 1);
     }
+    EXPECT_FALSE(fs::exists(floppy / "X.DAT")); // never the disk's own directory
+}
+
+// The text screen as it stood at given moments of the copying.
+class SnapshotView final : public ScreenView {
+  public:
+    struct Screen {
+        std::vector<uint8_t> cells;
+        std::string at(int row, int column, size_t length) const {
+            std::string text;
+            for (size_t i = 0; i < length; ++i)
+                text += static_cast<char>(cells[(row * 80 + column + i) * 2]);
+            return text;
+        }
+        uint8_t attribute(int row, int column) const { return cells[(row * 80 + column) * 2 + 1]; }
+    };
+    std::map<Shown, Screen> first;
+
+    void show(Shown what, const Installation& state) override {
+        ScreenView::show(what, state);
+        if (!first.count(what) && (state.copying || what == Shown::ArchiveEnded)) {
+            const uint8_t* text = pc::host_pointer(pc::FarPtr{pc::TEXT_SEGMENT, 0}, 4000);
+            first[what].cells.assign(text, text + 4000);
+        }
+    }
+};
+
+TEST_F(Quilmor, CopyingScreenShowsFieldsBarsAndStatus) {
+    SetBuilder set;
+    set.header().file("DATA\\FIRST.DAT", pattern(5000)).file("/LAST.DAT", pattern(10, 2));
+    const size_t cut = set.size();
+    set.end();
+    const auto disks = set.disks({cut});
+    insert(disks[0]);
+    DosFileServices files;
+    SnapshotView view;
+    h.key(pc::KEY_ENTER).keys("C:\\GAMES").key(pc::KEY_ENTER).key(pc::KEY_ENTER);
+    h.start([&]() -> int { run_installer(files, view); });
+    insert(disks[1]);
+    h.key(pc::KEY_ENTER).resume();
+    ASSERT_EQ(at(5, 28, 21), "INSTALLATION COMPLETE");
+
+    auto bar = [](const SnapshotView::Screen& screen, int row) { return screen.at(row, 18, 42); };
+    const std::string empty_bar = "[" + std::string(40, '\xB0') + "]";
+    const std::string full_bar = "[" + std::string(40, '\xDB') + "]";
+
+    // The first file just created: labels, the disk and file fields, an empty file bar.
+    const auto& created = view.first.at(Shown::CreatingFile);
+    EXPECT_EQ(created.at(5, 31, 16), "INSTALLING FILES");
+    EXPECT_EQ(created.attribute(5, 31), 0x1E);
+    EXPECT_EQ(created.at(7, 7, 22), "Destination:  C:\\GAMES");
+    EXPECT_EQ(created.attribute(7, 7), 0x17);
+    EXPECT_EQ(created.attribute(7, 21), 0x1E);
+    EXPECT_EQ(created.at(10, 7, 26), "Installation disk: 1  of 2");
+    EXPECT_EQ(created.attribute(10, 26), 0x1E);
+    EXPECT_EQ(created.attribute(10, 29), 0x17);
+    EXPECT_EQ(created.attribute(10, 32), 0x1E);
+    EXPECT_EQ(created.at(11, 7, 12), "File number:");
+    EXPECT_EQ(created.at(13, 7, 13), "Current file:");
+    EXPECT_EQ(created.at(15, 18, 21), "Current file progress");
+    EXPECT_EQ(bar(created, 16), empty_bar);
+    EXPECT_EQ(created.at(19, 18, 27), "Total installation progress");
+    EXPECT_EQ(created.at(22, 7, 37), "Status:  Creating destination file...");
+    EXPECT_EQ(created.attribute(22, 16), 0x1F);
+
+    const auto& started = view.first.at(Shown::FileCreated);
+    EXPECT_EQ(started.at(11, 26, 2), "1 ");
+    EXPECT_EQ(started.attribute(11, 26), 0x1E);
+    EXPECT_EQ(started.at(13, 21, 15), "DATA\\FIRST.DAT ");
+    EXPECT_EQ(started.attribute(13, 21), 0x1F);
+    EXPECT_EQ(started.at(22, 16, 30), "Writing installation data...  ");
+    EXPECT_EQ(started.attribute(16, 18), 0x1F);
+    EXPECT_EQ(started.attribute(16, 19), 0x1E);
+    EXPECT_EQ(started.attribute(16, 59), 0x1F);
+
+    // Disk 1 used up: half the total bar, the status asks for the next disk.
+    const auto& waiting = view.first.at(Shown::WaitingForDisk);
+    EXPECT_EQ(waiting.at(22, 16, 38), "Waiting for next installation disk... ");
+    EXPECT_EQ(bar(waiting, 20), "[" + std::string(20, '\xDB') + std::string(20, '\xB0') + "]");
+
+    // The end: both bars full, the stored name (not made relative) and the count.
+    const auto& ended = view.first.at(Shown::ArchiveEnded);
+    EXPECT_EQ(ended.at(10, 26, 7), "2  of 2");
+    EXPECT_EQ(ended.at(11, 26, 2), "2 ");
+    EXPECT_EQ(ended.at(13, 21, 15), "/LAST.DAT      ");
+    EXPECT_EQ(bar(ended, 16), full_bar);
+    EXPECT_EQ(bar(ended, 20), full_bar);
+    EXPECT_EQ(ended.at(22, 16, 30), "Installation completed.       ");
 }
 
 } // namespace
