@@ -156,14 +156,6 @@ void run_list(const RecordList& list) {
 
 } // namespace
 
-void draw_logbook_screen(int16_t hot) {
-    draw_list(LOGBOOK, hot);
-}
-
-void draw_ledger_screen(int16_t hot) {
-    draw_list(LEDGER, hot);
-}
-
 void run_logbook_screen() {
     run_list(LOGBOOK);
 }

@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// The list over the cabin with button `hot` highlighted (-1 none).
-void draw_logbook_screen(int16_t hot);
-void draw_ledger_screen(int16_t hot);
 // Each runs until BACK, Esc or B.
 void run_logbook_screen();
 void run_ledger_screen();

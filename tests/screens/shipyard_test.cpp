@@ -153,8 +153,14 @@ TEST_F(ShipyardScreenTest, SpriteOfTheWrongSizeCountsAsMissing) {
                                std::filesystem::copy_options::overwrite_existing);
     open(run_shipyard_screen, [] { shipyard_cursor = 0; });
     EXPECT_TRUE(shows_no_sprite());
+    std::filesystem::copy_file(dir_ / "COG.SPR", dir_ / "SBOAT.SPR",
+                               std::filesystem::copy_options::overwrite_existing);
+    hover(PREV_X, BUTTON_Y);
+    EXPECT_TRUE(shows_no_sprite()) << "a failed type is not tried again while it stays shown";
     press(pc::KEY_RIGHT);
     EXPECT_TRUE(shows_sprite()) << "the FELUCCA's own sprite";
+    press(pc::KEY_LEFT);
+    EXPECT_TRUE(shows_sprite()) << "shown again, the SMALL BOAT is loaded afresh";
 }
 
 TEST_F(ShipyardScreenTest, SpriteIsKeptBetweenVisitsUntilAnotherShipIsShown) {
