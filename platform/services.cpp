@@ -184,6 +184,7 @@ const char* dos_getenv(const char* name) {
 
 void dos_buffered_input(uint8_t* buffer) {
     Devices& d = machine();
+    // The echo belongs to the screen only: it is not program output for the host to keep.
     if (!buffer || buffer[0] == 0)
         return;
     const uint8_t room = static_cast<uint8_t>(buffer[0] - 1); // characters before the CR
@@ -195,7 +196,7 @@ void dos_buffered_input(uint8_t* buffer) {
         if (ascii == ASCII_BACKSPACE) {
             if (count > 0) {
                 --count;
-                d.write_stdout("\b \b");
+                d.video.write_tty("\b \b");
             }
         } else if (ascii == ASCII_ESC) {
             if (count == 0 && room > 0) {
@@ -205,16 +206,16 @@ void dos_buffered_input(uint8_t* buffer) {
             }
             // Esc on a typed line wipes it and editing starts over.
             for (; count > 0; --count)
-                d.write_stdout("\b \b");
+                d.video.write_tty("\b \b");
         } else if (ascii >= 32 && count < room) {
             buffer[2 + count++] = ascii;
             const char echo = static_cast<char>(ascii);
-            d.write_stdout(std::string_view(&echo, 1));
+            d.video.write_tty(std::string_view(&echo, 1));
         }
     }
     buffer[1] = count;
     buffer[2 + count] = ASCII_ENTER;
-    d.write_stdout("\r");
+    d.video.write_tty("\r");
 }
 
 void dos_write_stdout(const char* text) {
