@@ -4,6 +4,7 @@
 #include "platform/headless.h"
 #include "platform/opl_synth.h"
 #include "platform/pc.h"
+#include "tests/support/guest_io.h"
 
 #include <cstdio>
 #include <ctime>
@@ -55,14 +56,7 @@ std::vector<std::pair<uint8_t, uint8_t>> row_writes(int row) {
     return writes;
 }
 
-void opl_write(uint8_t reg, uint8_t value) {
-    outb(0x388, reg);
-    for (int i = 0; i < 6; ++i)
-        inb(0x388);
-    outb(0x389, value);
-    for (int i = 0; i < 35; ++i)
-        inb(0x388);
-}
+using guest::opl_write;
 
 volatile int effect_done = 0;
 void effect_handler() {

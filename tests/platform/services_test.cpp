@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +81,7 @@ TEST(Keyboard, BiosBufferKeepsFifteenKeys) {
 
 // ---- Mouse --------------------------------------------------------------------------------
 
-pc::MouseRegs mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
-    pc::MouseRegs r;
-    r.ax = ax;
-    r.cx = cx;
-    r.dx = dx;
-    pc::mouse_interrupt(r);
-    return r;
-}
+using guest::mouse_call;
 
 TEST(Mouse, ResetAnswersOnlyWhenAMouseIsConfigured) {
     pc::HardwareConfig none;
