@@ -5,7 +5,6 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
-#include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,7 @@ TEST(Keyboard, BiosBufferKeepsFifteenKeys) {
 
 // ---- Mouse --------------------------------------------------------------------------------
 
-using guest::mouse_call;
+using pc::mouse_call;
 
 TEST(Mouse, ResetAnswersOnlyWhenAMouseIsConfigured) {
     pc::HardwareConfig none;

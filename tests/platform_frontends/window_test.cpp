@@ -258,7 +258,7 @@ void push_button(Uint32 type, int x, int y, Uint8 button) {
     SDL_PushEvent(&event);
 }
 
-using guest::mouse_call;
+using pc::mouse_call;
 
 int check_input() {
     pc::bios_set_video_mode(0x13);

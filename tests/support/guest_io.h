@@ -1,5 +1,5 @@
-// Device and driver calls made the way a program on the machine makes them, for tests and
-// benchmarks that drive the machine from inside (within Headless::run and the like).
+// Device calls made the way a program on the machine makes them, for tests and benchmarks
+// that drive the machine from inside (within Headless::run and the like).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +19,6 @@ inline void opl_write(uint8_t reg, uint8_t value) {
     for (int i = 0; i < 35; ++i) {
         pc::inb(0x388);
     }
-}
-
-// A mouse driver call (interrupt 33h); answers the registers as the driver leaves them.
-inline pc::MouseRegs mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
-    pc::MouseRegs regs;
-    regs.ax = ax;
-    regs.cx = cx;
-    regs.dx = dx;
-    pc::mouse_interrupt(regs);
-    return regs;
 }
 
 } // namespace guest
