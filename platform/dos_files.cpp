@@ -31,6 +31,12 @@ constexpr uint16_t FIRST_FILE = 5;  // 0..4: standard input, output, error, aux,
 constexpr uint16_t STDOUT_HANDLE = 1, STDERR_HANDLE = 2;
 constexpr uint16_t DOS_INVALID_FUNCTION = 1;
 
+// A handle with no file behind it: the standard devices take reads, commits and closes as
+// done; any other handle is invalid.
+uint16_t without_file(uint16_t handle) {
+    return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
+}
+
 bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
@@ -243,7 +249,7 @@ uint16_t DosFiles::read(uint16_t handle, void* buffer, uint16_t count, uint16_t&
     done = 0;
     OpenFile* f = file(handle);
     if (!f)
-        return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
+        return without_file(handle);
     if (f->access == DOS_WRITE)
         return DOS_ACCESS_DENIED;
     if (count > 0 && !buffer)
@@ -317,7 +323,7 @@ uint16_t DosFiles::seek(uint16_t handle, int32_t offset, uint8_t whence, uint32_
 uint16_t DosFiles::commit(uint16_t handle) {
     OpenFile* f = file(handle);
     if (!f)
-        return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
+        return without_file(handle);
     ::fsync(f->fd);
     return DOS_OK;
 }
@@ -325,7 +331,7 @@ uint16_t DosFiles::commit(uint16_t handle) {
 uint16_t DosFiles::close(uint16_t handle) {
     OpenFile* f = file(handle);
     if (!f)
-        return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
+        return without_file(handle);
     ::close(f->fd);
     *f = {};
     return DOS_OK;

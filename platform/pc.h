@@ -81,6 +81,8 @@ struct MouseRegs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 void mouse_interrupt(MouseRegs& regs);
+// The same call with AX, CX and DX given (BX 0); answers the registers as the driver left them.
+MouseRegs mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0);
 
 // ---- DOS ------------------------------------------------------------------------------------
 

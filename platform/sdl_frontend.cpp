@@ -117,6 +117,24 @@ char32_t next_code_point(const unsigned char*& s) {
     return code;
 }
 
+// Makes `texture` a width x height texture of the access kind, keeping the one there when its
+// size fits; false when SDL cannot make it (texture is then null).
+bool fit_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,
+                 SDL_ScaleMode scale_mode) {
+    int have_width = 0, have_height = 0;
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &have_width, &have_height);
+    if (texture && have_width == width && have_height == height)
+        return true;
+    if (texture)
+        SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!texture)
+        return false;
+    SDL_SetTextureScaleMode(texture, scale_mode);
+    return true;
+}
+
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
     static_cast<Machine*>(user)->pull_audio(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
@@ -208,16 +226,12 @@ void SdlFrontend::present(const ScreenView& screen) {
     remember(screen);
 
     int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
-    if (!frame_ || width != frame_width_ || height != frame_height_) {
-        if (frame_)
-            SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   width, height);
-        if (!frame_) {
-            shown_.clear(); // try again with the next frame
-            return;
-        }
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    if (!fit_texture(renderer_, frame_, SDL_TEXTUREACCESS_STREAMING, width, height,
+                     SDL_ScaleModeNearest)) {
+        shown_.clear(); // try again with the next frame
+        return;
+    }
+    if (width != frame_width_ || height != frame_height_) {
         frame_width_ = width;
         frame_height_ = height;
         pixels_.assign(static_cast<size_t>(width) * height, 0);
@@ -253,19 +267,10 @@ void SdlFrontend::draw() {
         return;
     }
     int scaled_width = frame_width_ * scale_x, scaled_height = frame_height_ * scale_y;
-    int have_width = 0, have_height = 0;
-    if (scaled_)
-        SDL_QueryTexture(scaled_, nullptr, nullptr, &have_width, &have_height);
-    if (!scaled_ || have_width != scaled_width || have_height != scaled_height) {
-        if (scaled_)
-            SDL_DestroyTexture(scaled_);
-        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    scaled_width, scaled_height);
-        if (!scaled_) {
-            SDL_RenderCopy(renderer_, frame_, nullptr, &target);
-            return;
-        }
-        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    if (!fit_texture(renderer_, scaled_, SDL_TEXTUREACCESS_TARGET, scaled_width, scaled_height,
+                     SDL_ScaleModeLinear)) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, &target);
+        return;
     }
     SDL_SetRenderTarget(renderer_, scaled_);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);

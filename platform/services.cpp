@@ -134,6 +134,15 @@ void mouse_interrupt(MouseRegs& regs) {
     }
 }
 
+MouseRegs mouse_call(uint16_t ax, uint16_t cx, uint16_t dx) {
+    MouseRegs regs;
+    regs.ax = ax;
+    regs.cx = cx;
+    regs.dx = dx;
+    mouse_interrupt(regs);
+    return regs;
+}
+
 uint16_t dos_open(const char* name, DosAccess access, uint16_t& handle) {
     return machine().files.open(name, access, handle);
 }

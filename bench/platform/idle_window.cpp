@@ -1,6 +1,7 @@
 // CPU used by the process while a program waits for a key in the game's window on a virtual
 // display: the program polls "is a key waiting" in a tight loop for ten seconds, as the game
 // does on its menus. Printed as a share of one core; the budget is 2 %, the aim under 1 %.
+#include "bench/support/cpu_time.h"
 #include "platform/machine.h"
 #include "platform/sdl_frontend.h"
 #include "tests/platform_frontends/virtual_display.h"
@@ -9,19 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr auto polling_time = std::chrono::seconds(10);
 double cpu_share = 0;
-
-double cpu_seconds() {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 int wait_for_key() {
     pc::bios_set_video_mode(0x13);

@@ -1,12 +1,13 @@
 // CPU time to synthesise one minute of OPL2 music together with Sound Blaster effects, as a
 // multiple of real time: the whole machine (register writes rendered at their moment, DMA
 // playback mixed in), then each OPL core of libadplug alone on the same music.
+#include "bench/support/cpu_time.h"
 #include "platform/headless.h"
 #include "platform/opl_synth.h"
 #include "platform/pc.h"
+#include "tests/support/guest_io.h"
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -15,12 +16,6 @@ using namespace pc;
 
 constexpr int RATE_HZ = 44100;
 constexpr int SECONDS = 60;
-
-double cpu_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // Three voices changing notes every 275 ms, like the game's songs: (register, value) pairs.
 std::vector<std::pair<uint8_t, uint8_t>> patch_writes() {
@@ -55,14 +50,7 @@ std::vector<std::pair<uint8_t, uint8_t>> row_writes(int row) {
     return writes;
 }
 
-void opl_write(uint8_t reg, uint8_t value) {
-    outb(0x388, reg);
-    for (int i = 0; i < 6; ++i)
-        inb(0x388);
-    outb(0x389, value);
-    for (int i = 0; i < 35; ++i)
-        inb(0x388);
-}
+using guest::opl_write;
 
 volatile int effect_done = 0;
 void effect_handler() {

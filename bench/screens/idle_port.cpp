@@ -2,7 +2,6 @@
 // display, with the main song playing and nobody touching mouse or keyboard, for ten seconds.
 // Printed as a share of one core; the budget is 2 %.
 #include <pthread.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/support/cpu_time.h"
 #include "common/config.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
@@ -34,31 +34,18 @@ constexpr auto MEASURED_TIME = std::chrono::seconds(10);
 std::atomic<double> cpu_share{-1};
 std::atomic<double> program_share{-1};
 
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double thread_cpu_seconds(clockid_t thread_clock) {
-    timespec spent{};
-    clock_gettime(thread_clock, &spent);
-    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
-}
-
 // Measures from beside the game, then closes the window, which ends the program. The game's
 // own thread is measured apart from the rest, which is mostly the audio thread's synthesis.
 void measure_then_quit(pc::Machine* machine, clockid_t program_clock) {
     std::this_thread::sleep_for(SETTLE_TIME);
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = cpu_seconds();
-    const double program_start = thread_cpu_seconds(program_clock);
+    const double program_start = cpu_seconds(program_clock);
     std::this_thread::sleep_for(MEASURED_TIME);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_share = (cpu_seconds() - cpu_start) / wall;
-    program_share = (thread_cpu_seconds(program_clock) - program_start) / wall;
+    program_share = (cpu_seconds(program_clock) - program_start) / wall;
     machine->request_quit();
 }
 

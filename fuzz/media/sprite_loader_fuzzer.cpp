@@ -3,33 +3,12 @@
 // loaded stays on the screen and inside the pixel block.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "fuzz/media/fuzz_scratch.h"
 #include "game/media/sprite.h"
 #include "platform/headless.h"
 
 namespace {
-
-// The machine reads files from the current directory: the fuzzer gets one of its own, removed
-// when it ends. (So give libFuzzer its corpus directory as an absolute path.)
-struct ScratchDirectory {
-    std::filesystem::path path;
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmaro-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-            std::filesystem::current_path(path);
-        }
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 int16_t x, y, scale, frame;
 
@@ -53,19 +32,14 @@ int load_and_draw() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchDirectory scratch;
+    static const FuzzScratchDirectory scratch;
     static pc::Headless harness;
     Sprite probe;
     sprite_reset(&probe);
     if (!sprite_read_header(data, size, &probe)) {
         return 0;
     }
-    {
-        // A fresh file each time: truncating one in place makes the file system flush it.
-        std::filesystem::remove("CURSOR.SPR");
-        std::ofstream file("CURSOR.SPR", std::ios::binary);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    write_fuzz_input("CURSOR.SPR", data, size);
     x = static_cast<int16_t>(data[9] * 2 - 200);
     y = static_cast<int16_t>(data[10] * 2 - 200);
     scale = static_cast<int16_t>(data[11] % 12 - 2);

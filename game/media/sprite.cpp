@@ -327,41 +327,26 @@ void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t fram
 // ---- Mouse ----------------------------------------------------------------------------------
 
 int16_t mouse_reset() {
-    pc::MouseRegs regs;
-    regs.ax = 0;
-    pc::mouse_interrupt(regs);
-    return regs.ax != 0 ? 1 : 0;
+    return pc::mouse_call(0).ax != 0 ? 1 : 0;
 }
 
 void mouse_hide() {
     if (!mouse_present) {
         return;
     }
-    pc::MouseRegs regs;
-    regs.ax = 2;
-    pc::mouse_interrupt(regs);
+    pc::mouse_call(2);
 }
 
 void mouse_set_range() {
     if (!mouse_present) {
         return;
     }
-    pc::MouseRegs horizontal;
-    horizontal.ax = 7;
-    horizontal.cx = 0;
-    horizontal.dx = SCREEN_WIDTH - 1;
-    pc::mouse_interrupt(horizontal);
-    pc::MouseRegs vertical;
-    vertical.ax = 8;
-    vertical.cx = 0;
-    vertical.dx = SCREEN_HEIGHT - 1;
-    pc::mouse_interrupt(vertical);
+    pc::mouse_call(7, 0, SCREEN_WIDTH - 1);
+    pc::mouse_call(8, 0, SCREEN_HEIGHT - 1);
 }
 
 void mouse_read(int16_t& x, int16_t& y, int16_t& buttons) {
-    pc::MouseRegs regs;
-    regs.ax = 3;
-    pc::mouse_interrupt(regs);
+    const pc::MouseRegs regs = pc::mouse_call(3);
     buttons = static_cast<int16_t>(regs.bx);
     x = static_cast<int16_t>(regs.cx);
     y = static_cast<int16_t>(regs.dx);

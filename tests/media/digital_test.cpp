@@ -48,9 +48,6 @@ class DigitalTest : public MediaTest {
   protected:
     void SetUp() override {
         MediaTest::SetUp();
-        sound_enabled = 1;
-        digital_ready = 0;
-        digital_present = 0;
         blaster_reset(&game_card);
     }
 

@@ -10,6 +10,7 @@
 #include "game/media/sprite.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/media/media_machine.h"
+#include "tests/support/media_flags.h"
 
 namespace media_test {
 
@@ -62,13 +63,7 @@ inline Bytes three_colour_cursor() {
 // Fresh machine and every media flag as at program start.
 inline void reset_media_state() {
     reset_machine();
-    cursor_loaded = 0;
-    cursor_visible = 0;
-    cursor_x = 0;
-    cursor_y = 0;
-    font_loaded = 0;
-    mouse_present = 0;
-    font_reset(&game_font);
+    reset_media_flags();
 }
 
 class MediaTest : public ScratchDirTest {

@@ -82,9 +82,6 @@ class MusicTest : public MediaTest {
             }
         });
         reset_machine();
-        sound_enabled = 1;
-        music_ready = 0;
-        music_state = 0;
     }
 
     void TearDown() override {

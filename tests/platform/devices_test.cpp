@@ -2,6 +2,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/pic.h"
+#include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,7 @@ TEST(VgaDac, ReadBackThroughTheReadIndex) {
 
 // ---- OPL2 -------------------------------------------------------------------------------------
 
-void opl_write(uint8_t reg, uint8_t value) {
-    outb(0x388, reg);
-    for (int i = 0; i < 6; ++i)
-        inb(0x388);
-    outb(0x389, value);
-    for (int i = 0; i < 35; ++i)
-        inb(0x388);
-}
+using guest::opl_write;
 
 // The timer test the music driver runs.
 int opl_detect() {

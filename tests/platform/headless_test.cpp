@@ -133,9 +133,7 @@ TEST(Headless, AKeyTheProgramNeverReadsDoesNotHangTheTest) {
     h.keys("k");
     const int code = h.run([] {
         for (;;) {
-            pc::MouseRegs r;
-            r.ax = 3;
-            pc::mouse_interrupt(r);
+            pc::mouse_call(3);
         }
         return 0;
     });

@@ -80,14 +80,7 @@ TEST(Keyboard, BiosBufferKeepsFifteenKeys) {
 
 // ---- Mouse --------------------------------------------------------------------------------
 
-pc::MouseRegs mouse_call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
-    pc::MouseRegs r;
-    r.ax = ax;
-    r.cx = cx;
-    r.dx = dx;
-    pc::mouse_interrupt(r);
-    return r;
-}
+using pc::mouse_call;
 
 TEST(Mouse, ResetAnswersOnlyWhenAMouseIsConfigured) {
     pc::HardwareConfig none;

@@ -6,6 +6,7 @@
 #include "platform/sdl_frontend.h"
 #include "platform/text_font.h"
 #include "tests/platform_frontends/virtual_display.h"
+#include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
 
@@ -257,14 +258,7 @@ void push_button(Uint32 type, int x, int y, Uint8 button) {
     SDL_PushEvent(&event);
 }
 
-pc::MouseRegs mouse(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
-    pc::MouseRegs regs;
-    regs.ax = function;
-    regs.cx = cx;
-    regs.dx = dx;
-    pc::mouse_interrupt(regs);
-    return regs;
-}
+using pc::mouse_call;
 
 int check_input() {
     pc::bios_set_video_mode(0x13);
@@ -299,23 +293,23 @@ int check_input() {
     }
     EXPECT_FALSE(pc::bios_key_waiting());
 
-    EXPECT_EQ(mouse(0).ax, 0xFFFF);
-    mouse(7, 0, 319);
-    mouse(8, 0, 199);
+    EXPECT_EQ(mouse_call(0).ax, 0xFFFF);
+    mouse_call(7, 0, 319);
+    mouse_call(8, 0, 199);
     move_pointer(240, 50);
-    pc::MouseRegs state = mouse(3);
+    pc::MouseRegs state = mouse_call(3);
     EXPECT_EQ(state.cx, 240);
     EXPECT_EQ(state.dx, 50);
     EXPECT_EQ(state.bx, 0);
     push_button(SDL_MOUSEBUTTONDOWN, 319, 199, SDL_BUTTON_LEFT);
-    state = mouse(3);
+    state = mouse_call(3);
     EXPECT_EQ(state.cx, 319);
     EXPECT_EQ(state.dx, 199);
     EXPECT_EQ(state.bx, 1);
     push_button(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT);
-    EXPECT_EQ(mouse(3).bx, 3);
+    EXPECT_EQ(mouse_call(3).bx, 3);
     push_button(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_LEFT);
-    state = mouse(3);
+    state = mouse_call(3);
     EXPECT_EQ(state.bx, 2);
     EXPECT_EQ(state.cx, 0);
     EXPECT_EQ(state.dx, 0);
@@ -337,10 +331,7 @@ TEST_F(WindowTest, DeliversKeysAndMouseAsTheBiosAndMouseDriverReportThem) {
 
 // ---- Sound ------------------------------------------------------------------------------------
 
-void opl_write(uint8_t reg, uint8_t value) {
-    pc::outb(0x388, reg);
-    pc::outb(0x389, value);
-}
+using guest::opl_write;
 
 // The chip's timer test: timer 1 started, its flags up a millisecond later.
 int opl_timer_fires() {

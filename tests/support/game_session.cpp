@@ -15,6 +15,7 @@
 #include "game/state/new_voyage.h"
 #include "game/state/startup.h"
 #include "platform/screen_image.h"
+#include "tests/support/media_flags.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ constexpr int PARKED_Y = 199;
 
 // An extended key no screen acts on: it only closes a message box.
 constexpr uint16_t KEY_NOTHING = pc::KEY_F1;
-
-// Program-run flags survive a program the test stopped halfway; every run starts clean.
-void reset_program_flags() {
-    font_loaded = 0;
-    cursor_loaded = 0;
-    cursor_visible = 0;
-    music_ready = 0;
-    music_state = 0;
-    digital_ready = 0;
-    digital_present = 0;
-    mouse_present = 0;
-    sound_enabled = 1;
-}
 
 std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +74,7 @@ void GameSession::SetUp() {
     const std::vector<uint8_t> font_file = read_bytes(dir_ / "MORVELIN.DFT");
     font_reset(&font_);
     ASSERT_TRUE(font_load_bytes(font_file.data(), font_file.size(), "MORVELIN.DFT", &font_));
-    reset_program_flags();
+    reset_media_flags();
 }
 
 void GameSession::TearDown() {
@@ -104,7 +92,7 @@ void GameSession::restart() {
     }
     headless_.reset();
     started_ = false;
-    reset_program_flags();
+    reset_media_flags();
 }
 
 void GameSession::hardware(const pc::HardwareConfig& config) {

@@ -28,19 +28,30 @@ std::string run_and_read(const std::string& command) {
 
 TmuxSession::TmuxSession(const std::string& program, const fs::path& directory,
                          const std::vector<std::pair<std::string, std::string>>& environment) {
+    std::vector<std::string> script = {"export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color"};
+    for (const auto& [name, value] : environment) {
+        script.push_back("export " + name + "='" + value + "'");
+    }
+    script.push_back("cd '" + directory.string() + "'");
+    script.push_back("'" + program + "'");
+    script.push_back("echo \"EXIT=$?\"");
+    script.push_back("sleep 60");
+    start(script);
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& script) {
+    start(script);
+}
+
+void TmuxSession::start(const std::vector<std::string>& script) {
     char pattern[] = "/tmp/velmaro-tmux-XXXXXX";
     dir_ = mkdtemp(pattern);
-    std::ofstream script(dir_ / "run.sh");
-    script << "#!/bin/bash\n"
-           << "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color\n";
-    for (const auto& [name, value] : environment) {
-        script << "export " << name << "='" << value << "'\n";
+    std::ofstream file(dir_ / "run.sh");
+    file << "#!/bin/bash\n";
+    for (const std::string& line : script) {
+        file << line << "\n";
     }
-    script << "cd '" << directory.string() << "'\n"
-           << "'" << program << "'\n"
-           << "echo \"EXIT=$?\"\n"
-           << "sleep 60\n";
-    script.close();
+    file.close();
     fs::permissions(dir_ / "run.sh", fs::perms::owner_all);
     tmux("-f /dev/null new-session -d -s program -x 80 -y 25 '" + (dir_ / "run.sh").string() + "'");
 }
@@ -60,12 +71,16 @@ std::string TmuxSession::tmux(const std::string& arguments) const {
                         " 2>/dev/null");
 }
 
-std::string TmuxSession::screen() const {
-    return tmux("capture-pane -p -t program");
+std::string TmuxSession::screen(bool colours) const {
+    return tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t program");
 }
 
-std::string TmuxSession::line(int row) const {
-    const std::string all = screen();
+std::string TmuxSession::display(const std::string& format) const {
+    return tmux("display-message -p -t program '" + format + "'");
+}
+
+std::string TmuxSession::line(int row, bool colours) const {
+    const std::string all = screen(colours);
     size_t start = 0;
     for (int i = 0; i < row && start != std::string::npos; ++i) {
         start = all.find('\n', start);

@@ -1,0 +1,25 @@
+// The media modules keep their state in module-wide flags, which outlive a program the test
+// stopped halfway; every test program starts from them as the game does.
+#pragma once
+
+#include "common/config.h"
+#include "game/media/digital.h"
+#include "game/media/font.h"
+#include "game/media/music.h"
+#include "game/media/sprite.h"
+
+// Every media flag, the game font and the sound switch as at program start.
+inline void reset_media_flags() {
+    font_loaded = 0;
+    font_reset(&game_font);
+    cursor_loaded = 0;
+    cursor_visible = 0;
+    cursor_x = 0;
+    cursor_y = 0;
+    mouse_present = 0;
+    music_ready = 0;
+    music_state = 0;
+    digital_ready = 0;
+    digital_present = 0;
+    sound_enabled = 1;
+}
