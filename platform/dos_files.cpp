@@ -178,9 +178,17 @@ std::optional<std::string> DosFiles::host_path(const char* name) const {
         }
         from = end + 1;
     }
-    std::string path = base;
+    // Most names exist as spelled up to their last component or two: find the longest such
+    // prefix in one look-up each from the end, so only the rest is matched up to case.
+    std::vector<std::string> prefixes{base};
     for (const std::string& part : parts)
-        path = join(path, part == ".." ? part : match_case(path, part));
+        prefixes.push_back(join(prefixes.back(), part));
+    size_t spelled = parts.size();
+    while (spelled > 0 && !exists(prefixes[spelled]))
+        --spelled;
+    std::string path = prefixes[spelled];
+    for (size_t i = spelled; i < parts.size(); ++i)
+        path = join(path, parts[i] == ".." ? parts[i] : match_case(path, parts[i]));
     if (path.empty())
         path = ".";
     return path;
@@ -188,8 +196,10 @@ std::optional<std::string> DosFiles::host_path(const char* name) const {
 
 // For names that create something: the drive's root directory is made on first use.
 std::optional<std::string> DosFiles::writable_path(const char* name) const {
-    if (name && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-        make_directories(drive_root(name[0]));
+    if (name && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+        if (const std::string root = drive_root(name[0]); !is_directory(root))
+            make_directories(root);
+    }
     return host_path(name);
 }
 
@@ -234,8 +244,7 @@ uint16_t DosFiles::create(const char* name, uint16_t& handle) {
         ++slot;
     if (slot == table_.size())
         return DOS_TOO_MANY_FILES;
-    if (is_directory(*path))
-        return DOS_ACCESS_DENIED;
+    // A directory of that name fails with EISDIR, which is access denied.
     const int fd =
         ::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, creation_mode(*path));
     if (fd < 0)
