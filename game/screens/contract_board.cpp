@@ -133,9 +133,7 @@ ScreenKeyResult contract_board_key(ScreenKey key) {
 
 void draw_contract_board(int16_t hot) {
     draw_port_screen(-1);
-    ui_fill_rect(38, 34, 244, 142, UI_PANEL);
-    ui_frame(38, 34, 244, 142, UI_GOLD);
-    ui_frame(40, 36, 240, 138, UI_TEXT);
+    ui_panel(38, 34, 244, 142);
     ui_text_centred_shadow(38, 282, 44, "CONTRACT BOARD", UI_BRIGHT, UI_SHADOW);
     if (game_state.contract_active != 0) {
         draw_active_contract();

@@ -19,9 +19,7 @@ void draw_load_screen(int16_t) {
     mouse_hide();
     show_picture("MENU.RAW", "MENU.PAL");
     apply_menu_colours();
-    ui_fill_rect(44, 58, 232, 84, UI_PANEL);
-    ui_frame(44, 58, 232, 84, UI_GOLD);
-    ui_frame(46, 60, 228, 80, UI_TEXT);
+    ui_panel(44, 58, 232, 84);
     ui_text_centred_shadow(44, 276, 70, "LOAD GAME", UI_BRIGHT, UI_SHADOW);
     ui_text_shadow(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT, UI_SHADOW);
     ui_fill_rect(62, 106, 190, 16, UI_SHADOW);

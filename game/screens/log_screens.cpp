@@ -76,9 +76,7 @@ void draw_list(const RecordList& list, int16_t hot) {
     cursor_hide();
     mouse_hide();
     draw_cabin_screen(-1);
-    ui_fill_rect(18, 18, 284, 166, UI_PANEL);
-    ui_frame(18, 18, 284, 166, UI_GOLD);
-    ui_frame(20, 20, 280, 162, UI_TEXT);
+    ui_panel(18, 18, 284, 166);
     ui_text_centred_shadow(18, 302, 28, list.title, UI_BRIGHT, UI_SHADOW);
 
     const int16_t pages = page_count(list);

@@ -113,9 +113,7 @@ void draw_credits() {
     mouse_hide();
     show_picture("MENU.RAW", "MENU.PAL");
     apply_menu_colours();
-    ui_fill_rect(28, 34, 264, 172, UI_PANEL);
-    ui_frame(28, 34, 264, 172, UI_GOLD);
-    ui_frame(30, 36, 260, 168, UI_TEXT);
+    ui_panel(28, 34, 264, 172);
     ui_text_centred_shadow(28, 292, 46, "VELMARO", UI_BRIGHT, UI_SHADOW);
     ui_text_centred_shadow(28, 292, 60, "A MEDITERRANEAN TRADING GAME", UI_GOLD, UI_SHADOW);
     ui_text_shadow(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT, UI_SHADOW);

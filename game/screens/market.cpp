@@ -69,9 +69,7 @@ void draw_market_screen(int16_t hot) {
     const int16_t buy = buy_price(g.port, good);
     const int16_t sell = sell_price(g.port, good);
 
-    ui_fill_rect(16, 22, 292, 162, UI_PANEL);
-    ui_frame(16, 22, 292, 162, UI_GOLD);
-    ui_frame(18, 24, 288, 158, UI_TEXT);
+    ui_panel(16, 22, 292, 162);
 
     char text[64];
     std::snprintf(text, sizeof text, "MARKET - %s", port_name(g.port));

@@ -148,9 +148,7 @@ void draw_port_marker(PortId port, int16_t hovered) {
 
 void draw_voyage_panel(int16_t hot) {
     const GameState& g = game_state;
-    ui_fill_rect(6, 112, 154, 64, UI_PANEL);
-    ui_frame(6, 112, 154, 64, UI_GOLD);
-    ui_frame(8, 114, 150, 60, UI_TEXT);
+    ui_panel(6, 112, 154, 64);
 
     char text[48];
     std::snprintf(text, sizeof text, "FROM:%s", port_name(g.port));

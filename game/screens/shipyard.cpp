@@ -147,9 +147,7 @@ void draw_shipyard_screen(int16_t hot) {
     const ShipTypeId type = shown_ship_type();
     const int16_t price = ship_price(type);
 
-    ui_fill_rect(24, 22, 272, 162, UI_PANEL);
-    ui_frame(24, 22, 272, 162, UI_GOLD);
-    ui_frame(26, 24, 268, 158, UI_TEXT);
+    ui_panel(24, 22, 272, 162);
     ui_text_centred_shadow(24, 296, 32, "SHIPYARD", UI_BRIGHT, UI_SHADOW);
 
     draw_sprite_box();

@@ -56,9 +56,7 @@ ScreenKeyResult tavern_key(ScreenKey key) {
 void draw_tavern_screen(int16_t hot) {
     draw_port_screen(-1);
     const GameState& g = game_state;
-    ui_fill_rect(38, 34, 244, 142, UI_PANEL);
-    ui_frame(38, 34, 244, 142, UI_GOLD);
-    ui_frame(40, 36, 240, 138, UI_TEXT);
+    ui_panel(38, 34, 244, 142);
     ui_text_centred_shadow(38, 282, 44, "TAVERN", UI_BRIGHT, UI_SHADOW);
 
     char text[64];

@@ -39,6 +39,9 @@ void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c
 void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour);
 void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour);
 void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour);
+// Filled in the panel colour, framed in gold, with a second frame two pixels inside in the
+// text colour: the box every screen puts its texts on.
+void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height);
 // Both end points included.
 void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 
