@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
@@ -15,10 +13,7 @@ namespace {
 char typed_name[NAME_MAX_CHARS + 1];
 
 void draw_load_screen(int16_t) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
+    draw_menu_backdrop();
     ui_panel(44, 58, 232, 84);
     ui_text_centred_shadow(44, 276, 70, "LOAD GAME", UI_BRIGHT, UI_SHADOW);
     ui_text_shadow(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT, UI_SHADOW);
