@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstring>
-
 #include "game/records/save.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
@@ -20,8 +17,7 @@ void draw_load_screen(int16_t) {
     ui_fill_rect(62, 106, 190, 16, UI_SHADOW);
     ui_frame(62, 106, 190, 16, UI_GOLD);
     char shown[NAME_MAX_CHARS + 2];
-    std::snprintf(shown, sizeof shown, "%s%s", typed_name,
-                  std::strlen(typed_name) < NAME_MAX_CHARS ? "_" : "");
+    name_with_cursor(shown, typed_name, true);
     ui_text_shadow(68, 111, shown, UI_BRIGHT, UI_SHADOW);
     ui_text_shadow(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT, UI_SHADOW);
 }
