@@ -35,10 +35,6 @@ Sprite ship_sprite{};
 int16_t ship_sprite_held = 0;
 ShipTypeId ship_sprite_type = -1;
 
-void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 void draw_sprite_box() {
     ui_fill_rect(42, 58, 76, 76, UI_SHADOW);
     ui_frame(42, 58, 76, 76, UI_GOLD);
@@ -54,30 +50,30 @@ void draw_sprite_box() {
 void draw_catalogue(ShipTypeId type, int16_t price) {
     const ShipType& ship = ship_type_info(type);
     char text[64];
-    panel_text(130, 54, ship.name, UI_BRIGHT);
+    ui_panel_text(130, 54, ship.name, UI_BRIGHT);
     std::snprintf(text, sizeof text, "PRICE: %d", price);
-    panel_text(130, 68, text, UI_TEXT);
+    ui_panel_text(130, 68, text, UI_TEXT);
     std::snprintf(text, sizeof text, "SPEED: %d", ship.speed);
-    panel_text(130, 80, text, UI_TEXT);
+    ui_panel_text(130, 80, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CARGO: %d", ship.cargo);
-    panel_text(130, 92, text, UI_TEXT);
+    ui_panel_text(130, 92, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CREW: %d", ship.crew);
-    panel_text(130, 104, text, UI_TEXT);
-    panel_text(130, 122, ship.description1, UI_TEXT);
-    panel_text(130, 134, ship.description2, UI_TEXT);
+    ui_panel_text(130, 104, text, UI_TEXT);
+    ui_panel_text(130, 122, ship.description1, UI_TEXT);
+    ui_panel_text(130, 134, ship.description2, UI_TEXT);
     std::snprintf(text, sizeof text, "DUCATS: %d", game_state.ducats);
-    panel_text(42, 144, text, UI_TEXT);
+    ui_panel_text(42, 144, text, UI_TEXT);
 }
 
 void draw_condition(ShipTypeId type, int16_t price) {
     const GameState& g = game_state;
     char text[64];
     if (g.has_ship != 1) {
-        panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
+        ui_panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
         return;
     }
     std::snprintf(text, sizeof text, "HULL:%d SAIL:%d", g.hull, g.sails);
-    panel_text(130, 144, text, UI_GOLD);
+    ui_panel_text(130, 144, text, UI_GOLD);
     const int16_t value = trade_in_value();
     if (g.ship_type == type) {
         std::snprintf(text, sizeof text, "VALUE:%d", value);
@@ -89,11 +85,11 @@ void draw_condition(ShipTypeId type, int16_t price) {
             std::snprintf(text, sizeof text, "TRADE:%d", d);
         }
     }
-    panel_text(42, 154, text, UI_GOLD);
+    ui_panel_text(42, 154, text, UI_GOLD);
     std::snprintf(text, sizeof text, "REP H:%d S:%d",
                   repair_cost(static_cast<int16_t>(100 - g.hull), 2),
                   repair_cost(static_cast<int16_t>(100 - g.sails), 1));
-    panel_text(130, 154, text, UI_TEXT);
+    ui_panel_text(130, 154, text, UI_TEXT);
 }
 
 const char* buy_label(ShipTypeId type) {

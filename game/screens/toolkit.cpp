@@ -148,6 +148,10 @@ void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint
     ui_text(x, y, text, colour);
 }
 
+void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
+    ui_text_shadow(x, y, text, colour, UI_SHADOW);
+}
+
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour) {
     const int16_t x = static_cast<int16_t>(left + (right - left + 1 - ui_text_width(text)) / 2);
     ui_text(x, y, text, colour);

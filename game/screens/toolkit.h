@@ -50,6 +50,8 @@ void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 int16_t ui_text_width(const char* text);
 void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow);
+// With the black shadow the texts on panels and screens carry.
+void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 // Centred in left..right counting both ends.
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour);
 // Centred in the distance right - left (one pixel further left than ui_text_centred on odd
