@@ -102,10 +102,10 @@ int16_t hit_contract_board(int16_t x, int16_t y) {
 
 ScreenKeyResult contract_board_key(ScreenKey key) {
     const uint8_t c = key.code;
-    const bool prev = (c == 0 && key.scan == SCAN_LEFT) || c == 'P' || c == 'p';
-    const bool next = (c == 0 && key.scan == SCAN_RIGHT) || c == 'N' || c == 'n';
-    const bool accept = c == KEYCODE_ENTER || c == 'A' || c == 'a';
-    const bool leave = c == KEYCODE_ESC || c == 'B' || c == 'b';
+    const bool prev = is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P');
+    const bool next = is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N');
+    const bool accept = c == KEYCODE_ENTER || is_letter_key(key, 'A');
+    const bool leave = c == KEYCODE_ESC || is_letter_key(key, 'B');
     if (!prev && !next && !accept && !leave) {
         return SCREEN_KEY_IGNORED;
     }

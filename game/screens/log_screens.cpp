@@ -122,17 +122,17 @@ int16_t shown_action(int16_t id) {
 
 ScreenKeyResult shown_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if ((c == 0 && key.scan == SCAN_LEFT) || c == 'P' || c == 'p') {
+    if (is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P')) {
         play_effect(CLICK);
         previous_page(*shown);
         return SCREEN_KEY_STAY;
     }
-    if ((c == 0 && key.scan == SCAN_RIGHT) || c == 'N' || c == 'n') {
+    if (is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N')) {
         play_effect(CLICK);
         next_page(*shown);
         return SCREEN_KEY_STAY;
     }
-    if (c == KEYCODE_ESC || c == 'B' || c == 'b') {
+    if (c == KEYCODE_ESC || is_letter_key(key, 'B')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }

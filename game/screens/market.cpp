@@ -31,10 +31,10 @@ int16_t hit_market_screen(int16_t x, int16_t y) {
 }
 
 ScreenKeyResult market_key(ScreenKey key) {
-    const bool left = key.code == 0 && key.scan == SCAN_LEFT;
-    const bool right = key.code == 0 && key.scan == SCAN_RIGHT;
-    const bool buy = key.code == 'B' || key.code == 'b';
-    const bool sell = key.code == 'S' || key.code == 's';
+    const bool left = is_extended_key(key, SCAN_LEFT);
+    const bool right = is_extended_key(key, SCAN_RIGHT);
+    const bool buy = is_letter_key(key, 'B');
+    const bool sell = is_letter_key(key, 'S');
     const bool leave = key.code == KEYCODE_ESC;
     if (!left && !right && !buy && !sell && !leave) {
         return SCREEN_KEY_IGNORED;

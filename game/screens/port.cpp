@@ -75,7 +75,7 @@ void refuse(const char* title, const char* line) {
 }
 
 ScreenKeyResult port_screen_key(ScreenKey key) {
-    if (key.code == KEYCODE_ESC || key.code == 'M' || key.code == 'm') {
+    if (key.code == KEYCODE_ESC || is_letter_key(key, 'M')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }

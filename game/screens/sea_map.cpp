@@ -94,7 +94,7 @@ int16_t sea_map_action(int16_t port) {
 
 ScreenKeyResult sea_map_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if (c == KEYCODE_ESC || c == 'M' || c == 'm') {
+    if (c == KEYCODE_ESC || is_letter_key(key, 'M')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }

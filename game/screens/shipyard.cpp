@@ -105,12 +105,12 @@ int16_t hit_shipyard_screen(int16_t x, int16_t y) {
 
 ScreenKeyResult shipyard_key(ScreenKey key) {
     const uint8_t c = key.code;
-    const bool prev = c == 0 && key.scan == SCAN_LEFT;
-    const bool next = c == 0 && key.scan == SCAN_RIGHT;
+    const bool prev = is_extended_key(key, SCAN_LEFT);
+    const bool next = is_extended_key(key, SCAN_RIGHT);
     const bool buy = c == KEYCODE_ENTER;
     const bool leave = c == KEYCODE_ESC;
-    const bool hull = c == 'H' || c == 'h';
-    const bool sails = c == 'S' || c == 's';
+    const bool hull = is_letter_key(key, 'H');
+    const bool sails = is_letter_key(key, 'S');
     if (!prev && !next && !buy && !leave && !hull && !sails) {
         return SCREEN_KEY_IGNORED;
     }

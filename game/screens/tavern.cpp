@@ -30,12 +30,12 @@ int16_t hit_tavern_screen(int16_t x, int16_t y) {
 
 ScreenKeyResult tavern_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if (c == KEYCODE_ENTER || c == 'H' || c == 'h') {
+    if (c == KEYCODE_ENTER || is_letter_key(key, 'H')) {
         play_effect(CLICK);
         hire_sailor();
         return SCREEN_KEY_STAY;
     }
-    if (c == 'R' || c == 'r') {
+    if (is_letter_key(key, 'R')) {
         play_effect(CLICK);
         rest_crew();
         return SCREEN_KEY_STAY;
