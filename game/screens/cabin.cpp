@@ -146,11 +146,11 @@ int16_t hit_cabin_screen(int16_t x, int16_t y) {
 
 ScreenKeyResult cabin_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if (c == KEYCODE_ESC || c == 'B' || c == 'b') {
+    if (c == KEYCODE_ESC || is_letter_key(key, 'B')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }
-    if (c == 'S' || c == 's') {
+    if (is_letter_key(key, 'S')) {
         play_effect(CLICK);
         save_and_report();
         return SCREEN_KEY_STAY;

@@ -31,34 +31,30 @@ constexpr int16_t BOARD_BUTTON_COUNT = static_cast<int16_t>(std::size(BOARD_BUTT
 constexpr int16_t TEXT_X = 54;
 constexpr int16_t WARNING_X = 176;
 
-void board_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 void draw_active_contract() {
     const GameState& g = game_state;
     char text[64];
-    board_text(TEXT_X, 60, "ACTIVE CONTRACT", UI_BRIGHT);
+    ui_panel_text(TEXT_X, 60, "ACTIVE CONTRACT", UI_BRIGHT);
     std::snprintf(text, sizeof text, "GOODS: %.19s", g.contract_goods);
-    board_text(TEXT_X, 76, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 76, text, UI_TEXT);
     std::snprintf(text, sizeof text, "FROM: %s", port_name(g.contract_from));
-    board_text(TEXT_X, 90, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 90, text, UI_TEXT);
     std::snprintf(text, sizeof text, "TO: %s", port_name(g.contract_to));
-    board_text(TEXT_X, 104, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 104, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CARGO:%d  REWARD:%d", g.contract_cargo, g.contract_reward);
-    board_text(TEXT_X, 118, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 118, text, UI_TEXT);
     std::snprintf(text, sizeof text, "TIME:%d/%d HOURS", g.contract_hours, g.contract_deadline);
-    board_text(TEXT_X, 132, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 132, text, UI_TEXT);
     if (g.contract_hours > g.contract_deadline) {
-        board_text(TEXT_X, 146, "STATUS: TOO LATE", UI_BRIGHT);
+        ui_panel_text(TEXT_X, 146, "STATUS: TOO LATE", UI_BRIGHT);
     } else {
-        board_text(TEXT_X, 146, "STATUS: ON SCHEDULE", UI_GOLD);
+        ui_panel_text(TEXT_X, 146, "STATUS: ON SCHEDULE", UI_GOLD);
     }
 }
 
 void draw_warning(const char* first, const char* second) {
-    board_text(WARNING_X, 82, first, UI_BRIGHT);
-    board_text(WARNING_X, 96, second, UI_TEXT);
+    ui_panel_text(WARNING_X, 82, first, UI_BRIGHT);
+    ui_panel_text(WARNING_X, 96, second, UI_TEXT);
 }
 
 void draw_offer() {
@@ -66,30 +62,30 @@ void draw_offer() {
     const int16_t count = offers_at(g.port);
     const int16_t row = current_offer();
     if (row == -1 || count <= 0) {
-        board_text(TEXT_X, 78, "NO CONTRACT AVAILABLE", UI_TEXT);
+        ui_panel_text(TEXT_X, 78, "NO CONTRACT AVAILABLE", UI_TEXT);
         return;
     }
     const ContractOffer& offer = contract_offer(row);
     char text[64];
     std::snprintf(text, sizeof text, "OFFER %d/%d AT %s", contract_offer_index + 1, count,
                   port_name(g.port));
-    board_text(TEXT_X, 60, text, UI_GOLD);
+    ui_panel_text(TEXT_X, 60, text, UI_GOLD);
     std::snprintf(text, sizeof text, "REP:%d", standing_of(g.port));
-    board_text(214, 60, text, UI_TEXT);
+    ui_panel_text(214, 60, text, UI_TEXT);
     std::snprintf(text, sizeof text, "DELIVER %s", offer.goods);
-    board_text(TEXT_X, 74, text, UI_BRIGHT);
+    ui_panel_text(TEXT_X, 74, text, UI_BRIGHT);
     std::snprintf(text, sizeof text, "FROM: %s", port_name(offer.from));
-    board_text(TEXT_X, 88, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 88, text, UI_TEXT);
     std::snprintf(text, sizeof text, "TO: %s", port_name(offer.to));
-    board_text(TEXT_X, 102, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 102, text, UI_TEXT);
     // The board shows the route as it is, without the stand-in distance of the formulas.
     std::snprintf(text, sizeof text, "DIST:%d  CARGO:%d", route_distance(offer.from, offer.to),
                   offer.cargo);
-    board_text(TEXT_X, 116, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 116, text, UI_TEXT);
     std::snprintf(text, sizeof text, "REWARD: %d DUCATS", offer_reward(row));
-    board_text(TEXT_X, 130, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 130, text, UI_TEXT);
     std::snprintf(text, sizeof text, "DEADLINE: %d HOURS", offer_deadline(row));
-    board_text(TEXT_X, 144, text, UI_TEXT);
+    ui_panel_text(TEXT_X, 144, text, UI_TEXT);
 
     if (g.crew <= 0) {
         draw_warning("NO CREW", "VISIT TAVERN");
@@ -106,10 +102,10 @@ int16_t hit_contract_board(int16_t x, int16_t y) {
 
 ScreenKeyResult contract_board_key(ScreenKey key) {
     const uint8_t c = key.code;
-    const bool prev = (c == 0 && key.scan == SCAN_LEFT) || c == 'P' || c == 'p';
-    const bool next = (c == 0 && key.scan == SCAN_RIGHT) || c == 'N' || c == 'n';
-    const bool accept = c == KEYCODE_ENTER || c == 'A' || c == 'a';
-    const bool leave = c == KEYCODE_ESC || c == 'B' || c == 'b';
+    const bool prev = is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P');
+    const bool next = is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N');
+    const bool accept = c == KEYCODE_ENTER || is_letter_key(key, 'A');
+    const bool leave = c == KEYCODE_ESC || is_letter_key(key, 'B');
     if (!prev && !next && !accept && !leave) {
         return SCREEN_KEY_IGNORED;
     }
@@ -133,9 +129,7 @@ ScreenKeyResult contract_board_key(ScreenKey key) {
 
 void draw_contract_board(int16_t hot) {
     draw_port_screen(-1);
-    ui_fill_rect(38, 34, 244, 142, UI_PANEL);
-    ui_frame(38, 34, 244, 142, UI_GOLD);
-    ui_frame(40, 36, 240, 138, UI_TEXT);
+    ui_panel(38, 34, 244, 142);
     ui_text_centred_shadow(38, 282, 44, "CONTRACT BOARD", UI_BRIGHT, UI_SHADOW);
     if (game_state.contract_active != 0) {
         draw_active_contract();

@@ -1,8 +1,3 @@
-#include <cstdio>
-#include <cstring>
-
-#include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
@@ -15,20 +10,14 @@ namespace {
 char typed_name[NAME_MAX_CHARS + 1];
 
 void draw_load_screen(int16_t) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
-    ui_fill_rect(44, 58, 232, 84, UI_PANEL);
-    ui_frame(44, 58, 232, 84, UI_GOLD);
-    ui_frame(46, 60, 228, 80, UI_TEXT);
+    draw_menu_backdrop();
+    ui_panel(44, 58, 232, 84);
     ui_text_centred_shadow(44, 276, 70, "LOAD GAME", UI_BRIGHT, UI_SHADOW);
     ui_text_shadow(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT, UI_SHADOW);
     ui_fill_rect(62, 106, 190, 16, UI_SHADOW);
     ui_frame(62, 106, 190, 16, UI_GOLD);
     char shown[NAME_MAX_CHARS + 2];
-    std::snprintf(shown, sizeof shown, "%s%s", typed_name,
-                  std::strlen(typed_name) < NAME_MAX_CHARS ? "_" : "");
+    name_with_cursor(shown, typed_name, true);
     ui_text_shadow(68, 111, shown, UI_BRIGHT, UI_SHADOW);
     ui_text_shadow(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT, UI_SHADOW);
 }

@@ -13,44 +13,34 @@ namespace {
 
 constexpr int16_t ENTRIES_PER_PAGE = 8;
 
-// The two lists differ only in their texts, button ids, entries and page number.
+// The two lists differ only in their texts, entries and page number; they share the buttons.
 struct RecordList {
     const char* title;
     const char* empty_text;
-    Button buttons[3];
     const int16_t* count;
     const char* (*entry)(int16_t n);
     int16_t* page;
 };
 
 enum : int16_t {
-    LOGBOOK_PREV = 801,
-    LOGBOOK_NEXT = 802,
-    LOGBOOK_BACK = 803,
-    LEDGER_PREV = 901,
-    LEDGER_NEXT = 902,
-    LEDGER_BACK = 903,
+    PAGE_PREV = 801,
+    PAGE_NEXT = 802,
+    PAGE_BACK = 803,
 };
 
+constexpr Button PAGE_BUTTONS[] = {
+    {PAGE_PREV, 62, 164, 58, 16, "PREV"},
+    {PAGE_NEXT, 132, 164, 58, 16, "NEXT"},
+    {PAGE_BACK, 202, 164, 58, 16, "BACK"},
+};
+constexpr int16_t PAGE_BUTTON_COUNT = static_cast<int16_t>(std::size(PAGE_BUTTONS));
+
 const RecordList LOGBOOK = {
-    "SHIP'S LOGBOOK",
-    "NO LOGBOOK ENTRIES YET",
-    {{LOGBOOK_PREV, 62, 164, 58, 16, "PREV"},
-     {LOGBOOK_NEXT, 132, 164, 58, 16, "NEXT"},
-     {LOGBOOK_BACK, 202, 164, 58, 16, "BACK"}},
-    &game_state.log_count,
-    logbook_entry,
-    &logbook_page,
+    "SHIP'S LOGBOOK", "NO LOGBOOK ENTRIES YET", &game_state.log_count, logbook_entry, &logbook_page,
 };
 
 const RecordList LEDGER = {
-    "FINANCIAL LEDGER",
-    "NO FINANCE ENTRIES YET",
-    {{LEDGER_PREV, 62, 164, 58, 16, "PREV"},
-     {LEDGER_NEXT, 132, 164, 58, 16, "NEXT"},
-     {LEDGER_BACK, 202, 164, 58, 16, "BACK"}},
-    &game_state.ledger_count,
-    ledger_entry,
+    "FINANCIAL LEDGER", "NO FINANCE ENTRIES YET", &game_state.ledger_count, ledger_entry,
     &ledger_page,
 };
 
@@ -76,9 +66,7 @@ void draw_list(const RecordList& list, int16_t hot) {
     cursor_hide();
     mouse_hide();
     draw_cabin_screen(-1);
-    ui_fill_rect(18, 18, 284, 166, UI_PANEL);
-    ui_frame(18, 18, 284, 166, UI_GOLD);
-    ui_frame(20, 20, 280, 162, UI_TEXT);
+    ui_panel(18, 18, 284, 166);
     ui_text_centred_shadow(18, 302, 28, list.title, UI_BRIGHT, UI_SHADOW);
 
     const int16_t pages = page_count(list);
@@ -104,7 +92,7 @@ void draw_list(const RecordList& list, int16_t hot) {
         }
     }
 
-    for (const Button& b : list.buttons) {
+    for (const Button& b : PAGE_BUTTONS) {
         draw_button(b, b.id == hot);
     }
 }
@@ -114,34 +102,37 @@ void draw_shown(int16_t hot) {
 }
 
 int16_t hit_shown(int16_t x, int16_t y) {
-    return hit_button(shown->buttons, static_cast<int16_t>(std::size(shown->buttons)), x, y);
+    return hit_button(PAGE_BUTTONS, PAGE_BUTTON_COUNT, x, y);
 }
 
-// The buttons stand in the same order in both lists: PREV, NEXT, BACK.
 int16_t shown_action(int16_t id) {
-    if (id == shown->buttons[0].id) {
+    switch (id) {
+    case PAGE_PREV:
         previous_page(*shown);
-    } else if (id == shown->buttons[1].id) {
+        return 0;
+    case PAGE_NEXT:
         next_page(*shown);
-    } else if (id == shown->buttons[2].id) {
+        return 0;
+    case PAGE_BACK:
         return 1;
+    default:
+        return 0;
     }
-    return 0;
 }
 
 ScreenKeyResult shown_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if ((c == 0 && key.scan == SCAN_LEFT) || c == 'P' || c == 'p') {
+    if (is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P')) {
         play_effect(CLICK);
         previous_page(*shown);
         return SCREEN_KEY_STAY;
     }
-    if ((c == 0 && key.scan == SCAN_RIGHT) || c == 'N' || c == 'n') {
+    if (is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N')) {
         play_effect(CLICK);
         next_page(*shown);
         return SCREEN_KEY_STAY;
     }
-    if (c == KEYCODE_ESC || c == 'B' || c == 'b') {
+    if (c == KEYCODE_ESC || is_letter_key(key, 'B')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }

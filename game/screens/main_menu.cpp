@@ -20,35 +20,25 @@ constexpr Button MENU_BUTTONS[] = {
 };
 constexpr int16_t MENU_BUTTON_COUNT = static_cast<int16_t>(std::size(MENU_BUTTONS));
 
-void draw_menu_buttons(int16_t highlighted_index) {
-    for (int16_t i = 0; i < MENU_BUTTON_COUNT; ++i) {
-        draw_menu_button(MENU_BUTTONS[i], i == highlighted_index);
+void draw_menu_buttons(int16_t hot) {
+    for (const Button& b : MENU_BUTTONS) {
+        draw_menu_button(b, b.id == hot);
     }
 }
 
-void draw_main_menu(int16_t highlighted_index) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
-    draw_menu_buttons(highlighted_index);
+void draw_main_menu(int16_t hot) {
+    draw_menu_backdrop();
+    draw_menu_buttons(hot);
 }
 
-void redraw_menu_buttons(int16_t highlighted_index) {
+void redraw_menu_buttons(int16_t hot) {
     cursor_hide();
     mouse_hide();
-    draw_menu_buttons(highlighted_index);
+    draw_menu_buttons(hot);
 }
 
-// The menu answers the table position, not the id.
 int16_t hit_main_menu(int16_t x, int16_t y) {
-    for (int16_t i = 0; i < MENU_BUTTON_COUNT; ++i) {
-        const Button& b = MENU_BUTTONS[i];
-        if (b.x <= x && x < b.x + b.width && b.y <= y && y < b.y + b.height) {
-            return i;
-        }
-    }
-    return -1;
+    return hit_button(MENU_BUTTONS, MENU_BUTTON_COUNT, x, y);
 }
 
 void start_new_game() {
@@ -73,10 +63,6 @@ int16_t menu_action(int16_t id) {
     default:
         return 0;
     }
-}
-
-int16_t main_menu_action(int16_t index) {
-    return menu_action(MENU_BUTTONS[index].id);
 }
 
 ScreenKeyResult main_menu_key(ScreenKey key) {
@@ -109,13 +95,8 @@ ScreenKeyResult main_menu_key(ScreenKey key) {
 // ---- Credits --------------------------------------------------------------------------------
 
 void draw_credits() {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
-    ui_fill_rect(28, 34, 264, 172, UI_PANEL);
-    ui_frame(28, 34, 264, 172, UI_GOLD);
-    ui_frame(30, 36, 260, 168, UI_TEXT);
+    draw_menu_backdrop();
+    ui_panel(28, 34, 264, 172);
     ui_text_centred_shadow(28, 292, 46, "VELMARO", UI_BRIGHT, UI_SHADOW);
     ui_text_centred_shadow(28, 292, 60, "A MEDITERRANEAN TRADING GAME", UI_GOLD, UI_SHADOW);
     ui_text_shadow(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT, UI_SHADOW);
@@ -130,6 +111,13 @@ void draw_credits() {
 
 } // namespace
 
+void draw_menu_backdrop() {
+    cursor_hide();
+    mouse_hide();
+    show_picture("MENU.RAW", "MENU.PAL");
+    apply_menu_colours();
+}
+
 void run_main_menu() {
     mouse_present = mouse_reset();
     if (mouse_present) {
@@ -138,7 +126,7 @@ void run_main_menu() {
     }
     run_screen(Screen{.draw = draw_main_menu,
                       .hit = hit_main_menu,
-                      .action = main_menu_action,
+                      .action = menu_action,
                       .key = main_menu_key,
                       .draw_highlight = redraw_menu_buttons});
     cursor_hide();

@@ -26,19 +26,15 @@ constexpr Button MARKET_BUTTONS[] = {
 };
 constexpr int16_t MARKET_BUTTON_COUNT = static_cast<int16_t>(std::size(MARKET_BUTTONS));
 
-void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 int16_t hit_market_screen(int16_t x, int16_t y) {
     return hit_button(MARKET_BUTTONS, MARKET_BUTTON_COUNT, x, y);
 }
 
 ScreenKeyResult market_key(ScreenKey key) {
-    const bool left = key.code == 0 && key.scan == SCAN_LEFT;
-    const bool right = key.code == 0 && key.scan == SCAN_RIGHT;
-    const bool buy = key.code == 'B' || key.code == 'b';
-    const bool sell = key.code == 'S' || key.code == 's';
+    const bool left = is_extended_key(key, SCAN_LEFT);
+    const bool right = is_extended_key(key, SCAN_RIGHT);
+    const bool buy = is_letter_key(key, 'B');
+    const bool sell = is_letter_key(key, 'S');
     const bool leave = key.code == KEYCODE_ESC;
     if (!left && !right && !buy && !sell && !leave) {
         return SCREEN_KEY_IGNORED;
@@ -69,40 +65,38 @@ void draw_market_screen(int16_t hot) {
     const int16_t buy = buy_price(g.port, good);
     const int16_t sell = sell_price(g.port, good);
 
-    ui_fill_rect(16, 22, 292, 162, UI_PANEL);
-    ui_frame(16, 22, 292, 162, UI_GOLD);
-    ui_frame(18, 24, 288, 158, UI_TEXT);
+    ui_panel(16, 22, 292, 162);
 
     char text[64];
     std::snprintf(text, sizeof text, "MARKET - %s", port_name(g.port));
     ui_text_centred_shadow(16, 308, 32, text, UI_BRIGHT, UI_SHADOW);
 
     std::snprintf(text, sizeof text, "GOODS: %s", good_name(good));
-    panel_text(36, 54, text, UI_BRIGHT);
+    ui_panel_text(36, 54, text, UI_BRIGHT);
     std::snprintf(text, sizeof text, "BUY PRICE: %d DUCATS", buy);
-    panel_text(36, 72, text, UI_TEXT);
+    ui_panel_text(36, 72, text, UI_TEXT);
     std::snprintf(text, sizeof text, "SELL PRICE: %d DUCATS", sell);
-    panel_text(36, 86, text, UI_TEXT);
+    ui_panel_text(36, 86, text, UI_TEXT);
     std::snprintf(text, sizeof text, "ON SHIP: %d", g.hold[good]);
-    panel_text(36, 104, text, UI_TEXT);
+    ui_panel_text(36, 104, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CARGO: %d/%d", g.cargo_used, g.cargo_capacity);
-    panel_text(36, 118, text, UI_TEXT);
+    ui_panel_text(36, 118, text, UI_TEXT);
     std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
-    panel_text(36, 132, text, UI_TEXT);
+    ui_panel_text(36, 132, text, UI_TEXT);
     if (port_event_active(g.port)) {
         std::snprintf(text, sizeof text, "EVENT: %s", event_name(g.port_event[g.port]));
-        panel_text(36, 146, text, UI_GOLD);
+        ui_panel_text(36, 146, text, UI_GOLD);
     }
     std::snprintf(text, sizeof text, "STANDING: %s", standing_label(g.port));
-    panel_text(160, 104, text, UI_GOLD);
+    ui_panel_text(160, 104, text, UI_GOLD);
     std::snprintf(text, sizeof text, "REP: %d", standing_of(g.port));
-    panel_text(160, 118, text, UI_TEXT);
+    ui_panel_text(160, 118, text, UI_TEXT);
     const bool supply = good == GOOD_FOOD || good == GOOD_WATER;
-    panel_text(160, 72, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
-    panel_text(160, 86, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);
+    ui_panel_text(160, 72, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
+    ui_panel_text(160, 86, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);
     if (g.crew <= 0) {
-        panel_text(160, 132, "NO CREW", UI_BRIGHT);
-        panel_text(160, 146, "VISIT TAVERN", UI_TEXT);
+        ui_panel_text(160, 132, "NO CREW", UI_BRIGHT);
+        ui_panel_text(160, 146, "VISIT TAVERN", UI_TEXT);
     }
 
     for (const Button& b : MARKET_BUTTONS) {

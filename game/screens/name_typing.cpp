@@ -1,5 +1,6 @@
 #include "game/screens/name_typing.h"
 
+#include <cstdio>
 #include <cstring>
 
 void type_name_char(char* name, uint8_t code) {
@@ -24,4 +25,9 @@ void erase_name_char(char* name) {
     if (length > 0) {
         name[length - 1] = '\0';
     }
+}
+
+void name_with_cursor(char (&shown)[NAME_MAX_CHARS + 2], const char* name, bool typing) {
+    const bool cursor = typing && std::strlen(name) < NAME_MAX_CHARS;
+    std::snprintf(shown, sizeof shown, "%s%s", name, cursor ? "_" : "");
 }

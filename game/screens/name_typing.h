@@ -11,3 +11,6 @@ constexpr int16_t NAME_MAX_CHARS = 16;
 void type_name_char(char* name, uint8_t code);
 // Removes the last character, if any.
 void erase_name_char(char* name);
+// The name as it shows while typed: followed by the cursor "_" while typing is on and there is
+// room for another character.
+void name_with_cursor(char (&shown)[NAME_MAX_CHARS + 2], const char* name, bool typing);

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "game/media/display.h"
@@ -99,8 +97,7 @@ void draw_new_voyage_form(int16_t hot) {
     const uint8_t name_colour = hot == FORM_NAME || f.name_entry ? UI_GOLD : UI_INK;
     ui_text(66, 56, "CAPTAIN NAME", UI_INK);
     char shown[NAME_MAX_CHARS + 2];
-    const bool cursor = f.name_entry && std::strlen(f.name) < NAME_MAX_CHARS;
-    std::snprintf(shown, sizeof shown, "%s%s", f.name, cursor ? "_" : "");
+    name_with_cursor(shown, f.name, f.name_entry != 0);
     ui_text(72, 68, shown, name_colour);
     ui_hline(72, 78, 128, name_colour);
 

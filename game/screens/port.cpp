@@ -44,9 +44,7 @@ void panel_line(int16_t y, const char* text, uint8_t colour) {
 
 void draw_status_panel(PortId shown_port) {
     const GameState& g = game_state;
-    ui_fill_rect(8, 8, 188, 88, UI_PANEL);
-    ui_frame(8, 8, 188, 88, UI_GOLD);
-    ui_frame(10, 10, 184, 84, UI_TEXT);
+    ui_panel(8, 8, 188, 88);
 
     char text[64];
     panel_line(15, port_name(shown_port), UI_BRIGHT);
@@ -77,7 +75,7 @@ void refuse(const char* title, const char* line) {
 }
 
 ScreenKeyResult port_screen_key(ScreenKey key) {
-    if (key.code == KEYCODE_ESC || key.code == 'M' || key.code == 'm') {
+    if (key.code == KEYCODE_ESC || is_letter_key(key, 'M')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }

@@ -20,12 +20,8 @@ constexpr int16_t PANEL_TEXT_X = 14;
 constexpr int16_t MARKER_REACH_X = 12;
 constexpr int16_t MARKER_REACH_Y = 10;
 
-void shadowed(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 void panel_line(int16_t y, const char* text, uint8_t colour) {
-    shadowed(PANEL_TEXT_X, y, text, colour);
+    ui_panel_text(PANEL_TEXT_X, y, text, colour);
 }
 
 // What sailing to dest means, under the contract line.
@@ -64,32 +60,32 @@ void draw_bottom_line(int16_t hot) {
     const GameState& g = game_state;
     ui_fill_rect(8, 178, 304, 16, UI_PANEL);
     ui_frame(8, 178, 304, 16, UI_GOLD);
-    shadowed(18, 183, "ESC BACK", UI_TEXT);
+    ui_panel_text(18, 183, "ESC BACK", UI_TEXT);
     if (hot < 0) {
         if (g.crew <= 0) {
-            shadowed(118, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
+            ui_panel_text(118, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
         } else if (g.morale < min_work_morale) {
-            shadowed(118, 183, "CREW REFUSES TO SAIL", UI_BRIGHT);
+            ui_panel_text(118, 183, "CREW REFUSES TO SAIL", UI_BRIGHT);
         } else if (g.hull <= CRITICAL_HULL) {
-            shadowed(118, 183, "HULL CRITICAL - RISK!", UI_BRIGHT);
+            ui_panel_text(118, 183, "HULL CRITICAL - RISK!", UI_BRIGHT);
         } else {
-            shadowed(118, 183, "CLICK DESTINATION PORT", UI_TEXT);
+            ui_panel_text(118, 183, "CLICK DESTINATION PORT", UI_TEXT);
         }
         return;
     }
     if (hot == g.port) {
-        shadowed(150, 183, "YOU ARE HERE", UI_BRIGHT);
+        ui_panel_text(150, 183, "YOU ARE HERE", UI_BRIGHT);
         return;
     }
     const int16_t distance = direct_route(g.port, hot);
     if (distance < 0) {
-        shadowed(150, 183, "NO SEA ROUTE", UI_BRIGHT);
+        ui_panel_text(150, 183, "NO SEA ROUTE", UI_BRIGHT);
         return;
     }
     char text[64];
     std::snprintf(text, sizeof text, "TO %s  DIST %d  TIME %dH", port_name(hot), distance,
                   travel_hours(distance));
-    shadowed(118, 183, text, UI_BRIGHT);
+    ui_panel_text(118, 183, text, UI_BRIGHT);
 }
 
 int16_t sea_map_action(int16_t port) {
@@ -98,7 +94,7 @@ int16_t sea_map_action(int16_t port) {
 
 ScreenKeyResult sea_map_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if (c == KEYCODE_ESC || c == 'M' || c == 'm') {
+    if (c == KEYCODE_ESC || is_letter_key(key, 'M')) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     }
@@ -143,14 +139,12 @@ void draw_port_marker(PortId port, int16_t hovered) {
     } else if (ly > 191) {
         ly = 191;
     }
-    shadowed(lx, ly, info.name, colour);
+    ui_panel_text(lx, ly, info.name, colour);
 }
 
 void draw_voyage_panel(int16_t hot) {
     const GameState& g = game_state;
-    ui_fill_rect(6, 112, 154, 64, UI_PANEL);
-    ui_frame(6, 112, 154, 64, UI_GOLD);
-    ui_frame(8, 114, 150, 60, UI_TEXT);
+    ui_panel(6, 112, 154, 64);
 
     char text[48];
     std::snprintf(text, sizeof text, "FROM:%s", port_name(g.port));

@@ -35,10 +35,6 @@ Sprite ship_sprite{};
 int16_t ship_sprite_held = 0;
 ShipTypeId ship_sprite_type = -1;
 
-void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 void draw_sprite_box() {
     ui_fill_rect(42, 58, 76, 76, UI_SHADOW);
     ui_frame(42, 58, 76, 76, UI_GOLD);
@@ -54,30 +50,30 @@ void draw_sprite_box() {
 void draw_catalogue(ShipTypeId type, int16_t price) {
     const ShipType& ship = ship_type_info(type);
     char text[64];
-    panel_text(130, 54, ship.name, UI_BRIGHT);
+    ui_panel_text(130, 54, ship.name, UI_BRIGHT);
     std::snprintf(text, sizeof text, "PRICE: %d", price);
-    panel_text(130, 68, text, UI_TEXT);
+    ui_panel_text(130, 68, text, UI_TEXT);
     std::snprintf(text, sizeof text, "SPEED: %d", ship.speed);
-    panel_text(130, 80, text, UI_TEXT);
+    ui_panel_text(130, 80, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CARGO: %d", ship.cargo);
-    panel_text(130, 92, text, UI_TEXT);
+    ui_panel_text(130, 92, text, UI_TEXT);
     std::snprintf(text, sizeof text, "CREW: %d", ship.crew);
-    panel_text(130, 104, text, UI_TEXT);
-    panel_text(130, 122, ship.description1, UI_TEXT);
-    panel_text(130, 134, ship.description2, UI_TEXT);
+    ui_panel_text(130, 104, text, UI_TEXT);
+    ui_panel_text(130, 122, ship.description1, UI_TEXT);
+    ui_panel_text(130, 134, ship.description2, UI_TEXT);
     std::snprintf(text, sizeof text, "DUCATS: %d", game_state.ducats);
-    panel_text(42, 144, text, UI_TEXT);
+    ui_panel_text(42, 144, text, UI_TEXT);
 }
 
 void draw_condition(ShipTypeId type, int16_t price) {
     const GameState& g = game_state;
     char text[64];
     if (g.has_ship != 1) {
-        panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
+        ui_panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
         return;
     }
     std::snprintf(text, sizeof text, "HULL:%d SAIL:%d", g.hull, g.sails);
-    panel_text(130, 144, text, UI_GOLD);
+    ui_panel_text(130, 144, text, UI_GOLD);
     const int16_t value = trade_in_value();
     if (g.ship_type == type) {
         std::snprintf(text, sizeof text, "VALUE:%d", value);
@@ -89,11 +85,11 @@ void draw_condition(ShipTypeId type, int16_t price) {
             std::snprintf(text, sizeof text, "TRADE:%d", d);
         }
     }
-    panel_text(42, 154, text, UI_GOLD);
+    ui_panel_text(42, 154, text, UI_GOLD);
     std::snprintf(text, sizeof text, "REP H:%d S:%d",
                   repair_cost(static_cast<int16_t>(100 - g.hull), 2),
                   repair_cost(static_cast<int16_t>(100 - g.sails), 1));
-    panel_text(130, 154, text, UI_TEXT);
+    ui_panel_text(130, 154, text, UI_TEXT);
 }
 
 const char* buy_label(ShipTypeId type) {
@@ -109,12 +105,12 @@ int16_t hit_shipyard_screen(int16_t x, int16_t y) {
 
 ScreenKeyResult shipyard_key(ScreenKey key) {
     const uint8_t c = key.code;
-    const bool prev = c == 0 && key.scan == SCAN_LEFT;
-    const bool next = c == 0 && key.scan == SCAN_RIGHT;
+    const bool prev = is_extended_key(key, SCAN_LEFT);
+    const bool next = is_extended_key(key, SCAN_RIGHT);
     const bool buy = c == KEYCODE_ENTER;
     const bool leave = c == KEYCODE_ESC;
-    const bool hull = c == 'H' || c == 'h';
-    const bool sails = c == 'S' || c == 's';
+    const bool hull = is_letter_key(key, 'H');
+    const bool sails = is_letter_key(key, 'S');
     if (!prev && !next && !buy && !leave && !hull && !sails) {
         return SCREEN_KEY_IGNORED;
     }
@@ -147,9 +143,7 @@ void draw_shipyard_screen(int16_t hot) {
     const ShipTypeId type = shown_ship_type();
     const int16_t price = ship_price(type);
 
-    ui_fill_rect(24, 22, 272, 162, UI_PANEL);
-    ui_frame(24, 22, 272, 162, UI_GOLD);
-    ui_frame(26, 24, 268, 158, UI_TEXT);
+    ui_panel(24, 22, 272, 162);
     ui_text_centred_shadow(24, 296, 32, "SHIPYARD", UI_BRIGHT, UI_SHADOW);
 
     draw_sprite_box();

@@ -24,22 +24,18 @@ constexpr Button TAVERN_BUTTONS[] = {
 };
 constexpr int16_t TAVERN_BUTTON_COUNT = static_cast<int16_t>(std::size(TAVERN_BUTTONS));
 
-void panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(x, y, text, colour, UI_SHADOW);
-}
-
 int16_t hit_tavern_screen(int16_t x, int16_t y) {
     return hit_button(TAVERN_BUTTONS, TAVERN_BUTTON_COUNT, x, y);
 }
 
 ScreenKeyResult tavern_key(ScreenKey key) {
     const uint8_t c = key.code;
-    if (c == KEYCODE_ENTER || c == 'H' || c == 'h') {
+    if (c == KEYCODE_ENTER || is_letter_key(key, 'H')) {
         play_effect(CLICK);
         hire_sailor();
         return SCREEN_KEY_STAY;
     }
-    if (c == 'R' || c == 'r') {
+    if (is_letter_key(key, 'R')) {
         play_effect(CLICK);
         rest_crew();
         return SCREEN_KEY_STAY;
@@ -56,31 +52,29 @@ ScreenKeyResult tavern_key(ScreenKey key) {
 void draw_tavern_screen(int16_t hot) {
     draw_port_screen(-1);
     const GameState& g = game_state;
-    ui_fill_rect(38, 34, 244, 142, UI_PANEL);
-    ui_frame(38, 34, 244, 142, UI_GOLD);
-    ui_frame(40, 36, 240, 138, UI_TEXT);
+    ui_panel(38, 34, 244, 142);
     ui_text_centred_shadow(38, 282, 44, "TAVERN", UI_BRIGHT, UI_SHADOW);
 
     char text[64];
-    panel_text(54, 62, "HIRE SAILORS AND REST CREW", UI_BRIGHT);
+    ui_panel_text(54, 62, "HIRE SAILORS AND REST CREW", UI_BRIGHT);
     std::snprintf(text, sizeof text, "CREW: %d/%d", g.crew, g.crew_capacity);
-    panel_text(54, 82, text, UI_TEXT);
+    ui_panel_text(54, 82, text, UI_TEXT);
     std::snprintf(text, sizeof text, "HIRE COST: %d", hire_cost());
-    panel_text(54, 96, text, UI_TEXT);
+    ui_panel_text(54, 96, text, UI_TEXT);
     std::snprintf(text, sizeof text, "WAGE/DAY: %d", daily_wage_bill());
-    panel_text(54, 110, text, UI_TEXT);
+    ui_panel_text(54, 110, text, UI_TEXT);
     std::snprintf(text, sizeof text, "MORALE:%d FAT:%d", g.morale, g.fatigue);
-    panel_text(54, 124, text, UI_TEXT);
+    ui_panel_text(54, 124, text, UI_TEXT);
     std::snprintf(text, sizeof text, "SUPPLY:%d/DAY", daily_supply_need());
-    panel_text(54, 138, text, UI_TEXT);
+    ui_panel_text(54, 138, text, UI_TEXT);
     std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
-    panel_text(166, 82, text, UI_TEXT);
+    ui_panel_text(166, 82, text, UI_TEXT);
     std::snprintf(text, sizeof text, "REST:%d", rest_cost());
-    panel_text(166, 96, text, UI_GOLD);
-    panel_text(166, 110, "+MORALE", UI_TEXT);
-    panel_text(166, 124, "-FATIGUE", UI_TEXT);
+    ui_panel_text(166, 96, text, UI_GOLD);
+    ui_panel_text(166, 110, "+MORALE", UI_TEXT);
+    ui_panel_text(166, 124, "-FATIGUE", UI_TEXT);
     if (g.crew > 0 && g.morale < min_work_morale) {
-        panel_text(166, 138, "LOW MORALE", UI_BRIGHT);
+        ui_panel_text(166, 138, "LOW MORALE", UI_BRIGHT);
     }
 
     for (const Button& b : TAVERN_BUTTONS) {

@@ -97,6 +97,13 @@ void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colou
     ui_vline(static_cast<int16_t>(x + width - 1), y, height, colour);
 }
 
+void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height) {
+    ui_fill_rect(x, y, width, height, UI_PANEL);
+    ui_frame(x, y, width, height, UI_GOLD);
+    ui_frame(static_cast<int16_t>(x + 2), static_cast<int16_t>(y + 2),
+             static_cast<int16_t>(width - 4), static_cast<int16_t>(height - 4), UI_TEXT);
+}
+
 void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
     const int16_t dx = static_cast<int16_t>(std::abs(x1 - x0));
     const int16_t dy = static_cast<int16_t>(-std::abs(y1 - y0));
@@ -139,6 +146,10 @@ void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
 void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow) {
     ui_text(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, shadow);
     ui_text(x, y, text, colour);
+}
+
+void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
+    ui_text_shadow(x, y, text, colour, UI_SHADOW);
 }
 
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour) {

@@ -39,6 +39,9 @@ void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c
 void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour);
 void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour);
 void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour);
+// Filled in the panel colour, framed in gold, with a second frame two pixels inside in the
+// text colour: the box every screen puts its texts on.
+void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height);
 // Both end points included.
 void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 
@@ -47,6 +50,8 @@ void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 int16_t ui_text_width(const char* text);
 void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow);
+// With the black shadow the texts on panels and screens carry.
+void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 // Centred in left..right counting both ends.
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour);
 // Centred in the distance right - left (one pixel further left than ui_text_centred on odd

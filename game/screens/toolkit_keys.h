@@ -21,6 +21,16 @@ constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
 constexpr uint8_t SCAN_DOWN = 80;
 
+// The letter typed in either case; capital is the upper-case letter.
+constexpr bool is_letter_key(ScreenKey key, char capital) {
+    return key.code == capital || key.code == capital - 'A' + 'a';
+}
+
+// The extended key (code 0) with this scan code.
+constexpr bool is_extended_key(ScreenKey key, uint8_t scan) {
+    return key.code == 0 && key.scan == scan;
+}
+
 // key_waiting and read_key come from common/services.h.
 
 // Waits for the next keystroke and takes it whole, the scan code of an extended key included.

@@ -38,18 +38,6 @@ void RulesTest::give_ship(ShipTypeId type, int16_t crew) {
     fit_out_ship(type, crew, 75, 0);
 }
 
-void RulesTest::take_contract_to_split(int16_t reward) {
-    GameState& g = game_state;
-    g.contract_active = 1;
-    g.contract_from = PORT_RAGUSA;
-    g.contract_to = PORT_SPLIT;
-    g.contract_cargo = 10;
-    g.contract_reward = reward;
-    g.contract_deadline = 21;
-    std::strcpy(g.contract_goods, "OLIVE OIL");
-    g.cargo_used = static_cast<int16_t>(g.cargo_used + 10);
-}
-
 std::vector<std::string> RulesTest::log_lines() {
     std::vector<std::string> lines;
     for (int16_t n = 0; n < game_state.log_count; ++n) {

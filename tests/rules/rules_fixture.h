@@ -20,10 +20,6 @@ class RulesTest : public ::testing::Test {
     // Owns a ship of the type in perfect condition with the crew given (morale 75).
     static void give_ship(ShipTypeId type, int16_t crew);
 
-    // Takes RAGUSA to SPLIT, 10 units of OLIVE OIL for reward ducats within 21 hours: the
-    // cargo goes aboard, no hours have passed yet.
-    static void take_contract_to_split(int16_t reward = 50);
-
     static std::vector<std::string> log_lines();
     static std::vector<std::string> ledger_lines();
 

@@ -7,6 +7,7 @@
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "tests/screens/port_fixture.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -145,15 +146,8 @@ TEST_F(ContractBoardTest, ActiveContractIsOnScheduleUpToItsDeadline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hours);
         open(run_contract_board, [c] {
-            GameState& g = game_state;
-            g.contract_active = 1;
-            g.contract_from = PORT_RAGUSA;
-            g.contract_to = PORT_SPLIT;
-            g.contract_cargo = 10;
-            g.contract_reward = 50;
-            g.contract_deadline = 21;
-            g.contract_hours = c.hours;
-            std::snprintf(g.contract_goods, sizeof g.contract_goods, "OLIVE OIL");
+            take_contract_to_split();
+            game_state.contract_hours = c.hours;
         });
         if (c.hours == 22) {
             save_png("contract_board_active");

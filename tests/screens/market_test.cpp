@@ -8,6 +8,7 @@
 #include "game/screens/toolkit.h"
 #include "game/state/standing.h"
 #include "tests/screens/port_fixture.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -51,20 +52,14 @@ TEST_F(MarketScreenTest, PanelShowsTheGoodThePricesAndTheShip) {
 }
 
 TEST_F(MarketScreenTest, RunningEventShowsItsLineAndItsPrices) {
-    open(run_market_screen, [] {
-        game_state.port_event[PORT_RAGUSA] = EVENT_FOOD_SHORTAGE;
-        game_state.port_event_hours[PORT_RAGUSA] = 12;
-    });
+    open(run_market_screen, [] { start_event(PORT_RAGUSA, EVENT_FOOD_SHORTAGE, 12); });
     EXPECT_EQ(line(36, 146, UI_GOLD), "EVENT: FOOD SHORTAGE");
     EXPECT_EQ(price(72), "BUY PRICE: 6");
     EXPECT_EQ(price(86), "SELL PRICE: 4");
 }
 
 TEST_F(MarketScreenTest, EventThatHasRunOutDrawsNothing) {
-    open(run_market_screen, [] {
-        game_state.port_event[PORT_RAGUSA] = EVENT_FOOD_SHORTAGE;
-        game_state.port_event_hours[PORT_RAGUSA] = 0;
-    });
+    open(run_market_screen, [] { start_event(PORT_RAGUSA, EVENT_FOOD_SHORTAGE, 0); });
     EXPECT_EQ(line(36, 146, UI_GOLD), "");
     EXPECT_EQ(price(72), "BUY PRICE: 4");
 }

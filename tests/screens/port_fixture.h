@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/rules/ships.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
 #include "game/state/world.h"
@@ -12,19 +13,7 @@
 
 // Fitted out as a COG (hold 45, crew 12) with five sailors and a perfect ship.
 inline void fit_out_cog() {
-    GameState& g = game_state;
-    const ShipType& cog = ship_type_info(1);
-    g.has_ship = 1;
-    g.ship_type = 1;
-    g.ship_speed = cog.speed;
-    g.cargo_capacity = cog.cargo;
-    g.crew_capacity = cog.crew;
-    g.cargo_used = 0;
-    g.hull = 100;
-    g.sails = 100;
-    g.crew = 5;
-    g.morale = 75;
-    g.fatigue = 0;
+    fit_out_ship(1, 5, 75, 0);
 }
 
 class PortScreenSession : public GameSession {

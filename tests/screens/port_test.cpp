@@ -13,6 +13,7 @@
 #include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST_F(PortScreenTest, StatusPanelShowsTheCaptainShipDateStandingAndEvent) {
         game_state.month = 11;
         game_state.hour = 7;
         game_state.standing[PORT_ZADAR] = 80;
-        game_state.port_event[PORT_ZADAR] = EVENT_GOOD_MARKET;
-        game_state.port_event_hours[PORT_ZADAR] = 5;
+        start_event(PORT_ZADAR, EVENT_GOOD_MARKET, 5);
     });
     EXPECT_EQ(panel(15, UI_BRIGHT), "ZADAR");
     EXPECT_EQ(panel(27, UI_TEXT), "CAPTAIN: CAPTAIN");
@@ -135,10 +135,7 @@ TEST_F(PortScreenTest, HourglassAtElevenAtNightRollsTheDateAndPaysTheCrew) {
 }
 
 TEST_F(PortScreenTest, EventLineGoesWhenTheEventRunsOut) {
-    open_port([] {
-        game_state.port_event[PORT_RAGUSA] = EVENT_DOCK_STRIKE;
-        game_state.port_event_hours[PORT_RAGUSA] = 1;
-    });
+    open_port([] { start_event(PORT_RAGUSA, EVENT_DOCK_STRIKE, 1); });
     EXPECT_EQ(panel(82, UI_BRIGHT), std::string("EVENT: ") + event_name(EVENT_DOCK_STRIKE));
     click(BUTTON_X, HOURGLASS_Y);
     dismiss_all();

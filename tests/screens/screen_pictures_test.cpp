@@ -7,6 +7,7 @@
 #include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
+#include "tests/support/state_helpers.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ TEST_F(ScreenPictures, FrontEndAndPort) {
     save_png("new_voyage_form");
     press(pc::KEY_TAB);
     press(pc::KEY_ENTER);
-    game_state.port_event[PORT_RAGUSA] = EVENT_MERCHANT_FESTIVAL;
-    game_state.port_event_hours[PORT_RAGUSA] = 12;
+    start_event(PORT_RAGUSA, EVENT_MERCHANT_FESTIVAL, 12);
     hover(300, 50); // CONTRACTS highlighted
     save_png("port");
     click(300, 50);

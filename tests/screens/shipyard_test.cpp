@@ -16,18 +16,6 @@ namespace {
 constexpr int PREV_X = 49, BUY_X = 141, BUTTON_Y = 172;
 constexpr int PORT_SHIPYARD_X = 270, PORT_SHIPYARD_Y = 76, PORT_BACK_X = 279;
 
-void no_ship() {
-    GameState& g = game_state;
-    g.has_ship = 0;
-    g.ship_type = -1;
-    g.ship_speed = 0;
-    g.cargo_capacity = 0;
-    g.crew_capacity = 0;
-    g.hull = 0;
-    g.sails = 0;
-    g.crew = 0;
-}
-
 class ShipyardScreenTest : public PortScreenSession {
   protected:
     std::string ship() const { return read_text(130, 54, UI_BRIGHT); }
@@ -54,7 +42,7 @@ class ShipyardScreenTest : public PortScreenSession {
 
 TEST_F(ShipyardScreenTest, WithoutAShipTheFirstVisitOffersTheSmallBoat) {
     open(run_shipyard_screen, [] {
-        no_ship();
+        clear_ship();
         shipyard_cursor = 0;
     });
     save_png("shipyard");
@@ -179,7 +167,7 @@ TEST_F(ShipyardScreenTest, SpriteIsKeptBetweenVisitsUntilAnotherShipIsShown) {
 
 TEST_F(ShipyardScreenTest, BuyingTheFirstShipReturnsToThePortWithIt) {
     open(run_port_screen, [] {
-        no_ship();
+        clear_ship();
         shipyard_cursor = 0;
         game_state.ducats = 120;
     });

@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/state/clock.h"
+#include "game/state/world.h"
 
 void start_event(PortId port, PortEventType type, int16_t hours) {
     game_state.port_event[port] = type;
     game_state.port_event_hours[port] = hours;
+}
+
+void take_contract_to_split(int16_t reward) {
+    GameState& g = game_state;
+    g.contract_active = 1;
+    g.contract_from = PORT_RAGUSA;
+    g.contract_to = PORT_SPLIT;
+    g.contract_cargo = 10;
+    g.contract_reward = reward;
+    g.contract_deadline = 21;
+    std::strcpy(g.contract_goods, "OLIVE OIL");
+    g.cargo_used = static_cast<int16_t>(g.cargo_used + 10);
 }
 
 void expect_no_contract() {

@@ -10,6 +10,10 @@
 // Starts an event with hours left in a port.
 void start_event(PortId port, PortEventType type, int16_t hours = 24);
 
+// Takes RAGUSA to SPLIT, 10 units of OLIVE OIL for reward ducats within 21 hours: the cargo
+// goes aboard, no hours have passed yet.
+void take_contract_to_split(int16_t reward = 50);
+
 // Checks that game_state holds no contract: every contract field cleared.
 void expect_no_contract();
 
