@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/config.h"
+#include "common/files.h"
 #include "game/state/fatal_error.h"
 #include "platform/pc.h"
 
@@ -82,33 +83,18 @@ void start_row() {
     player.in_gap = 0;
 }
 
-// Reads whole song files through DOS; a byte past the end reads as -1.
-class SongReader {
-  public:
-    explicit SongReader(uint16_t handle) : handle_(handle) {}
-    int byte() {
-        uint8_t value = 0;
-        uint16_t done = 0;
-        if (pc::dos_read(handle_, &value, 1, done) != pc::DOS_OK || done != 1) {
-            return -1;
-        }
-        return value;
+// A little-endian word of a song file, or -1 when the file ends inside it.
+int read_word(File& file) {
+    const int low = file_read_byte(file);
+    const int high = file_read_byte(file);
+    if (low < 0 || high < 0) {
+        return -1;
     }
-    int word() {
-        const int low = byte();
-        const int high = byte();
-        if (low < 0 || high < 0) {
-            return -1;
-        }
-        return static_cast<int16_t>(low | (high << 8));
-    }
+    return static_cast<int16_t>(low | (high << 8));
+}
 
-  private:
-    uint16_t handle_;
-};
-
-int16_t load_failure(uint16_t handle, const char* text) {
-    pc::dos_close(handle);
+int16_t load_failure(File& file, const char* text) {
+    file_close(file);
     set_error(text);
     return 0;
 }
@@ -241,50 +227,49 @@ int16_t song_load(const char* file_name) {
     if (player.playing) {
         song_stop();
     }
-    uint16_t handle = 0;
-    if (pc::dos_open(file_name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File in;
+    if (!file_open(in, file_name, FileMode::READ)) {
         set_error("DMS FILE NOT FOUND");
         return 0;
     }
-    SongReader in(handle);
     for (const char magic : {'D', 'M', 'S', '1'}) {
-        if (in.byte() != magic) {
-            return load_failure(handle, "BAD DMS FILE");
+        if (file_read_byte(in) != magic) {
+            return load_failure(in, "BAD DMS FILE");
         }
     }
-    const int version = in.byte();
-    const int row_count = in.byte();
-    const int channel_count = in.byte();
+    const int version = file_read_byte(in);
+    const int row_count = file_read_byte(in);
+    const int channel_count = file_read_byte(in);
     if (version != 1) {
-        return load_failure(handle, "BAD DMS VERSION");
+        return load_failure(in, "BAD DMS VERSION");
     }
     if (row_count < 1 || row_count > SONG_MAX_ROWS) {
-        return load_failure(handle, "BAD DMS ROW COUNT");
+        return load_failure(in, "BAD DMS ROW COUNT");
     }
     if (channel_count != SONG_CHANNELS) {
-        return load_failure(handle, "BAD DMS CHANNEL COUNT");
+        return load_failure(in, "BAD DMS CHANNEL COUNT");
     }
-    const int row_ms = in.word();
-    const int gap_ms = in.word();
+    const int row_ms = read_word(in);
+    const int gap_ms = read_word(in);
     if (row_ms < 1 || gap_ms < 0) {
-        return load_failure(handle, "BAD DMS TIMING");
+        return load_failure(in, "BAD DMS TIMING");
     }
     clear_song_table();
     player.gap_ms = static_cast<int16_t>(gap_ms);
     for (int r = 0; r < row_count; ++r) {
         table.rows[r].duration_ms = static_cast<int16_t>(row_ms);
         for (SongSlot& slot : table.rows[r].slot) {
-            const int note = in.byte();
-            const int octave = in.byte();
+            const int note = file_read_byte(in);
+            const int octave = file_read_byte(in);
             if (note < 0 || octave < 0) {
                 clear_song_table();
-                return load_failure(handle, "DMS READ ERROR");
+                return load_failure(in, "DMS READ ERROR");
             }
             slot.note = static_cast<int16_t>(note <= 11 ? note : -1);
             slot.octave = static_cast<int16_t>(octave <= 7 ? octave : 4);
         }
     }
-    pc::dos_close(handle);
+    file_close(in);
     table.row_count = static_cast<int16_t>(row_count);
     table.loaded = 1;
     std::snprintf(table.name, sizeof table.name, "%s", file_name);
