@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/config.h"
+#include "common/files.h"
 
 int16_t digital_ready = 0;
 int16_t digital_present = 0;
@@ -247,46 +248,41 @@ int16_t blaster_detect(SoundBlaster* card) {
 
 int16_t sample_load(const char* file_name, Sample* sample, uint32_t limit) {
     *sample = Sample{};
-    uint16_t handle = 0;
-    if (file_name == nullptr || pc::dos_open(file_name, pc::DOS_READ, handle) != pc::DOS_OK) {
+    File file;
+    if (file_name == nullptr || !file_open(file, file_name, FileMode::READ)) {
         return fail("RAW FILE NOT FOUND");
     }
-    uint32_t size = 0;
-    uint32_t start = 0;
-    pc::dos_seek(handle, 0, pc::DOS_SEEK_END, size);
-    pc::dos_seek(handle, 0, pc::DOS_SEEK_SET, start);
     const auto close_and_fail = [&](const char* text) {
-        pc::dos_close(handle);
+        file_close(file);
         return fail(text);
     };
-    if (size == 0) {
+    const int32_t size = file_size(file);
+    if (size <= 0) {
         return close_and_fail("RAW FILE EMPTY");
     }
-    if (size > limit || size > 0xFFFF) {
+    const auto bytes_wanted = static_cast<uint32_t>(size);
+    if (bytes_wanted > limit || bytes_wanted > 0xFFFF) {
         return close_and_fail("RAW FILE TOO LARGE");
     }
-    const pc::FarPtr block = pc::far_alloc(size + 65536);
+    const pc::FarPtr block = pc::far_alloc(bytes_wanted + 65536);
     if (block.is_null()) {
         return close_and_fail("NOT ENOUGH MEMORY FOR SAMPLE");
     }
     // Place the data where it does not cross a 64 KiB physical page, which DMA cannot do.
     uint32_t data = pc::physical_address(block);
-    if ((data & 0xFFFF) + size > 0x10000) {
+    if ((data & 0xFFFF) + bytes_wanted > 0x10000) {
         data = (data & ~0xFFFFu) + 0x10000;
     }
-    uint8_t* bytes = pc::host_pointer(pc::far_pointer(data), size);
-    uint16_t done = 0;
-    if (bytes == nullptr ||
-        pc::dos_read(handle, bytes, static_cast<uint16_t>(size), done) != pc::DOS_OK ||
-        done != size) {
+    uint8_t* bytes = pc::host_pointer(pc::far_pointer(data), bytes_wanted);
+    if (bytes == nullptr || file_read(file, bytes, bytes_wanted) != bytes_wanted) {
         pc::far_free(block);
         *sample = Sample{};
         return close_and_fail("RAW READ ERROR");
     }
-    pc::dos_close(handle);
+    file_close(file);
     sample->block = block;
     sample->data = pc::far_pointer(data);
-    sample->length = static_cast<uint16_t>(size);
+    sample->length = static_cast<uint16_t>(bytes_wanted);
     set_error("NO ERROR");
     return 1;
 }
