@@ -128,7 +128,7 @@ void save_cursor_background(int16_t x, int16_t y) {
 }
 
 void draw_cursor(int16_t x, int16_t y) {
-    uint8_t* screen = screen_memory();
+    SurfaceWriter screen(screen_memory);
     const uint8_t* block = pixel_block(&cursor_sprite);
     for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
         for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
@@ -137,24 +137,19 @@ void draw_cursor(int16_t x, int16_t y) {
                 continue;
             }
             const uint8_t c = cursor_colour_map[p];
-            const int sx = x + j;
-            const int sy = y + i;
-            if (c != 0 && on_screen(sx, sy)) {
-                screen[sy * SCREEN_WIDTH + sx] = c;
+            if (c != 0) {
+                screen.put(static_cast<int16_t>(x + j), static_cast<int16_t>(y + i), c);
             }
         }
     }
 }
 
 void restore_cursor_background() {
-    uint8_t* screen = screen_memory();
-    for (int i = 0; i < CURSOR_SIZE; ++i) {
-        for (int j = 0; j < CURSOR_SIZE; ++j) {
-            const int sx = cursor_x + j;
-            const int sy = cursor_y + i;
-            if (on_screen(sx, sy)) {
-                screen[sy * SCREEN_WIDTH + sx] = cursor_save_under[CURSOR_SIZE * i + j];
-            }
+    SurfaceWriter screen(screen_memory);
+    for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
+        for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
+            screen.put(static_cast<int16_t>(cursor_x + j), static_cast<int16_t>(cursor_y + i),
+                       cursor_save_under[CURSOR_SIZE * i + j]);
         }
     }
 }
