@@ -30,6 +30,10 @@ const EventText event_texts[PORT_EVENT_TYPE_COUNT] = {
     {"SICKNESS IN PORT", "REST COSTS MORE"},
 };
 
+bool valid_standing(int16_t s) {
+    return s >= 0 && s <= 100;
+}
+
 bool valid_port(PortId port) {
     return port >= 0 && port < PORT_COUNT;
 }
@@ -74,7 +78,7 @@ void reset_standing() {
 
 void validate_standing() {
     for (int16_t& s : game_state.standing) {
-        if (s < 0 || s > 100) {
+        if (!valid_standing(s)) {
             s = START_STANDING;
         }
     }
@@ -84,8 +88,8 @@ int16_t standing_of(PortId port) {
     if (!valid_port(port)) {
         return START_STANDING;
     }
-    int16_t s = game_state.standing[port];
-    return s >= 0 && s <= 100 ? s : START_STANDING;
+    const int16_t s = game_state.standing[port];
+    return valid_standing(s) ? s : START_STANDING;
 }
 
 const char* standing_label(PortId port) {
