@@ -256,8 +256,9 @@ int16_t sample_load(const char* file_name, Sample* sample, uint32_t limit) {
         file_close(file);
         return fail(text);
     };
+    // A length that cannot be read counts as empty; lengths past 2 GiB read back negative.
     const int32_t size = file_size(file);
-    if (size <= 0) {
+    if (size == 0 || (size < 0 && file.error != 0)) {
         return close_and_fail("RAW FILE EMPTY");
     }
     const auto bytes_wanted = static_cast<uint32_t>(size);
