@@ -16,14 +16,24 @@ namespace {
 // without an extension (our programs) or with a DOS program extension get it, the umask
 // permitting; data files do not.
 mode_t creation_mode(const std::string& path) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos)
+    const size_t name = path.find_last_of('/') + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < name)
         return 0777;
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return extension == "EXE" || extension == "COM" || extension == "BAT" ? 0777 : 0666;
+    const char* extension = path.c_str() + dot + 1;
+    return ::strcasecmp(extension, "EXE") == 0 || ::strcasecmp(extension, "COM") == 0 ||
+                   ::strcasecmp(extension, "BAT") == 0
+               ? 0777
+               : 0666;
+}
+
+char upper(char letter) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
+// "C:..." names a drive.
+bool has_drive(std::string_view name) {
+    return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
 constexpr size_t HANDLE_COUNT = 20; // the handle table of one DOS program
@@ -120,7 +130,7 @@ uint16_t dos_error(int error, const std::string& path) {
 DosFiles::DosFiles(std::map<char, std::string> drive_roots, Output standard_output)
     : standard_output_(std::move(standard_output)), table_(HANDLE_COUNT) {
     for (auto& [letter, root] : drive_roots)
-        drive_roots_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = root;
+        drive_roots_[upper(letter)] = root;
 }
 
 DosFiles::~DosFiles() {
@@ -136,7 +146,7 @@ void DosFiles::close_all() {
 }
 
 std::string DosFiles::drive_root(char letter) const {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    letter = upper(letter);
     if (auto it = drive_roots_.find(letter); it != drive_roots_.end())
         return it->second;
     const std::string variable = std::string("VELMARO_DRIVE_") + letter;
@@ -153,7 +163,7 @@ std::optional<std::string> DosFiles::host_path(const char* name) const {
     std::string_view rest(name);
     std::string base;
     bool clamp_at_base = true;
-    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    if (has_drive(rest)) {
         base = drive_root(rest[0]);
         rest.remove_prefix(2);
     } else if (is_separator(rest.front())) {
@@ -196,7 +206,7 @@ std::optional<std::string> DosFiles::host_path(const char* name) const {
 
 // For names that create something: the drive's root directory is made on first use.
 std::optional<std::string> DosFiles::writable_path(const char* name) const {
-    if (name && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+    if (name && has_drive(name)) {
         if (const std::string root = drive_root(name[0]); !is_directory(root))
             make_directories(root);
     }
@@ -209,6 +219,13 @@ DosFiles::OpenFile* DosFiles::file(uint16_t handle) {
     return &table_[handle];
 }
 
+uint16_t DosFiles::free_slot() const {
+    uint16_t slot = FIRST_FILE;
+    while (slot < table_.size() && table_[slot].fd >= 0)
+        ++slot;
+    return slot;
+}
+
 uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
     access &= 0x07; // the sharing bits above are accepted and ignored
     if (access > DOS_READ_WRITE)
@@ -216,9 +233,7 @@ uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
     const auto path = host_path(name);
     if (!path)
         return DOS_PATH_NOT_FOUND;
-    uint16_t slot = FIRST_FILE;
-    while (slot < table_.size() && table_[slot].fd >= 0)
-        ++slot;
+    const uint16_t slot = free_slot();
     if (slot == table_.size())
         return DOS_TOO_MANY_FILES;
     const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
@@ -239,9 +254,7 @@ uint16_t DosFiles::create(const char* name, uint16_t& handle) {
     const auto path = writable_path(name);
     if (!path)
         return DOS_PATH_NOT_FOUND;
-    uint16_t slot = FIRST_FILE;
-    while (slot < table_.size() && table_[slot].fd >= 0)
-        ++slot;
+    const uint16_t slot = free_slot();
     if (slot == table_.size())
         return DOS_TOO_MANY_FILES;
     // A directory of that name fails with EISDIR, which is access denied.

@@ -48,6 +48,8 @@ class DosFiles {
         uint8_t access = 0;
     };
     OpenFile* file(uint16_t handle);
+    // The lowest handle with no file, or the table's size when all are taken.
+    uint16_t free_slot() const;
     std::optional<std::string> writable_path(const char* name) const;
 
     std::map<char, std::string> drive_roots_;

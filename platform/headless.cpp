@@ -56,7 +56,6 @@ struct Headless::Impl final : Frontend {
     std::vector<SbBlock> sb_log;
     std::string out;
     std::vector<int16_t> samples;
-    int frames = 0;
 
     std::deque<Step> script;
     int64_t last_step_ns = 0;
@@ -74,7 +73,7 @@ struct Headless::Impl final : Frontend {
     int code = STOPPED;
 
     // ---- Frontend ----------------------------------------------------------------------------
-    void present(const ScreenView&) override { ++frames; }
+    void present(const ScreenView&) override {}
     void wait_for_events(int64_t) override {}
     void write_stdout(std::string_view text) override { out.append(text); }
 
@@ -491,10 +490,6 @@ std::vector<int16_t> Headless::audio() {
 
 int64_t Headless::now_ms() const {
     return impl_->clock ? impl_->clock->now_ns() / MS : 0;
-}
-
-int Headless::frames_presented() const {
-    return impl_->frames;
 }
 
 bool Headless::write_ppm(const std::string& path) const {

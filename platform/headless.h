@@ -109,7 +109,6 @@ class Headless {
     const std::string& stdout_text() const;
     std::vector<int16_t> audio(); // samples synthesised so far (after listen())
     int64_t now_ms() const;
-    int frames_presented() const;
     // The screen as a picture for people: PPM (P6) of the graphics or text screen.
     bool write_ppm(const std::string& path) const;
 

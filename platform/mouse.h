@@ -17,10 +17,6 @@ class MouseDriver {
     void host_buttons(uint16_t buttons) { buttons_ = buttons & 7; }
 
     bool installed() const { return installed_; }
-    bool pointer_shown() const { return shown_counter_ >= 0; }
-    uint16_t buttons() const { return buttons_; }
-    int x() const { return x_; }
-    int y() const { return y_; }
 
   private:
     void reset();

@@ -68,6 +68,11 @@ void SoundBlaster::reset() {
     irq_raised_ = false;
 }
 
+void SoundBlaster::raise_irq() {
+    irq_raised_ = true;
+    pic_.raise(irq_line_);
+}
+
 void SoundBlaster::check_reset_done(int64_t now_ns) {
     if (reset_done_ns_ >= 0 && now_ns >= reset_done_ns_) {
         reset_done_ns_ = -1;
@@ -148,11 +153,7 @@ void SoundBlaster::run_command(int64_t now_ns) {
         if (play_.active && play_.paused) {
             play_.paused = false;
             play_.start_ns = now_ns - play_.played_at_pause * play_.period_ns;
-            std::lock_guard lock(audio_.mutex());
-            audio_.render_until(now_ns);
-            audio_.sb_begin(play_.start_ns, play_.period_ns, play_.length, speaker_);
-            for (uint8_t b : fetched_)
-                audio_.sb_byte(b);
+            begin_output(now_ns);
         }
         break;
     case CMD_SPEAKER_ON:
@@ -178,8 +179,7 @@ void SoundBlaster::run_command(int64_t now_ns) {
         output_.push_back(test_register_);
         break;
     case CMD_FORCE_IRQ:
-        irq_raised_ = true;
-        pic_.raise(irq_line_);
+        raise_irq();
         break;
     default: // commands of later cards and recording: not on this card
         break;
@@ -200,12 +200,16 @@ void SoundBlaster::start_playback(uint32_t length, int64_t now_ns) {
         block.length = length;
         log_->push_back(std::move(block));
     }
-    {
-        std::lock_guard lock(audio_.mutex());
-        audio_.render_until(now_ns);
-        audio_.sb_begin(now_ns, play_.period_ns, length, speaker_);
-    }
+    begin_output(now_ns);
     advance(now_ns);
+}
+
+void SoundBlaster::begin_output(int64_t now_ns) {
+    std::lock_guard lock(audio_.mutex());
+    audio_.render_until(now_ns);
+    audio_.sb_begin(play_.start_ns, play_.period_ns, play_.length, speaker_);
+    for (uint8_t b : fetched_)
+        audio_.sb_byte(b);
 }
 
 void SoundBlaster::advance(int64_t now_ns) {
@@ -231,8 +235,7 @@ void SoundBlaster::advance(int64_t now_ns) {
         play_.active = false;
         if (log_ && !log_->empty())
             log_->back().completed = true;
-        irq_raised_ = true;
-        pic_.raise(irq_line_);
+        raise_irq();
     }
 }
 

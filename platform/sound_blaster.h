@@ -48,6 +48,9 @@ class SoundBlaster {
     void command(uint8_t value, int64_t now_ns);
     void run_command(int64_t now_ns);
     void start_playback(uint32_t length, int64_t now_ns);
+    // Hands the playback so far to the speaker: at its start, or again after a halt.
+    void begin_output(int64_t now_ns);
+    void raise_irq();
     void reset();
     void check_reset_done(int64_t now_ns);
 
