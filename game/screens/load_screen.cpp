@@ -22,14 +22,6 @@ void draw_load_screen(int16_t) {
     ui_panel_text(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT);
 }
 
-int16_t no_button(int16_t, int16_t) {
-    return -1;
-}
-
-int16_t no_action(int16_t) {
-    return 0;
-}
-
 // Answers 1 when a game was loaded and played, which leaves the screen.
 int16_t load_typed_captain() {
     if (typed_name[0] == '\0') {
@@ -69,9 +61,5 @@ ScreenKeyResult load_screen_key(ScreenKey key) {
 
 void run_load_screen() {
     typed_name[0] = '\0';
-    run_screen(Screen{.draw = draw_load_screen,
-                      .hit = no_button,
-                      .action = no_action,
-                      .key = load_screen_key,
-                      .reads_mouse = false});
+    run_screen(Screen{.draw = draw_load_screen, .key = load_screen_key, .reads_mouse = false});
 }

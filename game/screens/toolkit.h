@@ -124,7 +124,8 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
-    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse.
+    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse and
+    // need no hit or action.
     bool reads_mouse = true;
 };
 
