@@ -2,8 +2,8 @@
 // texts and buttons) and of one hover change (the redraw with another button highlighted and
 // the pointer shown again), on the headless machine with the built data files. The aim is a
 // full redraw under 1 ms.
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "common/config.h"
@@ -63,8 +63,9 @@ int measure_screens() {
     game_state.crew = 5;
     sea_map_figures.full_redraw_us = microseconds_per_round([](int) { draw_sea_map(-1); });
     sea_map_figures.hover_change_us = microseconds_per_round([](int i) {
-        const PortInfo& port = port_info(i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS);
-        draw_sea_map(i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS);
+        const PortId hot = i % 2 == 0 ? PORT_SPLIT : PORT_ATHENS;
+        const PortInfo& port = port_info(hot);
+        draw_sea_map(hot);
         cursor_show(port.map_x, port.map_y);
     });
     // The market and the shipyard draw their panels over the port screen; the shipyard's ship

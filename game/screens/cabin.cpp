@@ -52,8 +52,6 @@ void report(const char* title, const char* line) {
 
 void draw_status_line() {
     const GameState& g = game_state;
-    ui_fill_rect(8, 178, 304, 16, UI_PANEL);
-    ui_frame(8, 178, 304, 16, UI_GOLD);
     char text[64];
     if (g.contract_active) {
         std::snprintf(text, sizeof text, "CONTRACT TO %s  %d/%dH", port_name(g.contract_to),
@@ -66,7 +64,7 @@ void draw_status_line() {
         std::snprintf(text, sizeof text, "%.16s  %s  DUCATS:%d", g.captain_name, port_name(g.port),
                       g.ducats);
     }
-    ui_text_shadow(18, 183, text, UI_TEXT, UI_SHADOW);
+    ui_status_bar(text);
 }
 
 void ship_report() {

@@ -1,6 +1,5 @@
 #include "game/screens/contract_board.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "game/rules/contracts.h"
@@ -33,18 +32,13 @@ constexpr int16_t WARNING_X = 176;
 
 void draw_active_contract() {
     const GameState& g = game_state;
-    char text[64];
     ui_panel_text(TEXT_X, 60, "ACTIVE CONTRACT", UI_BRIGHT);
-    std::snprintf(text, sizeof text, "GOODS: %.19s", g.contract_goods);
-    ui_panel_text(TEXT_X, 76, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "FROM: %s", port_name(g.contract_from));
-    ui_panel_text(TEXT_X, 90, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "TO: %s", port_name(g.contract_to));
-    ui_panel_text(TEXT_X, 104, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "CARGO:%d  REWARD:%d", g.contract_cargo, g.contract_reward);
-    ui_panel_text(TEXT_X, 118, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "TIME:%d/%d HOURS", g.contract_hours, g.contract_deadline);
-    ui_panel_text(TEXT_X, 132, text, UI_TEXT);
+    ui_panel_textf(TEXT_X, 76, UI_TEXT, "GOODS: %.19s", g.contract_goods);
+    ui_panel_textf(TEXT_X, 90, UI_TEXT, "FROM: %s", port_name(g.contract_from));
+    ui_panel_textf(TEXT_X, 104, UI_TEXT, "TO: %s", port_name(g.contract_to));
+    ui_panel_textf(TEXT_X, 118, UI_TEXT, "CARGO:%d  REWARD:%d", g.contract_cargo,
+                   g.contract_reward);
+    ui_panel_textf(TEXT_X, 132, UI_TEXT, "TIME:%d/%d HOURS", g.contract_hours, g.contract_deadline);
     if (g.contract_hours > g.contract_deadline) {
         ui_panel_text(TEXT_X, 146, "STATUS: TOO LATE", UI_BRIGHT);
     } else {
@@ -66,26 +60,17 @@ void draw_offer() {
         return;
     }
     const ContractOffer& offer = contract_offer(row);
-    char text[64];
-    std::snprintf(text, sizeof text, "OFFER %d/%d AT %s", contract_offer_index + 1, count,
-                  port_name(g.port));
-    ui_panel_text(TEXT_X, 60, text, UI_GOLD);
-    std::snprintf(text, sizeof text, "REP:%d", standing_of(g.port));
-    ui_panel_text(214, 60, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "DELIVER %s", offer.goods);
-    ui_panel_text(TEXT_X, 74, text, UI_BRIGHT);
-    std::snprintf(text, sizeof text, "FROM: %s", port_name(offer.from));
-    ui_panel_text(TEXT_X, 88, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "TO: %s", port_name(offer.to));
-    ui_panel_text(TEXT_X, 102, text, UI_TEXT);
+    ui_panel_textf(TEXT_X, 60, UI_GOLD, "OFFER %d/%d AT %s", contract_offer_index + 1, count,
+                   port_name(g.port));
+    ui_panel_textf(214, 60, UI_TEXT, "REP:%d", standing_of(g.port));
+    ui_panel_textf(TEXT_X, 74, UI_BRIGHT, "DELIVER %s", offer.goods);
+    ui_panel_textf(TEXT_X, 88, UI_TEXT, "FROM: %s", port_name(offer.from));
+    ui_panel_textf(TEXT_X, 102, UI_TEXT, "TO: %s", port_name(offer.to));
     // The board shows the route as it is, without the stand-in distance of the formulas.
-    std::snprintf(text, sizeof text, "DIST:%d  CARGO:%d", route_distance(offer.from, offer.to),
-                  offer.cargo);
-    ui_panel_text(TEXT_X, 116, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "REWARD: %d DUCATS", offer_reward(row));
-    ui_panel_text(TEXT_X, 130, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "DEADLINE: %d HOURS", offer_deadline(row));
-    ui_panel_text(TEXT_X, 144, text, UI_TEXT);
+    ui_panel_textf(TEXT_X, 116, UI_TEXT, "DIST:%d  CARGO:%d", route_distance(offer.from, offer.to),
+                   offer.cargo);
+    ui_panel_textf(TEXT_X, 130, UI_TEXT, "REWARD: %d DUCATS", offer_reward(row));
+    ui_panel_textf(TEXT_X, 144, UI_TEXT, "DEADLINE: %d HOURS", offer_deadline(row));
 
     if (g.crew <= 0) {
         draw_warning("NO CREW", "VISIT TAVERN");

@@ -13,21 +13,13 @@ void draw_load_screen(int16_t) {
     draw_menu_backdrop();
     ui_panel(44, 58, 232, 84);
     ui_text_centred_shadow(44, 276, 70, "LOAD GAME", UI_BRIGHT, UI_SHADOW);
-    ui_text_shadow(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT, UI_SHADOW);
+    ui_panel_text(62, 90, "ENTER CAPTAIN NAME:", UI_TEXT);
     ui_fill_rect(62, 106, 190, 16, UI_SHADOW);
     ui_frame(62, 106, 190, 16, UI_GOLD);
     char shown[NAME_MAX_CHARS + 2];
     name_with_cursor(shown, typed_name, true);
-    ui_text_shadow(68, 111, shown, UI_BRIGHT, UI_SHADOW);
-    ui_text_shadow(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT, UI_SHADOW);
-}
-
-int16_t no_button(int16_t, int16_t) {
-    return -1;
-}
-
-int16_t no_action(int16_t) {
-    return 0;
+    ui_panel_text(68, 111, shown, UI_BRIGHT);
+    ui_panel_text(62, 130, "ENTER LOAD   ESC BACK", UI_TEXT);
 }
 
 // Answers 1 when a game was loaded and played, which leaves the screen.
@@ -69,9 +61,5 @@ ScreenKeyResult load_screen_key(ScreenKey key) {
 
 void run_load_screen() {
     typed_name[0] = '\0';
-    run_screen(Screen{.draw = draw_load_screen,
-                      .hit = no_button,
-                      .action = no_action,
-                      .key = load_screen_key,
-                      .reads_mouse = false});
+    run_screen(Screen{.draw = draw_load_screen, .key = load_screen_key, .reads_mouse = false});
 }

@@ -83,12 +83,11 @@ void draw_list(const RecordList& list, int16_t hot) {
     ui_text_centred_shadow(18, 302, 42, text, UI_TEXT, UI_SHADOW);
 
     if (count <= 0) {
-        ui_text_shadow(42, 78, list.empty_text, UI_TEXT, UI_SHADOW);
+        ui_panel_text(42, 78, list.empty_text, UI_TEXT);
     } else {
         for (int16_t i = 0; i < ENTRIES_PER_PAGE && page * ENTRIES_PER_PAGE + i < count; ++i) {
-            ui_text_shadow(30, static_cast<int16_t>(60 + 12 * i),
-                           list.entry(static_cast<int16_t>(page * ENTRIES_PER_PAGE + i)), UI_TEXT,
-                           UI_SHADOW);
+            ui_panel_text(30, static_cast<int16_t>(60 + 12 * i),
+                          list.entry(static_cast<int16_t>(page * ENTRIES_PER_PAGE + i)), UI_TEXT);
         }
     }
 

@@ -99,13 +99,13 @@ void draw_credits() {
     ui_panel(28, 34, 264, 172);
     ui_text_centred_shadow(28, 292, 46, "VELMARO", UI_BRIGHT, UI_SHADOW);
     ui_text_centred_shadow(28, 292, 60, "A MEDITERRANEAN TRADING GAME", UI_GOLD, UI_SHADOW);
-    ui_text_shadow(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT, UI_SHADOW);
-    ui_text_shadow(48, 94, "DESIGN, CODE, ART AND MUSIC", UI_TEXT, UI_SHADOW);
+    ui_panel_text(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT);
+    ui_panel_text(48, 94, "DESIGN, CODE, ART AND MUSIC", UI_TEXT);
     ui_text_centred_shadow(25, 292, 108, "-", UI_TEXT, UI_SHADOW);
-    ui_text_shadow(48, 122, "EIGHT PORTS OF THE MIDDLE SEA", UI_TEXT, UI_SHADOW);
-    ui_text_shadow(48, 136, "FOURTEEN ROUTES, MANY STORMS", UI_TEXT, UI_SHADOW);
-    ui_text_shadow(48, 150, "FAIR WINDS TO EVERY CAPTAIN", UI_TEXT, UI_SHADOW);
-    ui_text_shadow(48, 164, "A VELMARO TEAM PRODUCTION", UI_GOLD, UI_SHADOW);
+    ui_panel_text(48, 122, "EIGHT PORTS OF THE MIDDLE SEA", UI_TEXT);
+    ui_panel_text(48, 136, "FOURTEEN ROUTES, MANY STORMS", UI_TEXT);
+    ui_panel_text(48, 150, "FAIR WINDS TO EVERY CAPTAIN", UI_TEXT);
+    ui_panel_text(48, 164, "A VELMARO TEAM PRODUCTION", UI_GOLD);
     ui_text_centred_shadow(28, 292, 178, "2026  PRESS ANY KEY OR CLICK", UI_BRIGHT, UI_SHADOW);
 }
 

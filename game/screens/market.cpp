@@ -71,26 +71,17 @@ void draw_market_screen(int16_t hot) {
     std::snprintf(text, sizeof text, "MARKET - %s", port_name(g.port));
     ui_text_centred_shadow(16, 308, 32, text, UI_BRIGHT, UI_SHADOW);
 
-    std::snprintf(text, sizeof text, "GOODS: %s", good_name(good));
-    ui_panel_text(36, 54, text, UI_BRIGHT);
-    std::snprintf(text, sizeof text, "BUY PRICE: %d DUCATS", buy);
-    ui_panel_text(36, 72, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "SELL PRICE: %d DUCATS", sell);
-    ui_panel_text(36, 86, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "ON SHIP: %d", g.hold[good]);
-    ui_panel_text(36, 104, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "CARGO: %d/%d", g.cargo_used, g.cargo_capacity);
-    ui_panel_text(36, 118, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
-    ui_panel_text(36, 132, text, UI_TEXT);
+    ui_panel_textf(36, 54, UI_BRIGHT, "GOODS: %s", good_name(good));
+    ui_panel_textf(36, 72, UI_TEXT, "BUY PRICE: %d DUCATS", buy);
+    ui_panel_textf(36, 86, UI_TEXT, "SELL PRICE: %d DUCATS", sell);
+    ui_panel_textf(36, 104, UI_TEXT, "ON SHIP: %d", g.hold[good]);
+    ui_panel_textf(36, 118, UI_TEXT, "CARGO: %d/%d", g.cargo_used, g.cargo_capacity);
+    ui_panel_textf(36, 132, UI_TEXT, "DUCATS: %d", g.ducats);
     if (port_event_active(g.port)) {
-        std::snprintf(text, sizeof text, "EVENT: %s", event_name(g.port_event[g.port]));
-        ui_panel_text(36, 146, text, UI_GOLD);
+        ui_panel_textf(36, 146, UI_GOLD, "EVENT: %s", event_name(g.port_event[g.port]));
     }
-    std::snprintf(text, sizeof text, "STANDING: %s", standing_label(g.port));
-    ui_panel_text(160, 104, text, UI_GOLD);
-    std::snprintf(text, sizeof text, "REP: %d", standing_of(g.port));
-    ui_panel_text(160, 118, text, UI_TEXT);
+    ui_panel_textf(160, 104, UI_GOLD, "STANDING: %s", standing_label(g.port));
+    ui_panel_textf(160, 118, UI_TEXT, "REP: %d", standing_of(g.port));
     const bool supply = good == GOOD_FOOD || good == GOOD_WATER;
     ui_panel_text(160, 72, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
     ui_panel_text(160, 86, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);

@@ -1,6 +1,5 @@
 #include "game/screens/port.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "game/media/display.h"
@@ -38,31 +37,21 @@ constexpr int16_t PORT_BUTTON_COUNT = static_cast<int16_t>(std::size(PORT_BUTTON
 
 constexpr int16_t PANEL_TEXT_X = 16;
 
-void panel_line(int16_t y, const char* text, uint8_t colour) {
-    ui_text_shadow(PANEL_TEXT_X, y, text, colour, UI_SHADOW);
-}
-
 void draw_status_panel(PortId shown_port) {
     const GameState& g = game_state;
     ui_panel(8, 8, 188, 88);
 
-    char text[64];
-    panel_line(15, port_name(shown_port), UI_BRIGHT);
-    std::snprintf(text, sizeof text, "CAPTAIN: %.16s", g.captain_name);
-    panel_line(27, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
-    panel_line(38, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "SHIP: %s",
-                  g.has_ship ? ship_type_info(g.ship_type).name : "NONE");
-    panel_line(49, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "%02d.%02d.%d  %02d:00", g.day, g.month, g.year, g.hour);
-    panel_line(60, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "STANDING: %s %d", standing_label(g.port),
-                  standing_of(g.port));
-    panel_line(71, text, UI_GOLD);
+    ui_panel_text(PANEL_TEXT_X, 15, port_name(shown_port), UI_BRIGHT);
+    ui_panel_textf(PANEL_TEXT_X, 27, UI_TEXT, "CAPTAIN: %.16s", g.captain_name);
+    ui_panel_textf(PANEL_TEXT_X, 38, UI_TEXT, "DUCATS: %d", g.ducats);
+    ui_panel_textf(PANEL_TEXT_X, 49, UI_TEXT, "SHIP: %s",
+                   g.has_ship ? ship_type_info(g.ship_type).name : "NONE");
+    ui_panel_textf(PANEL_TEXT_X, 60, UI_TEXT, "%02d.%02d.%d  %02d:00", g.day, g.month, g.year,
+                   g.hour);
+    ui_panel_textf(PANEL_TEXT_X, 71, UI_GOLD, "STANDING: %s %d", standing_label(g.port),
+                   standing_of(g.port));
     if (port_event_active(g.port)) {
-        std::snprintf(text, sizeof text, "EVENT: %s", event_name(g.port_event[g.port]));
-        panel_line(82, text, UI_BRIGHT);
+        ui_panel_textf(PANEL_TEXT_X, 82, UI_BRIGHT, "EVENT: %s", event_name(g.port_event[g.port]));
     }
 }
 

@@ -27,17 +27,14 @@ void panel_line(int16_t y, const char* text, uint8_t colour) {
 // What sailing to dest means, under the contract line.
 void draw_voyage_plan(PortId dest) {
     const GameState& g = game_state;
-    char text[48];
-    std::snprintf(text, sizeof text, "TO:%s", port_name(dest));
-    panel_line(150, text, UI_BRIGHT);
+    ui_panel_textf(PANEL_TEXT_X, 150, UI_BRIGHT, "TO:%s", port_name(dest));
     const int16_t distance = direct_route(g.port, dest);
     if (distance < 0) {
         panel_line(160, "NO SEA ROUTE", UI_BRIGHT);
         return;
     }
     const int16_t hours = travel_hours(distance);
-    std::snprintf(text, sizeof text, "D:%d T:%dH", distance, hours);
-    panel_line(160, text, UI_TEXT);
+    ui_panel_textf(PANEL_TEXT_X, 160, UI_TEXT, "D:%d T:%dH", distance, hours);
     if (g.crew <= 0) {
         panel_line(168, "NO CREW", UI_BRIGHT);
         return;
@@ -52,15 +49,12 @@ void draw_voyage_plan(PortId dest) {
     } else if (g.contract_active && g.contract_to == dest) {
         verdict = "CTR";
     }
-    std::snprintf(text, sizeof text, "SUP:%dF %dW %s", total, total, verdict);
-    panel_line(168, text, colour);
+    ui_panel_textf(PANEL_TEXT_X, 168, colour, "SUP:%dF %dW %s", total, total, verdict);
 }
 
 void draw_bottom_line(int16_t hot) {
     const GameState& g = game_state;
-    ui_fill_rect(8, 178, 304, 16, UI_PANEL);
-    ui_frame(8, 178, 304, 16, UI_GOLD);
-    ui_panel_text(18, 183, "ESC BACK", UI_TEXT);
+    ui_status_bar("ESC BACK");
     if (hot < 0) {
         if (g.crew <= 0) {
             ui_panel_text(118, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
@@ -82,10 +76,8 @@ void draw_bottom_line(int16_t hot) {
         ui_panel_text(150, 183, "NO SEA ROUTE", UI_BRIGHT);
         return;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "TO %s  DIST %d  TIME %dH", port_name(hot), distance,
-                  travel_hours(distance));
-    ui_panel_text(118, 183, text, UI_BRIGHT);
+    ui_panel_textf(118, 183, UI_BRIGHT, "TO %s  DIST %d  TIME %dH", port_name(hot), distance,
+                   travel_hours(distance));
 }
 
 int16_t sea_map_action(int16_t port) {
@@ -147,10 +139,9 @@ void draw_voyage_panel(int16_t hot) {
     ui_panel(6, 112, 154, 64);
 
     char text[48];
-    std::snprintf(text, sizeof text, "FROM:%s", port_name(g.port));
-    panel_line(119, text, UI_BRIGHT);
-    std::snprintf(text, sizeof text, "SPD:%d H:%d S:%d", effective_speed(), g.hull, g.sails);
-    panel_line(129, text, UI_TEXT);
+    ui_panel_textf(PANEL_TEXT_X, 119, UI_BRIGHT, "FROM:%s", port_name(g.port));
+    ui_panel_textf(PANEL_TEXT_X, 129, UI_TEXT, "SPD:%d H:%d S:%d", effective_speed(), g.hull,
+                   g.sails);
     if (g.contract_active) {
         const int16_t left = static_cast<int16_t>(g.contract_deadline - g.contract_hours);
         if (left < 0) {

@@ -49,20 +49,14 @@ void draw_sprite_box() {
 
 void draw_catalogue(ShipTypeId type, int16_t price) {
     const ShipType& ship = ship_type_info(type);
-    char text[64];
     ui_panel_text(130, 54, ship.name, UI_BRIGHT);
-    std::snprintf(text, sizeof text, "PRICE: %d", price);
-    ui_panel_text(130, 68, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "SPEED: %d", ship.speed);
-    ui_panel_text(130, 80, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "CARGO: %d", ship.cargo);
-    ui_panel_text(130, 92, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "CREW: %d", ship.crew);
-    ui_panel_text(130, 104, text, UI_TEXT);
+    ui_panel_textf(130, 68, UI_TEXT, "PRICE: %d", price);
+    ui_panel_textf(130, 80, UI_TEXT, "SPEED: %d", ship.speed);
+    ui_panel_textf(130, 92, UI_TEXT, "CARGO: %d", ship.cargo);
+    ui_panel_textf(130, 104, UI_TEXT, "CREW: %d", ship.crew);
     ui_panel_text(130, 122, ship.description1, UI_TEXT);
     ui_panel_text(130, 134, ship.description2, UI_TEXT);
-    std::snprintf(text, sizeof text, "DUCATS: %d", game_state.ducats);
-    ui_panel_text(42, 144, text, UI_TEXT);
+    ui_panel_textf(42, 144, UI_TEXT, "DUCATS: %d", game_state.ducats);
 }
 
 void draw_condition(ShipTypeId type, int16_t price) {
@@ -72,8 +66,7 @@ void draw_condition(ShipTypeId type, int16_t price) {
         ui_panel_text(130, 144, "NO SHIP OWNED", UI_TEXT);
         return;
     }
-    std::snprintf(text, sizeof text, "HULL:%d SAIL:%d", g.hull, g.sails);
-    ui_panel_text(130, 144, text, UI_GOLD);
+    ui_panel_textf(130, 144, UI_GOLD, "HULL:%d SAIL:%d", g.hull, g.sails);
     const int16_t value = trade_in_value();
     if (g.ship_type == type) {
         std::snprintf(text, sizeof text, "VALUE:%d", value);
@@ -86,10 +79,9 @@ void draw_condition(ShipTypeId type, int16_t price) {
         }
     }
     ui_panel_text(42, 154, text, UI_GOLD);
-    std::snprintf(text, sizeof text, "REP H:%d S:%d",
-                  repair_cost(static_cast<int16_t>(100 - g.hull), 2),
-                  repair_cost(static_cast<int16_t>(100 - g.sails), 1));
-    ui_panel_text(130, 154, text, UI_TEXT);
+    ui_panel_textf(130, 154, UI_TEXT, "REP H:%d S:%d",
+                   repair_cost(static_cast<int16_t>(100 - g.hull), 2),
+                   repair_cost(static_cast<int16_t>(100 - g.sails), 1));
 }
 
 const char* buy_label(ShipTypeId type) {

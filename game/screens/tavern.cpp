@@ -1,6 +1,5 @@
 #include "game/screens/tavern.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "game/rules/crew.h"
@@ -55,22 +54,14 @@ void draw_tavern_screen(int16_t hot) {
     ui_panel(38, 34, 244, 142);
     ui_text_centred_shadow(38, 282, 44, "TAVERN", UI_BRIGHT, UI_SHADOW);
 
-    char text[64];
     ui_panel_text(54, 62, "HIRE SAILORS AND REST CREW", UI_BRIGHT);
-    std::snprintf(text, sizeof text, "CREW: %d/%d", g.crew, g.crew_capacity);
-    ui_panel_text(54, 82, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "HIRE COST: %d", hire_cost());
-    ui_panel_text(54, 96, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "WAGE/DAY: %d", daily_wage_bill());
-    ui_panel_text(54, 110, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "MORALE:%d FAT:%d", g.morale, g.fatigue);
-    ui_panel_text(54, 124, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "SUPPLY:%d/DAY", daily_supply_need());
-    ui_panel_text(54, 138, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "DUCATS: %d", g.ducats);
-    ui_panel_text(166, 82, text, UI_TEXT);
-    std::snprintf(text, sizeof text, "REST:%d", rest_cost());
-    ui_panel_text(166, 96, text, UI_GOLD);
+    ui_panel_textf(54, 82, UI_TEXT, "CREW: %d/%d", g.crew, g.crew_capacity);
+    ui_panel_textf(54, 96, UI_TEXT, "HIRE COST: %d", hire_cost());
+    ui_panel_textf(54, 110, UI_TEXT, "WAGE/DAY: %d", daily_wage_bill());
+    ui_panel_textf(54, 124, UI_TEXT, "MORALE:%d FAT:%d", g.morale, g.fatigue);
+    ui_panel_textf(54, 138, UI_TEXT, "SUPPLY:%d/DAY", daily_supply_need());
+    ui_panel_textf(166, 82, UI_TEXT, "DUCATS: %d", g.ducats);
+    ui_panel_textf(166, 96, UI_GOLD, "REST:%d", rest_cost());
     ui_panel_text(166, 110, "+MORALE", UI_TEXT);
     ui_panel_text(166, 124, "-FATIGUE", UI_TEXT);
     if (g.crew > 0 && g.morale < min_work_morale) {

@@ -1,5 +1,7 @@
 #include "game/screens/toolkit.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -150,6 +152,21 @@ void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint
 
 void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
     ui_text_shadow(x, y, text, colour, UI_SHADOW);
+}
+
+void ui_status_bar(const char* text) {
+    ui_fill_rect(8, 178, 304, 16, UI_PANEL);
+    ui_frame(8, 178, 304, 16, UI_GOLD);
+    ui_panel_text(18, 183, text, UI_TEXT);
+}
+
+void ui_panel_textf(int16_t x, int16_t y, uint8_t colour, const char* format, ...) {
+    char text[64];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ui_panel_text(x, y, text, colour);
 }
 
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour) {

@@ -42,6 +42,8 @@ void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colou
 // Filled in the panel colour, framed in gold, with a second frame two pixels inside in the
 // text colour: the box every screen puts its texts on.
 void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height);
+// The bar along the foot of the cabin and the sea map, with its leftmost text.
+void ui_status_bar(const char* text);
 // Both end points included.
 void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 
@@ -52,6 +54,9 @@ void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow);
 // With the black shadow the texts on panels and screens carry.
 void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour);
+// ui_panel_text of a printf-style text (up to 63 characters).
+void ui_panel_textf(int16_t x, int16_t y, uint8_t colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 // Centred in left..right counting both ends.
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour);
 // Centred in the distance right - left (one pixel further left than ui_text_centred on odd
@@ -119,7 +124,8 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
-    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse.
+    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse and
+    // need no hit or action.
     bool reads_mouse = true;
 };
 

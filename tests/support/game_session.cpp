@@ -100,10 +100,6 @@ void GameSession::hardware(const pc::HardwareConfig& config) {
     config_ = config;
 }
 
-void GameSession::sound_off() {
-    ASSERT_EQ(write_sound_config(0), 1);
-}
-
 pc::Headless& GameSession::machine() {
     if (!headless_) {
         headless_ = std::make_unique<pc::Headless>(config_);

@@ -68,8 +68,6 @@ class GameSession : public ::testing::Test {
     // The machine's hardware; the default has a mouse, an FM chip and a Sound Blaster.
     // Call before anything is queued or started.
     void hardware(const pc::HardwareConfig& config);
-    // Writes VELMARO.CFG with sound off (the game then runs without music and effects).
-    void sound_off();
     // The machine itself, for script steps and read-backs the helpers below do not cover.
     pc::Headless& machine();
 
