@@ -1,4 +1,4 @@
-// Host CPU time of one full redraw of a screen (picture and palette reloaded from disk, panels,
+// Wall time of one full redraw of a screen (picture and palette reloaded from disk, panels,
 // texts and buttons) and of one hover change (the redraw with another button highlighted and
 // the pointer shown again), on the headless machine with the built data files. The aim is a
 // full redraw under 1 ms.
@@ -94,7 +94,8 @@ int main() {
         std::fprintf(stderr, "screen_redraw: the measuring program failed\n");
         return 1;
     }
-    std::printf("screen_redraw: %d rounds each, host CPU time per round\n", ROUNDS);
+    std::printf("screen_redraw: %d rounds each, wall time per round (the game thread alone)\n",
+                ROUNDS);
     std::printf("  port screen, full redraw:  %8.1f us\n", port_figures.full_redraw_us);
     std::printf("  port screen, hover change: %8.1f us\n", port_figures.hover_change_us);
     std::printf("  sea map, full redraw:      %8.1f us\n", sea_map_figures.full_redraw_us);
