@@ -38,6 +38,18 @@ constexpr uint16_t MAX_CHUNK = 4096;
 
 constexpr size_t ARCHIVE_NAME_SIZE = 12;
 
+inline uint32_t little_endian(const uint8_t* bytes, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = count; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+inline void put_little_endian(uint8_t* bytes, uint32_t value, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 // Disk n's archive: DATA001.DIP .. DATA099.DIP; disks 100 to 255 continue as DATA100.DIP.
 inline void archive_name(uint8_t disk, char (&name)[ARCHIVE_NAME_SIZE]) {
     std::snprintf(name, sizeof name, "DATA%03u.DIP", static_cast<unsigned>(disk));

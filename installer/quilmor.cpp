@@ -100,23 +100,27 @@ void ScreenView::show(Shown what, const Installation& state) {
         break;
     case Shown::DiskAccepted:
         if (state.copying) { // copying goes on on the restored screen
+            const uint8_t file = file_progress(state.file_size, state.written);
+            const uint8_t total = total_progress(state);
             draw_copying_screen(state);
             draw_file_fields(state);
-            draw_file_bar(file_progress(state.file_size, state.written));
-            draw_total_bar(total_progress(state));
-            shown_file_ = file_progress(state.file_size, state.written);
-            shown_total_ = total_progress(state);
+            draw_file_bar(file);
+            draw_total_bar(total);
+            shown_file_ = file;
+            shown_total_ = total;
             shown_disk_ = state.disk;
         }
         break;
-    case Shown::ItemRead:
-        if (shown_total_ != total_progress(state) || shown_disk_ != state.disk) {
-            draw_total_bar(total_progress(state));
+    case Shown::ItemRead: {
+        const uint8_t total = total_progress(state);
+        if (shown_total_ != total || shown_disk_ != state.disk) {
+            draw_total_bar(total);
             draw_disk_fields(state);
-            shown_total_ = total_progress(state);
+            shown_total_ = total;
             shown_disk_ = state.disk;
         }
         break;
+    }
     case Shown::WaitingForDisk:
         draw_status("Waiting for next installation disk...");
         break;
@@ -129,12 +133,14 @@ void ScreenView::show(Shown what, const Installation& state) {
         shown_file_ = 0;
         draw_status("Writing installation data...");
         break;
-    case Shown::ChunkWritten:
-        if (shown_file_ != file_progress(state.file_size, state.written)) {
-            shown_file_ = file_progress(state.file_size, state.written);
-            draw_file_bar(file_progress(state.file_size, state.written));
+    case Shown::ChunkWritten: {
+        const uint8_t file = file_progress(state.file_size, state.written);
+        if (shown_file_ != file) {
+            shown_file_ = file;
+            draw_file_bar(file);
         }
         break;
+    }
     case Shown::FileCompleted:
         draw_file_bar(BAR_CELLS);
         shown_file_ = BAR_CELLS;

@@ -10,13 +10,6 @@ bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
 
-uint32_t little_endian(const uint8_t* bytes, size_t count) {
-    uint32_t value = 0;
-    for (size_t i = count; i-- > 0;)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
 // Reads a tag and then its NUL-padded text field; the field's last byte is forced to NUL.
 Step read_text(Installation& state, FileServices& files, InstallView& view, char* field,
                uint16_t size) {

@@ -1,6 +1,7 @@
 #include "setup/setup_program.h"
 
 #include <cstdint>
+#include <string>
 
 #include "common/config.h"
 #include "common/console.h"
@@ -22,15 +23,9 @@ void put_text(int column, int row, int colour, int background, const char* text)
 }
 
 void draw_frame() {
-    char rule[79];
-    rule[0] = '+';
-    for (int column = 3; column <= 78; ++column) {
-        rule[column - 2] = '-';
-    }
-    rule[77] = '+';
-    rule[78] = '\0';
-    put_text(2, 2, LIGHT_GREY, BLUE, rule);
-    put_text(2, 24, LIGHT_GREY, BLUE, rule);
+    const std::string rule = "+" + std::string(76, '-') + "+";
+    put_text(2, 2, LIGHT_GREY, BLUE, rule.c_str());
+    put_text(2, 24, LIGHT_GREY, BLUE, rule.c_str());
     for (int row = 3; row <= 23; ++row) {
         put_text(2, row, LIGHT_GREY, BLUE, "|");
         put_text(79, row, LIGHT_GREY, BLUE, "|");

@@ -99,9 +99,8 @@ class SetWriter {
         for (const Entry& entry : entries) {
             tag(TAG_FILE_BEGIN);
             field(entry.name, PATH_FIELD_SIZE);
-            const uint8_t size[4] = {
-                static_cast<uint8_t>(entry.size), static_cast<uint8_t>(entry.size >> 8),
-                static_cast<uint8_t>(entry.size >> 16), static_cast<uint8_t>(entry.size >> 24)};
+            uint8_t size[FILE_SIZE_SIZE];
+            put_little_endian(size, entry.size, sizeof size);
             item(size, sizeof size);
             std::ifstream in;
             if (writing())
@@ -109,8 +108,8 @@ class SetWriter {
             for (uint32_t left = entry.size; left > 0;) {
                 tag(TAG_FILE_DATA);
                 const uint16_t length = chunk_length(left);
-                const uint8_t bytes[2] = {static_cast<uint8_t>(length),
-                                          static_cast<uint8_t>(length >> 8)};
+                uint8_t bytes[CHUNK_LENGTH_SIZE];
+                put_little_endian(bytes, length, sizeof bytes);
                 item(bytes, sizeof bytes);
                 if (writing() && !in.read(reinterpret_cast<char*>(chunk.data()), length))
                     fail("cannot read " + entry.path.string());

@@ -24,6 +24,15 @@ PortKit make_port_kit(Picture& p, const PortColours& c, uint32_t seed) {
     return k;
 }
 
+void paint_port_sky(Picture& p, const PortKit& k, int axis, const PortSun& sun) {
+    SkyStyle sky = k.sky;
+    sky.sun_x = sun.x;
+    sky.sun_y = sun.y;
+    sky.glow = sun.glow;
+    sky.clouds = sun.clouds;
+    paint_sky(p, sky, axis);
+}
+
 void paint_town(Picture& p, const PortKit& k, int x0, int x1, int base, int low, int high,
                 uint32_t seed, double light) {
     int x = x0;

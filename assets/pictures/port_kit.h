@@ -36,6 +36,14 @@ struct PortKit {
 
 PortKit make_port_kit(Picture& p, const PortColours& c, uint32_t seed);
 
+// Where the sun stands in a port's sky and how clouded the sky is.
+struct PortSun {
+    double x, y, glow, clouds;
+};
+
+// The port's sky above the axis row, in its kit's colours.
+void paint_port_sky(Picture& p, const PortKit& k, int axis, const PortSun& sun);
+
 // A row of houses between x0 and x1 on base, heights from low to high, roofs in the port's
 // tiles; the walls alternate between plaster and stone.
 void paint_town(Picture& p, const PortKit& k, int x0, int x1, int base, int low, int high,

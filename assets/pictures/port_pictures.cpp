@@ -51,11 +51,7 @@ void draw_venice(Picture& p) {
     Material copper{p.palette.ramp(8, {hex(0x1e3a34), hex(0x78b09a)}), 0.08, 2.0, 7};
     Material marble{p.palette.ramp(10, {hex(0x7a6a70), hex(0xfff8f0)}), 0.05, 2.0, 8};
     const int axis = 150;
-    k.sky.sun_x = 182;
-    k.sky.sun_y = 112;
-    k.sky.glow = 0.35;
-    k.sky.clouds = 0.5;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {182, 112, 0.35, 0.5});
     paint_sun(p, 182, 112, 8, k.sun);
 
     // Low islands of the lagoon on the horizon.
@@ -150,11 +146,7 @@ void draw_genoa(Picture& p) {
     Material pink{p.palette.ramp(8, {hex(0x8a4a48), hex(0xffc0b0)}), 0.06, 2.0, 21};
     Material rock{p.palette.ramp(10, {hex(0x2a2a2e), hex(0xb0a898)}), 0.18, 2.0, 22};
     const int axis = 152;
-    k.sky.sun_x = 290;
-    k.sky.sun_y = 20;
-    k.sky.glow = 0.15;
-    k.sky.clouds = 0.4;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {290, 20, 0.15, 0.4});
 
     // Far mountains, then the steep terraced hills that carry the town.
     paint_hills(p, 0, 319, ridge(70, 18, 60, 31), axis, k.far_hill, 0.6);
@@ -231,11 +223,7 @@ void draw_ragusa(Picture& p) {
     PortKit k = make_port_kit(p, c, 303);
     Material rock{p.palette.ramp(12, {hex(0x24221e), hex(0xc0b49a)}), 0.2, 2.5, 51};
     const int axis = 152;
-    k.sky.sun_x = 40;
-    k.sky.sun_y = 10;
-    k.sky.glow = 0.1;
-    k.sky.clouds = 0.35;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {40, 10, 0.1, 0.35});
     // The bare mountain behind the town.
     paint_hills(
         p, 0, 319, [](int x) { return 66 + x * 0.08 + 6 * std::sin(x / 23.0); }, axis, k.hill, 0.7,
@@ -328,11 +316,7 @@ void draw_split(Picture& p) {
     PortKit k = make_port_kit(p, c, 404);
     Ramp trunk = p.palette.ramp(5, {hex(0x3a2614), hex(0xa07a4a)});
     const int axis = 156;
-    k.sky.sun_x = 60;
-    k.sky.sun_y = 120;
-    k.sky.glow = 0.25;
-    k.sky.clouds = 0.45;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {60, 120, 0.25, 0.45});
     paint_hills(p, 0, 319, ridge(80, 20, 50, 61), axis, k.far_hill, 0.6);
     paint_hills(p, 0, 319, ridge(104, 10, 35, 62), axis, k.hill, 0.7);
     paint_town(p, k, 0, 320, 122, 10, 18, 63, 0.65);
@@ -395,11 +379,7 @@ void draw_zadar(Picture& p) {
                   hex(0x4a180e), hex(0xd06038), hex(0xc07868), hex(0x141c38), hex(0xfff0b0)};
     PortKit k = make_port_kit(p, c, 505);
     const int axis = 142;
-    k.sky.sun_x = 50;
-    k.sky.sun_y = 130;
-    k.sky.glow = 0.45;
-    k.sky.clouds = 0.6;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {50, 130, 0.45, 0.6});
     paint_sun(p, 50, 134, 11, k.sun);
     // A low, flat shore: the town stands only a little above the sea.
     paint_hills(p, 150, 319, ridge(136, 2, 40, 81), axis, k.far_hill, 0.5);
@@ -449,11 +429,7 @@ void draw_naples(Picture& p) {
     Ramp smoke = p.palette.ramp(10, {hex(0x3a3434), hex(0xe8e0d8)});
     Ramp lava = p.palette.ramp(4, {hex(0x801808), hex(0xffb030)});
     const int axis = 152;
-    k.sky.sun_x = 40;
-    k.sky.sun_y = 60;
-    k.sky.glow = 0.2;
-    k.sky.clouds = 0.3;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {40, 60, 0.2, 0.3});
     // The volcano across the bay, its summit in the free column, the broken rim of an older
     // crater on its left shoulder.
     Profile cone = [](int x) {
@@ -548,11 +524,7 @@ void draw_athens(Picture& p) {
     Material marble{p.palette.ramp(12, {hex(0x6a5a4c), hex(0xfff8e8)}), 0.06, 2.0, 71};
     Ramp olive = p.palette.ramp(8, {hex(0x1e2818), hex(0x9aa878)});
     const int axis = 166;
-    k.sky.sun_x = 30;
-    k.sky.sun_y = 40;
-    k.sky.glow = 0.2;
-    k.sky.clouds = 0.25;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {30, 40, 0.2, 0.25});
     paint_hills(p, 0, 319, ridge(110, 16, 70, 101), axis, k.far_hill, 0.6);
     // The pine-clad hill behind the town with its chapel on top.
     Profile hill = [](int x) {
@@ -630,11 +602,7 @@ void draw_alexandria(Picture& p) {
     Ramp trunk = p.palette.ramp(5, {hex(0x3a2814), hex(0xb08a58)});
     Ramp fire = p.palette.ramp(6, {hex(0xa02808), hex(0xfff4a0)});
     const int axis = 154;
-    k.sky.sun_x = 200;
-    k.sky.sun_y = 10;
-    k.sky.glow = 0.3;
-    k.sky.clouds = 0.15;
-    paint_sky(p, k.sky, axis);
+    paint_port_sky(p, k, axis, {200, 10, 0.3, 0.15});
     // Desert haze and low dunes.
     paint_hills(p, 0, 319, ridge(134, 5, 80, 111), axis, k.far_hill, 0.4, 0.7);
 
