@@ -54,21 +54,23 @@ constexpr void visit_voyage_fields(State& s, Visitor& v) {
     v.numbers(s.hold, GOOD_COUNT);
 }
 
-template <typename State, typename Visitor> constexpr void visit_log_fields(State& s, Visitor& v) {
-    v.number(s.log_count);
-    v.number(s.log_head);
-    for (auto& entry : s.log) {
+// A record ring: its count, its head and every entry's text.
+template <typename Number, typename Entries, typename Visitor>
+constexpr void visit_ring(Number& count, Number& head, Entries& entries, Visitor& v) {
+    v.number(count);
+    v.number(head);
+    for (auto& entry : entries) {
         v.text(entry.text);
     }
 }
 
+template <typename State, typename Visitor> constexpr void visit_log_fields(State& s, Visitor& v) {
+    visit_ring(s.log_count, s.log_head, s.log, v);
+}
+
 template <typename State, typename Visitor>
 constexpr void visit_ledger_fields(State& s, Visitor& v) {
-    v.number(s.ledger_count);
-    v.number(s.ledger_head);
-    for (auto& entry : s.ledger) {
-        v.text(entry.text);
-    }
+    visit_ring(s.ledger_count, s.ledger_head, s.ledger, v);
 }
 
 template <typename State, typename Visitor> constexpr void visit_record(State& s, Visitor& v) {
