@@ -66,10 +66,6 @@ void repair_ring_counters(int16_t& count, int16_t& head, void (*clear_list)()) {
     }
 }
 
-void repair_log_counters() {
-    repair_ring_counters(game_state.log_count, game_state.log_head, clear_logbook);
-}
-
 template <size_t N> void terminate_text(char (&text)[N]) {
     text[N - 1] = 0;
 }
@@ -86,35 +82,10 @@ void terminate_texts() {
     }
 }
 
-void migrate(const SaveVersion& row, const uint8_t* payload) {
-    decode_old_payload(row.version, payload, game_state);
-    switch (row.version) {
-    case 1:
-        clear_logbook();
-        clear_ledger();
-        reset_standing();
-        clear_port_events();
+// The first version kept no logbook, so its migration adds no entry either.
+void note_migration(const SaveVersion& row) {
+    if (row.version == 1) {
         return;
-    case 2:
-        repair_log_counters();
-        reset_standing();
-        clear_ledger();
-        clear_port_events();
-        break;
-    case 3:
-        repair_log_counters();
-        validate_standing();
-        clear_ledger();
-        clear_port_events();
-        break;
-    case 4:
-        // The log counters are repaired before the migration entry is written into the ring.
-        repair_log_counters();
-        clear_port_events();
-        break;
-    case 5:
-        repair_log_counters();
-        break;
     }
     char entry[32];
     std::snprintf(entry, sizeof entry, "%s SAVE MIGRATED", row.magic);
@@ -133,7 +104,7 @@ void validate_loaded_state() {
         s.has_ship = 0;
         s.ship_type = -1;
     }
-    repair_log_counters();
+    repair_ring_counters(s.log_count, s.log_head, clear_logbook);
     validate_standing();
     validate_port_events();
     repair_ring_counters(s.ledger_count, s.ledger_head, clear_ledger);
@@ -189,13 +160,18 @@ int16_t load_save_image(const uint8_t* bytes, size_t size) {
         return 0;
     }
     const uint8_t* payload = bytes + SAVE_HEADER_BYTES;
-    if (row->version == SAVE_VERSION) {
-        decode_game_state(payload, game_state);
+    const bool migrated = row->version != SAVE_VERSION;
+    if (migrated) {
+        decode_old_payload(row->version, payload, game_state);
     } else {
-        migrate(*row, payload);
+        decode_game_state(payload, game_state);
     }
     terminate_texts();
+    // Repaired counters first: the migration entry goes into the logbook's ring.
     validate_loaded_state();
+    if (migrated) {
+        note_migration(*row);
+    }
     contract_offer_index = 0;
     logbook_page = 0;
     ledger_page = 0;

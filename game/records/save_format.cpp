@@ -5,9 +5,10 @@
 
 namespace {
 
+constexpr const char* CURRENT_MAGIC = "NAUTIC30";
 constexpr SaveVersion SAVE_VERSIONS[] = {
     {"NAUTIC18", 1, 118},  {"NAUTIC22", 2, 1658}, {"NAUTIC23", 3, 1666},
-    {"NAUTIC24", 4, 3206}, {"NAUTIC25", 5, 3222}, {"NAUTIC30", SAVE_VERSION, SAVE_FILE_BYTES},
+    {"NAUTIC24", 4, 3206}, {"NAUTIC25", 5, 3222}, {CURRENT_MAGIC, SAVE_VERSION, SAVE_FILE_BYTES},
 };
 
 constexpr int OLD_VERSION_PORTS = 4;
@@ -53,21 +54,23 @@ constexpr void visit_voyage_fields(State& s, Visitor& v) {
     v.numbers(s.hold, GOOD_COUNT);
 }
 
-template <typename State, typename Visitor> constexpr void visit_log_fields(State& s, Visitor& v) {
-    v.number(s.log_count);
-    v.number(s.log_head);
-    for (auto& entry : s.log) {
+// A record ring: its count, its head and every entry's text.
+template <typename Number, typename Entries, typename Visitor>
+constexpr void visit_ring(Number& count, Number& head, Entries& entries, Visitor& v) {
+    v.number(count);
+    v.number(head);
+    for (auto& entry : entries) {
         v.text(entry.text);
     }
 }
 
+template <typename State, typename Visitor> constexpr void visit_log_fields(State& s, Visitor& v) {
+    visit_ring(s.log_count, s.log_head, s.log, v);
+}
+
 template <typename State, typename Visitor>
 constexpr void visit_ledger_fields(State& s, Visitor& v) {
-    v.number(s.ledger_count);
-    v.number(s.ledger_head);
-    for (auto& entry : s.ledger) {
-        v.text(entry.text);
-    }
+    visit_ring(s.ledger_count, s.ledger_head, s.ledger, v);
 }
 
 template <typename State, typename Visitor> constexpr void visit_record(State& s, Visitor& v) {
@@ -167,7 +170,7 @@ const SaveVersion* find_save_version(const uint8_t* magic, int16_t version) {
 }
 
 void encode_save_file(const GameState& state, uint8_t* file) {
-    std::memcpy(file, "NAUTIC30", SAVE_MAGIC_BYTES);
+    std::memcpy(file, CURRENT_MAGIC, SAVE_MAGIC_BYTES);
     file[SAVE_MAGIC_BYTES] = 0;
     write_le16(file + SAVE_MAGIC_BYTES + 1, SAVE_VERSION);
     Writer writer{file + SAVE_HEADER_BYTES};
@@ -186,11 +189,13 @@ void decode_old_payload(int16_t version, const uint8_t* payload, GameState& stat
     if (version >= 2) {
         visit_log_fields(state, reader);
     }
+    int stored_standings = 0;
     if (version >= 3) {
         reader.numbers(state.standing, OLD_VERSION_PORTS);
-        for (int port = OLD_VERSION_PORTS; port < PORT_COUNT; ++port) {
-            state.standing[port] = DEFAULT_STANDING;
-        }
+        stored_standings = OLD_VERSION_PORTS;
+    }
+    for (int port = stored_standings; port < PORT_COUNT; ++port) {
+        state.standing[port] = DEFAULT_STANDING;
     }
     if (version >= 4) {
         visit_ledger_fields(state, reader);

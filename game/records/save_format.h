@@ -30,7 +30,8 @@ void encode_save_file(const GameState& state, uint8_t* file);
 void decode_game_state(const uint8_t* payload, GameState& state);
 
 // Copies what an older version's payload holds into a zeroed state: texts cut to their width,
-// standing and events of ports 0..3 only (ports 4..7 read standing 50, no event).
+// standing and events of ports 0..3 only. What the version lacked stays empty (no log, ledger or
+// event), except standing, which reads 50 for every port it did not store.
 void decode_old_payload(int16_t version, const uint8_t* payload, GameState& state);
 
 // 16-bit little-endian helpers.

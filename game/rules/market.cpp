@@ -6,6 +6,7 @@
 #include "game/rules/crew.h"
 #include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
+#include "game/rules/routes.h"
 #include "game/state/clock.h"
 #include "game/state/feedback.h"
 #include "game/state/standing.h"
@@ -16,7 +17,7 @@ int16_t market_good = 0;
 namespace {
 
 PortId market_port(PortId port) {
-    return port >= 0 && port < PORT_COUNT ? port : 0;
+    return valid_port(port) ? port : 0;
 }
 
 GoodId market_index(GoodId good) {

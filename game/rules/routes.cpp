@@ -9,11 +9,11 @@ namespace {
 // Distance of a port not (yet) reached in the shortest-distance search.
 constexpr int16_t UNREACHED = 30000;
 
+} // namespace
+
 bool valid_port(PortId port) {
     return port >= 0 && port < PORT_COUNT;
 }
-
-} // namespace
 
 int16_t direct_route(PortId a, PortId b) {
     if (a == b) {

@@ -5,6 +5,9 @@
 
 #include "game/state/game_state.h"
 
+// Whether port is one of the PORT_COUNT ports.
+bool valid_port(PortId port);
+
 // Distance of the direct route between two ports; 0 for the same port, -1 when none.
 int16_t direct_route(PortId a, PortId b);
 

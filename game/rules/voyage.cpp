@@ -15,10 +15,6 @@
 
 namespace {
 
-bool valid_port(PortId port) {
-    return port >= 0 && port < PORT_COUNT;
-}
-
 int16_t refuse(const char* title, const char* line) {
     show_message(MSG_SEA, title, line);
     return 0;
