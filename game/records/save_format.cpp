@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/state/standing.h"
+
 namespace {
 
 constexpr const char* CURRENT_MAGIC = "NAUTIC30";
@@ -12,7 +14,6 @@ constexpr SaveVersion SAVE_VERSIONS[] = {
 };
 
 constexpr int OLD_VERSION_PORTS = 4;
-constexpr int16_t DEFAULT_STANDING = 50;
 
 // The record's fields in file order, in groups that older versions stored or lacked. One list
 // serves writing, reading and migrating, so the three can never disagree on the layout.
@@ -195,7 +196,7 @@ void decode_old_payload(int16_t version, const uint8_t* payload, GameState& stat
         stored_standings = OLD_VERSION_PORTS;
     }
     for (int port = stored_standings; port < PORT_COUNT; ++port) {
-        state.standing[port] = DEFAULT_STANDING;
+        state.standing[port] = START_STANDING;
     }
     if (version >= 4) {
         visit_ledger_fields(state, reader);

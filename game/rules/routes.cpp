@@ -11,10 +11,6 @@ constexpr int16_t UNREACHED = 30000;
 
 } // namespace
 
-bool valid_port(PortId port) {
-    return port >= 0 && port < PORT_COUNT;
-}
-
 int16_t direct_route(PortId a, PortId b) {
     if (a == b) {
         return 0;

@@ -4,9 +4,7 @@
 #include <cstdint>
 
 #include "game/state/game_state.h"
-
-// Whether port is one of the PORT_COUNT ports.
-bool valid_port(PortId port);
+#include "game/state/world.h" // valid_port
 
 // Distance of the direct route between two ports; 0 for the same port, -1 when none.
 int16_t direct_route(PortId a, PortId b);

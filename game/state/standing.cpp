@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int16_t START_STANDING = 50;
-
 struct EventText {
     const char* name;
     const char* effect;
@@ -32,10 +30,6 @@ const EventText event_texts[PORT_EVENT_TYPE_COUNT] = {
 
 bool valid_standing(int16_t s) {
     return s >= 0 && s <= 100;
-}
-
-bool valid_port(PortId port) {
-    return port >= 0 && port < PORT_COUNT;
 }
 
 const EventText& event_text(PortEventType type) {

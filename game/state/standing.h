@@ -19,6 +19,9 @@ enum : PortEventType {
 
 constexpr int PORT_EVENT_TYPE_COUNT = 9;
 
+// Standing in every port at the start of a voyage and where a save lacks it.
+constexpr int16_t START_STANDING = 50;
+
 void reset_standing();
 // Entries outside 0..100 become 50.
 void validate_standing();

@@ -112,3 +112,7 @@ const char* difficulty_name(Difficulty difficulty) {
 const Purse& purse_info(int16_t choice) {
     return purses[row(choice, PURSE_COUNT)];
 }
+
+bool valid_port(PortId port) {
+    return port >= 0 && port < PORT_COUNT;
+}

@@ -75,6 +75,8 @@ struct Purse {
     int16_t ducats;
 };
 
+// Whether port is one of the PORT_COUNT ports.
+bool valid_port(PortId port);
 const PortInfo& port_info(PortId port);
 const char* port_name(PortId port);
 const char* good_name(GoodId good);
