@@ -9,6 +9,7 @@ add_library(velmaro_frontend_common STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sharp_scaler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_font.cpp
 )
 target_link_libraries(velmaro_frontend_common PUBLIC velmaro_platform)

@@ -30,6 +30,11 @@ void render_text(const ScreenView& screen, uint32_t* pixels);
 int screen_pixel_width(const ScreenView& screen);
 int screen_pixel_height(const ScreenView& screen);
 void render_screen(const ScreenView& screen, uint32_t* pixels);
+// Only rows [first, end) of the screen: pixel rows in graphics mode, text rows in text mode.
+void render_screen_rows(const ScreenView& screen, uint32_t* pixels, int first, int end);
+// The screen's own rows (200 pixel rows or 25 text rows) and the pixel rows of one of them.
+int screen_rows(const ScreenView& screen);
+int pixel_rows_per_screen_row(const ScreenView& screen);
 
 // Where a picture of 4:3 shape goes in a window: as large as fits, centred, bars elsewhere.
 struct Viewport {

@@ -3,6 +3,7 @@
 #include "platform/host_keys.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/screen_changes.h"
 
 #include <SDL_syswm.h>
 
@@ -117,22 +118,23 @@ char32_t next_code_point(const unsigned char*& s) {
     return code;
 }
 
-// Makes `texture` a width x height texture of the access kind, keeping the one there when its
-// size fits; false when SDL cannot make it (texture is then null).
-bool fit_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,
-                 SDL_ScaleMode scale_mode) {
-    int have_width = 0, have_height = 0;
-    if (texture)
-        SDL_QueryTexture(texture, nullptr, nullptr, &have_width, &have_height);
-    if (texture && have_width == width && have_height == height)
-        return true;
-    if (texture)
-        SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
-    if (!texture)
-        return false;
-    SDL_SetTextureScaleMode(texture, scale_mode);
-    return true;
+constexpr size_t DAC_BYTES = 256 * 3;
+constexpr size_t TEXT_BYTES = TEXT_COLUMNS * TEXT_ROWS * 2;
+constexpr size_t CURSOR_BYTES = 5;
+// More separate bands than this are drawn as one rectangle around them all.
+constexpr size_t MOST_BANDS = 16;
+
+void cursor_state(const ScreenView& screen, uint8_t* out) {
+    const uint8_t state[CURSOR_BYTES] = {screen.cursor_row, screen.cursor_column,
+                                         uint8_t{screen.cursor_visible}, screen.cursor_start_line,
+                                         screen.cursor_end_line};
+    std::memcpy(out, state, CURSOR_BYTES);
+}
+
+// The surface holds 0x..RRGGBB in 32 bits, as the scaler writes.
+bool takes_scaled_pixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
@@ -147,11 +149,13 @@ SdlFrontend::SdlFrontend(const char* title) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     int width, height;
     initial_window_size(width, height);
+    // On X11 the window's surface is shared memory the server copies from, rectangle by
+    // rectangle; SDL's default there would draw it through a GL texture, the whole window a time.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string error = SDL_GetError();
         if (window_)
             SDL_DestroyWindow(window_);
@@ -169,18 +173,10 @@ SdlFrontend::SdlFrontend(const char* title) {
     SDL_SetWindowMinimumSize(window_, 320, 240);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
+    draw();
 }
 
 SdlFrontend::~SdlFrontend() {
-    if (scaled_)
-        SDL_DestroyTexture(scaled_);
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (previous_timer_slack_ns_ > 0)
@@ -190,103 +186,179 @@ SdlFrontend::~SdlFrontend() {
         SDL_Quit();
 }
 
-bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
-    if (screen.graphics) {
-        constexpr size_t pixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-        return shown_.size() == 1 + pixels + 256 * 3 && shown_[0] == 1 &&
-               std::memcmp(shown_.data() + 1, screen.pixels, pixels) == 0 &&
-               std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
-    }
-    constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
-    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
-                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
-                              screen.cursor_end_line};
-    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
-           std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
-           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
+// The kind of screen, its size or its colours changed: everything is made again.
+bool SdlFrontend::take_whole(const ScreenView& screen) {
+    const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
+    const size_t content = screen.graphics ? size_t{SCREEN_WIDTH} * SCREEN_HEIGHT : TEXT_BYTES;
+    const size_t extra = screen.graphics ? DAC_BYTES : CURSOR_BYTES;
+    const bool same_kind = shown_.size() == 1 + content + extra && shown_[0] == screen.graphics;
+    if (same_kind && screen.changes && !screen.changes->mode &&
+        !(screen.graphics && screen.changes->dac &&
+          std::memcmp(shown_.data() + 1 + content, screen.dac, DAC_BYTES) != 0))
+        return false;
+    shown_.assign(1 + content + extra, uint8_t{screen.graphics});
+    std::memcpy(shown_.data() + 1, screen.graphics ? screen.pixels : screen.text, content);
+    if (screen.graphics)
+        std::memcpy(shown_.data() + 1 + content, screen.dac, DAC_BYTES);
+    else
+        cursor_state(screen, shown_.data() + 1 + content);
+    frame_width_ = width;
+    frame_height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    render_screen(screen, pixels_.data());
+    return true;
 }
 
-void SdlFrontend::remember(const ScreenView& screen) {
-    shown_.assign(1, uint8_t{screen.graphics});
-    if (screen.graphics) {
-        shown_.insert(shown_.end(), screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
-        shown_.insert(shown_.end(), screen.dac, screen.dac + 256 * 3);
-    } else {
-        shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
-        shown_.insert(shown_.end(),
-                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
-                       screen.cursor_start_line, screen.cursor_end_line});
+std::vector<SdlFrontend::Band> SdlFrontend::take_changes(const ScreenView& screen) {
+    const ScreenChanges& changes = *screen.changes;
+    const int rows = screen_rows(screen);
+    const size_t row_bytes = screen.graphics ? SCREEN_WIDTH : TEXT_COLUMNS * 2;
+    const uint8_t* now = screen.graphics ? screen.pixels : screen.text;
+    uint8_t* kept = shown_.data() + 1;
+    // Columns that changed in each written row; -1 for none.
+    std::vector<int> first(static_cast<size_t>(rows), -1), last(static_cast<size_t>(rows), -1);
+    for (int row = 0; row < rows; ++row) {
+        const bool written = screen.graphics ? changes.graphics_rows.test(static_cast<size_t>(row))
+                                             : changes.text_rows.test(static_cast<size_t>(row));
+        const size_t at = static_cast<size_t>(row) * row_bytes;
+        if (!written || std::memcmp(kept + at, now + at, row_bytes) == 0)
+            continue;
+        size_t left = 0, right = row_bytes - 1;
+        while (kept[at + left] == now[at + left])
+            ++left;
+        while (kept[at + right] == now[at + right])
+            --right;
+        std::memcpy(kept + at, now + at, row_bytes);
+        const size_t unit = screen.graphics ? 1 : 2; // a text cell is two bytes
+        first[static_cast<size_t>(row)] = static_cast<int>(left / unit);
+        last[static_cast<size_t>(row)] = static_cast<int>(right / unit);
     }
+    if (!screen.graphics && changes.cursor) {
+        uint8_t* cursor = kept + TEXT_BYTES;
+        uint8_t state[CURSOR_BYTES];
+        cursor_state(screen, state);
+        if (std::memcmp(cursor, state, CURSOR_BYTES) != 0) {
+            // The cells the cursor leaves and the one it reaches.
+            const uint8_t* const ends[] = {cursor, state};
+            for (const uint8_t* c : ends) {
+                const int row = std::min<int>(c[0], TEXT_ROWS - 1);
+                const int column = std::min<int>(c[1], TEXT_COLUMNS - 1);
+                int& f = first[static_cast<size_t>(row)];
+                int& l = last[static_cast<size_t>(row)];
+                f = f < 0 ? column : std::min(f, column);
+                l = std::max(l, column);
+            }
+            std::memcpy(cursor, state, CURSOR_BYTES);
+        }
+    }
+    // Runs of changed rows become bands as wide as their widest change.
+    std::vector<Band> bands;
+    const int width = screen.graphics ? 1 : TEXT_CELL_WIDTH;
+    const int height = pixel_rows_per_screen_row(screen);
+    for (int row = 0; row < rows; ++row) {
+        if (first[static_cast<size_t>(row)] < 0)
+            continue;
+        Band band{first[static_cast<size_t>(row)], row, last[static_cast<size_t>(row)] + 1,
+                  row + 1};
+        for (; band.y1 < rows && first[static_cast<size_t>(band.y1)] >= 0; ++band.y1) {
+            band.x0 = std::min(band.x0, first[static_cast<size_t>(band.y1)]);
+            band.x1 = std::max(band.x1, last[static_cast<size_t>(band.y1)] + 1);
+        }
+        render_screen_rows(screen, pixels_.data(), band.y0, band.y1);
+        bands.push_back({band.x0 * width, band.y0 * height, band.x1 * width, band.y1 * height});
+        row = band.y1;
+    }
+    if (bands.size() > MOST_BANDS) {
+        Band around = bands.front();
+        for (const Band& b : bands)
+            around = {std::min(around.x0, b.x0), std::min(around.y0, b.y0),
+                      std::max(around.x1, b.x1), std::max(around.y1, b.y1)};
+        bands.assign(1, around);
+    }
+    return bands;
 }
 
 void SdlFrontend::present(const ScreenView& screen) {
-    // Frames are only made when the screen changed: an idle program then costs no drawing.
-    if (!stale_ && screen_unchanged(screen))
-        return;
-    remember(screen);
-
-    int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
-    if (!fit_texture(renderer_, frame_, SDL_TEXTUREACCESS_STREAMING, width, height,
-                     SDL_ScaleModeNearest)) {
-        shown_.clear(); // try again with the next frame
+    const bool whole = take_whole(screen);
+    const std::vector<Band> bands = whole ? std::vector<Band>{} : take_changes(screen);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (whole || stale_ || !surface || !same_view(surface)) {
+        draw();
         return;
     }
-    if (width != frame_width_ || height != frame_height_) {
-        frame_width_ = width;
-        frame_height_ = height;
-        pixels_.assign(static_cast<size_t>(width) * height, 0);
+    const std::vector<SDL_Rect> rects = paint(surface, bands);
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        x_requests_pending_ = true;
     }
-    render_screen(screen, pixels_.data());
-    SDL_UpdateTexture(frame_, nullptr, pixels_.data(), width * static_cast<int>(sizeof(uint32_t)));
-    draw();
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
-    stale_ = false;
 }
 
-// Nearest-neighbour up to a whole multiple at least as large as the picture on screen, then
-// smoothed down to it: pixels stay sharp and evenly sized at any window size.
-void SdlFrontend::draw() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (!frame_)
-        return;
-    int output_width, output_height;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    Viewport view = fit_4_3(output_width, output_height);
-    SDL_Rect target{view.x, view.y, view.width, view.height};
-    if (view.width <= 0 || view.height <= 0)
-        return;
+bool SdlFrontend::same_view(const SDL_Surface* surface) const {
+    const Viewport view = fit_4_3(surface->w, surface->h);
+    const Viewport& was = scaler_.view();
+    return view.x == was.x && view.y == was.y && view.width == was.width &&
+           view.height == was.height && frame_width_ == scaler_.source_width() &&
+           frame_height_ == scaler_.source_height();
+}
 
-    int scale_x = (view.width + frame_width_ - 1) / frame_width_;
-    int scale_y = (view.height + frame_height_ - 1) / frame_height_;
-    bool exact = view.width == frame_width_ * scale_x && view.height == frame_height_ * scale_y;
-    if (exact || !SDL_RenderTargetSupported(renderer_)) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, &target);
-        return;
+std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface, const std::vector<Band>& bands) {
+    const bool direct = takes_scaled_pixels(surface);
+    if (!direct)
+        converted_.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : converted_.data();
+    const int pitch = direct ? surface->pitch / 4 : surface->w;
+    std::vector<SDL_Rect> rects;
+    for (const Band& band : bands) {
+        const Viewport r =
+            scaler_.scale(pixels_.data(), band.x0, band.y0, band.x1, band.y1, out, pitch);
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        if (!direct) {
+            const size_t at = static_cast<size_t>(r.y) * static_cast<size_t>(surface->w) +
+                              static_cast<size_t>(r.x);
+            SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_ARGB8888, converted_.data() + at,
+                              surface->w * 4, surface->format->format,
+                              static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
+                                  r.x * surface->format->BytesPerPixel,
+                              surface->pitch);
+        }
+        rects.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
     }
-    int scaled_width = frame_width_ * scale_x, scaled_height = frame_height_ * scale_y;
-    if (!fit_texture(renderer_, scaled_, SDL_TEXTUREACCESS_TARGET, scaled_width, scaled_height,
-                     SDL_ScaleModeLinear)) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, &target);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return rects;
+}
+
+void SdlFrontend::draw() {
+    stale_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
         return;
-    }
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    scaler_.configure(frame_width_, frame_height_, fit_4_3(surface->w, surface->h));
+    paint(surface, {Band{0, 0, frame_width_, frame_height_}});
+    SDL_UpdateWindowSurface(window_);
+    x_requests_pending_ = true;
 }
 
 std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
     draw();
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                             width * static_cast<int>(sizeof(uint32_t))) != 0)
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    width = surface ? surface->w : 0;
+    height = surface ? surface->h : 0;
+    if (!surface)
+        return out;
+    out.resize(static_cast<size_t>(width) * height);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0)
         out.clear();
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
     return out;
 }
 
@@ -306,12 +378,8 @@ void SdlFrontend::poll_input(Machine& machine, Poll) {
         handle_event(event, machine);
         x_requests_pending_ = true;
     }
-    if (stale_ && frame_) {
+    if (stale_)
         draw();
-        SDL_RenderPresent(renderer_);
-        x_requests_pending_ = true;
-        stale_ = false;
-    }
 }
 
 void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
@@ -335,13 +403,6 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         default:
             break;
         }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        if (frame_)
-            SDL_UpdateTexture(frame_, nullptr, pixels_.data(),
-                              frame_width_ * static_cast<int>(sizeof(uint32_t)));
-        stale_ = true;
         break;
     case SDL_KEYDOWN:
         handle_key(event.key, machine);
@@ -419,7 +480,8 @@ void SdlFrontend::toggle_full_screen() {
 }
 
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
-    int timeout_ms = static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 100));
+    int timeout_ms =
+        static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
     if (!x_display_) {
         SDL_WaitEventTimeout(nullptr, timeout_ms);
         return;

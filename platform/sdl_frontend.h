@@ -1,10 +1,14 @@
 // The game's window: the machine's screen scaled sharply to 4:3 in a resizable SDL window,
 // keyboard and mouse as BIOS keys and mouse-driver readings, audio through an SDL device.
+// Frames are scaled on the CPU straight into the window's surface, and only the parts of the
+// screen the program changed: a moved pointer costs a few small rectangles, and no GPU (or
+// software GL) pass runs for a picture this small.
 #pragma once
 
 #include "platform/frontend.h"
 #include "platform/opl_synth.h"
 #include "platform/screen_image.h"
+#include "platform/sharp_scaler.h"
 
 #include <SDL.h>
 
@@ -33,22 +37,33 @@ class SdlFrontend final : public Frontend {
     SDL_Window* window() const { return window_; }
 
   private:
-    bool screen_unchanged(const ScreenView& screen) const;
-    void remember(const ScreenView& screen);
+    // Source rectangles (in the screen's pixels) of what really changed among the rows the
+    // program wrote; everything when the kind of screen, its size or its colours changed.
+    struct Band {
+        int x0, y0, x1, y1;
+    };
+    bool take_whole(const ScreenView& screen);
+    std::vector<Band> take_changes(const ScreenView& screen);
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
+    // The whole window: black bars and the picture.
     void draw();
+    // The scaler still fits the surface and the screen.
+    bool same_view(const SDL_Surface* surface) const;
+    // Scales the bands into the surface; answers the window rectangles written.
+    std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<Band>& bands);
     void toggle_full_screen();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // the screen at its own size
-    SDL_Texture* scaled_ = nullptr; // the screen at a whole multiple, smoothed down to the window
     int frame_width_ = 0, frame_height_ = 0;
-    std::vector<uint32_t> pixels_;
-    std::vector<uint8_t> shown_; // what the last frame was made from, to skip unchanged frames
-    bool stale_ = true;          // the window must be drawn again even if the screen is the same
+    std::vector<uint32_t> pixels_; // the screen as host pixels at its own size
+    // What pixels_ was made from (graphics flag, then pixels and DAC or cells and cursor), to
+    // tell rows the program rewrote with the same bytes from real changes.
+    std::vector<uint8_t> shown_;
+    SharpScaler scaler_;
+    std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
+    bool stale_ = true;               // the whole window must be drawn again
     uint16_t mouse_buttons_ = 0;
 
     // Idle waits watch the X connection directly: a quiet poll then costs one system call

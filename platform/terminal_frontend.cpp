@@ -332,7 +332,8 @@ void TerminalFrontend::poll_input(Machine& machine, Poll) {
 }
 
 void TerminalFrontend::wait_for_events(int64_t timeout_ns) {
-    int timeout_ms = static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 100));
+    int timeout_ms =
+        static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
     struct pollfd input {
         STDIN_FILENO, POLLIN, 0
     };
