@@ -344,7 +344,6 @@ void SdlFrontend::draw() {
 }
 
 std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
-    draw();
     std::vector<uint32_t> out;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     width = surface ? surface->w : 0;

@@ -32,7 +32,7 @@ class SdlFrontend final : public Frontend {
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
 
-    // The window's picture as it is drawn now (0xAARRGGBB, row by row).
+    // The window's picture as it is shown now (0xAARRGGBB, row by row).
     std::vector<uint32_t> capture(int& width, int& height);
     SDL_Window* window() const { return window_; }
 

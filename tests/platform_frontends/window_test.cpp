@@ -5,6 +5,7 @@
 #include "platform/screen_image.h"
 #include "platform/sdl_frontend.h"
 #include "platform/text_font.h"
+#include "tests/platform_frontends/two_pass_reference.h"
 #include "tests/platform_frontends/virtual_display.h"
 #include "tests/support/guest_io.h"
 
@@ -156,6 +157,66 @@ int draw_graphics_and_check() {
 
 TEST_F(WindowTest, ShowsTheGraphicsScreenInDacColoursAt4By3) {
     EXPECT_EQ(run(draw_graphics_and_check), 0);
+}
+
+// What the window shows now, against the two scaling passes it used to make of the screen.
+void expect_two_pass_picture(const char* after) {
+    SCOPED_TRACE(after);
+    settle();
+    const pc::ScreenView screen = pc::current_machine()->screen();
+    std::vector<uint32_t> source(static_cast<size_t>(pc::screen_pixel_width(screen)) *
+                                 pc::screen_pixel_height(screen));
+    pc::render_screen(screen, source.data());
+    Capture shot = capture();
+    EXPECT_LE(largest_channel_difference(shot.pixels,
+                                         two_pass_reference(source, pc::screen_pixel_width(screen),
+                                                            pc::screen_pixel_height(screen),
+                                                            shot.width, shot.height)),
+              2);
+}
+
+// Small changes are drawn alone; the window must still show the whole screen as before.
+int change_bit_by_bit() {
+    pc::bios_set_video_mode(0x13);
+    pc::outb(0x3C8, 0);
+    for (const auto& entry : test_dac)
+        for (uint8_t component : entry)
+            pc::outb(0x3C9, component);
+    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    for (int i = 0; i < 64000; ++i)
+        vga[i] = pattern(i % 320, i / 320);
+    expect_two_pass_picture("a whole picture");
+    vga = pc::host_pointer({pc::VGA_SEGMENT, 100 * 320 + 150}, 16 * 320);
+    for (int row = 0; row < 16; ++row)
+        std::memset(vga + row * 320, 3, 16 - row); // a pointer
+    pc::host_pointer({pc::VGA_SEGMENT, 0}, 1)[0] = 5;
+    pc::host_pointer({pc::VGA_SEGMENT, 63999}, 1)[0] = 5;
+    expect_two_pass_picture("a pointer and two corner pixels");
+    pc::outb(0x3C8, 2);
+    for (uint8_t component : {63, 0, 63})
+        pc::outb(0x3C9, component);
+    expect_two_pass_picture("a colour change");
+    SDL_SetWindowSize(window->window(), 1000, 600);
+    expect_two_pass_picture("a resize");
+
+    pc::bios_set_video_mode(0x03);
+    uint8_t* cells = pc::host_pointer({pc::TEXT_SEGMENT, 0}, 4000);
+    for (int i = 0; i < 2000; ++i) {
+        cells[2 * i] = static_cast<uint8_t>('A' + i % 50);
+        cells[2 * i + 1] = static_cast<uint8_t>(0x17 + i % 7);
+    }
+    pc::bios_set_cursor_position(3, 4);
+    expect_two_pass_picture("a text screen");
+    pc::bios_set_cursor_position(20, 70);
+    testing::internal::CaptureStdout();
+    pc::dos_write_stdout("Ahoy");
+    testing::internal::GetCapturedStdout();
+    expect_two_pass_picture("text written and the cursor moved");
+    return 0;
+}
+
+TEST_F(WindowTest, ShowsWhatTheTwoPassScalingShowedAsTheScreenChangesBitByBit) {
+    EXPECT_EQ(run(change_bit_by_bit), 0);
 }
 
 // ---- Text --------------------------------------------------------------------------------------
