@@ -38,9 +38,6 @@ class WindowTest : public testing::Test {
         display = std::make_unique<VirtualDisplay>();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
-        // Plain X drawing: no GL driver to load on a test host.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     static void TearDownTestSuite() { display.reset(); }
 
