@@ -49,7 +49,8 @@ struct Run {
     pid_t server_pid = -1;
     bool name_path = false;
     pc::SdlFrontend* frontend = nullptr;
-    double process_share = -1, server_share = -1;
+    clockid_t program_clock{};
+    double process_share = -1, server_share = -1, program_share = -1;
 };
 
 inline Run run;
@@ -62,6 +63,7 @@ inline void measure_then_quit(pc::Machine* machine, unsigned long x_window, int 
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = cpu_seconds();
     const double server_start = process_cpu_seconds(run.server_pid);
+    const double program_start = cpu_seconds(run.program_clock);
     if (run.hand) {
         hand = std::thread(run.hand, x_window, width, height, std::cref(stop));
         pthread_getcpuclockid(hand.native_handle(), &hand_clock);
@@ -71,12 +73,14 @@ inline void measure_then_quit(pc::Machine* machine, unsigned long x_window, int 
     const double hand_cpu = run.hand ? cpu_seconds(hand_clock) : 0;
     const double cpu_end = cpu_seconds();
     const double server_end = process_cpu_seconds(run.server_pid);
+    const double program_end = cpu_seconds(run.program_clock);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     stop = true;
     if (hand.joinable())
         hand.join();
     run.process_share = (cpu_end - cpu_start - hand_cpu) / wall;
+    run.program_share = (program_end - program_start) / wall;
     if (run.server_pid > 0 && server_start >= 0 && server_end >= 0)
         run.server_share = (server_end - server_start) / wall;
     machine->request_quit();
@@ -95,6 +99,7 @@ inline int program() {
     const unsigned long x_window = x_window_of(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
+    pthread_getcpuclockid(pthread_self(), &run.program_clock);
     std::thread measurer(measure_then_quit, pc::current_machine(), x_window, width, height);
     measurer.detach();
     run.enter_screen();
@@ -115,19 +120,20 @@ inline std::vector<double> measure_here(Sound sound) {
     machine.run(program);
     // The measurer may still be on its way out of request_quit.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return {run.process_share * 100, run.server_share * 100};
+    return {run.process_share * 100, run.server_share * 100, run.program_share * 100};
 }
 
 } // namespace game_in_window
 
 struct GameFigures {
-    double process_percent = -1, server_percent = -1; // medians of the runs
+    // Medians of the runs: the whole process, the X server, the game's own thread.
+    double process_percent = -1, server_percent = -1, program_percent = -1;
 };
 
 // Medians over the runs, each in a fresh child process.
 inline GameFigures measure_game(Sound sound, void (*enter_screen)(), const BenchOptions& options,
                                 const BenchDisplay& display, PointerHand hand = nullptr) {
-    std::vector<double> process, server;
+    std::vector<double> process, server, program;
     for (int i = 0; i < options.runs; ++i) {
         game_in_window::run.enter_screen = enter_screen;
         game_in_window::run.hand = hand;
@@ -136,17 +142,19 @@ inline GameFigures measure_game(Sound sound, void (*enter_screen)(), const Bench
         game_in_window::run.name_path = i == 0;
         const std::vector<double> figures =
             figures_from_child([sound] { return game_in_window::measure_here(sound); });
-        if (figures.size() != 2)
+        if (figures.size() != 3)
             continue;
         process.push_back(figures[0]);
+        program.push_back(figures[2]);
         if (figures[1] >= 0)
             server.push_back(figures[1]);
     }
-    return {median(process), median(server)};
+    return {median(process), median(server), median(program)};
 }
 
 inline void print_game_figures(const char* label, const GameFigures& figures) {
-    std::printf("  %-12s game process %6.2f %%   X server %6.2f %%   together %6.2f %% of a core\n",
-                label, figures.process_percent, figures.server_percent,
+    std::printf("  %-12s game process %6.2f %% (its program thread %5.2f %%)   X server %6.2f %%   "
+                "together %6.2f %% of a core\n",
+                label, figures.process_percent, figures.program_percent, figures.server_percent,
                 figures.process_percent + std::max(0.0, figures.server_percent));
 }
