@@ -332,10 +332,10 @@ std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface, const std::vector
 }
 
 void SdlFrontend::draw() {
-    stale_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
-        return;
+        return; // stays stale: tried again at the next poll
+    stale_ = false;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     scaler_.configure(frame_width_, frame_height_, fit_4_3(surface->w, surface->h));
     paint(surface, {Band{0, 0, frame_width_, frame_height_}});
