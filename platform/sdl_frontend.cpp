@@ -3,13 +3,17 @@
 #include "platform/host_keys.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/screenshot.h"
+#include "platform/user_dir.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -135,6 +139,70 @@ bool fit_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int 
     return true;
 }
 
+// F12: the game keeps running whatever happens to the file.
+void take_screenshot(const ScreenView& screen) {
+    try {
+        std::filesystem::path path = save_screenshot(screen, user_dir() / "screenshots");
+        std::printf("Screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+    }
+}
+
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+Window window_property(Display* display, Window window, Atom name) {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    Window value = None;
+    if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        value = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+// Whether a running window manager takes windows to full screen. Without one, SDL reports the
+// display's size for a full-screen window while the window keeps its own, so only the top-left
+// of every frame would show.
+bool window_manager_does_full_screen(Display* display) {
+    Window root = DefaultRootWindow(display);
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    // A manager that has gone leaves its check window behind: asking that window fails, and
+    // the error must not end the program.
+    XSync(display, False);
+    auto previous_handler = XSetErrorHandler(ignore_x_error);
+    Window manager = window_property(display, root, check);
+    bool running = manager != None && window_property(display, manager, check) == manager;
+    XSync(display, False);
+    XSetErrorHandler(previous_handler);
+    if (!running)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + count, full_screen) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
     static_cast<Machine*>(user)->pull_audio(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
@@ -142,7 +210,7 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
 
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title) {
+SdlFrontend::SdlFrontend(const char* title, const WindowIcon& icon) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     int width, height;
@@ -167,6 +235,16 @@ SdlFrontend::SdlFrontend(const char* title) {
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (icon.argb != nullptr) {
+        // SDL copies the pixels for the window system; the surface only lends them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32,
+            icon.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window_, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -388,6 +466,11 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
             toggle_full_screen();
         return;
     }
+    if (code == SDLK_F12) {
+        if (!key.repeat)
+            take_screenshot(machine.screen());
+        return;
+    }
     // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
     if (uint16_t bios = special_key(code, modifiers)) {
         machine.press_key(bios);
@@ -413,9 +496,28 @@ void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
 }
 
 void SdlFrontend::toggle_full_screen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     stale_ = true;
+    if (covering_display_) {
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        covering_display_ = false;
+        return;
+    }
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (full || x_display_ == nullptr || window_manager_does_full_screen(x_display_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to do it, the window covers the display itself: X then gives it
+    // the size SDL reports.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_display_ = true;
 }
 
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
@@ -481,10 +583,11 @@ OplCore opl_core_setting() {
 
 } // namespace
 
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program,
+                  const WindowIcon& icon) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
-        frontend = std::make_unique<SdlFrontend>(title);
+        frontend = std::make_unique<SdlFrontend>(title, icon);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "%s: %s\n", title, error.what());
         return 1;

@@ -4,6 +4,7 @@
 
 #include "platform/frontend.h"
 #include "platform/opl_synth.h"
+#include "platform/run.h"
 #include "platform/screen_image.h"
 
 #include <SDL.h>
@@ -18,7 +19,7 @@ namespace pc {
 class SdlFrontend final : public Frontend {
   public:
     // Opens the window; throws std::runtime_error when there is no display to open it on.
-    explicit SdlFrontend(const char* title);
+    explicit SdlFrontend(const char* title, const WindowIcon& icon = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -50,6 +51,8 @@ class SdlFrontend final : public Frontend {
     std::vector<uint8_t> shown_; // what the last frame was made from, to skip unchanged frames
     bool stale_ = true;          // the window must be drawn again even if the screen is the same
     uint16_t mouse_buttons_ = 0;
+    bool covering_display_ = false; // full screen made by hand, without a window manager
+    SDL_Rect windowed_{};           // where the window was before it covered the display
 
     // Idle waits watch the X connection directly: a quiet poll then costs one system call
     // instead of two rounds of event pumping. Null on other video systems.
