@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -433,6 +432,20 @@ PngRead read_png(const fs::path& path) {
 
 fs::path screenshot_home;
 
+// "2026-12-17_23-47-01.png", with "_2", "_3"... before ".png" for more in the same second.
+bool screenshot_name(const std::string& name) {
+    const std::string shape = "dddd-dd-dd_dd-dd-dd";
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() < shape.size() + 4 || name.substr(name.size() - 4) != ".png")
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !digit(name[i]) : name[i] != shape[i])
+            return false;
+    std::string number = name.substr(shape.size(), name.size() - 4 - shape.size());
+    return number.empty() || (number.size() > 1 && number[0] == '_' &&
+                              std::all_of(number.begin() + 1, number.end(), digit));
+}
+
 // Every DAC entry different and every index on screen, so a slip in either shows.
 int take_screenshots_and_check() {
     pc::bios_set_video_mode(0x13);
@@ -462,13 +475,11 @@ int take_screenshots_and_check() {
     for (const auto& entry : fs::directory_iterator(screenshot_home / "screenshots"))
         shots.push_back(entry.path());
     std::sort(shots.begin(), shots.end());
-    EXPECT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots.size(), 3u); // shots within one second never replace each other
     if (shots.size() != 3)
         return 1;
-    const std::regex name(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png)");
     for (const fs::path& shot : shots)
-        EXPECT_TRUE(std::regex_match(shot.filename().string(), name)) << shot;
-    // Two in the same second: the second one gets a number.
+        EXPECT_TRUE(screenshot_name(shot.filename().string())) << shot;
     std::vector<PngRead> pictures;
     for (const fs::path& shot : shots)
         pictures.push_back(read_png(shot));
