@@ -16,6 +16,7 @@ target_link_libraries(velmaro_frontend_common PUBLIC velmaro_platform)
 add_library(velmaro_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_frontend.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x_window_manager.cpp
 )
 target_link_libraries(velmaro_window PUBLIC velmaro_frontend_common velmaro_png SDL2::SDL2 X11::X11)
 

@@ -5,9 +5,9 @@
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "platform/user_dir.h"
+#include "platform/x_window_manager.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,59 +148,6 @@ void take_screenshot(const ScreenView& screen) {
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
     }
-}
-
-int ignore_x_error(Display*, XErrorEvent*) {
-    return 0;
-}
-
-Window window_property(Display* display, Window window, Atom name) {
-    Atom type;
-    int format;
-    unsigned long count, remaining;
-    unsigned char* data = nullptr;
-    Window value = None;
-    if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &remaining, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        value = *reinterpret_cast<Window*>(data);
-    if (data)
-        XFree(data);
-    return value;
-}
-
-// Whether a running window manager takes windows to full screen. Without one, SDL reports the
-// display's size for a full-screen window while the window keeps its own, so only the top-left
-// of every frame would show.
-bool window_manager_does_full_screen(Display* display) {
-    Window root = DefaultRootWindow(display);
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    // A manager that has gone leaves its check window behind: asking that window fails, and
-    // the error must not end the program.
-    XSync(display, False);
-    auto previous_handler = XSetErrorHandler(ignore_x_error);
-    Window manager = window_property(display, root, check);
-    bool running = manager != None && window_property(display, manager, check) == manager;
-    XSync(display, False);
-    XSetErrorHandler(previous_handler);
-    if (!running)
-        return false;
-    Atom type;
-    int format;
-    unsigned long count, remaining;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        found = std::find(atoms, atoms + count, full_screen) != atoms + count;
-    }
-    if (data)
-        XFree(data);
-    return found;
 }
 
 void audio_callback(void* user, Uint8* stream, int length_bytes) {

@@ -13,6 +13,7 @@
 
 // After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -376,6 +377,33 @@ int toggle_full_screen_and_check() {
 
 TEST_F(WindowTest, AltEnterTogglesFullScreenAndEveryFrameFitsTheWindow) {
     EXPECT_EQ(run(toggle_full_screen_and_check), 0);
+}
+
+// A window manager that has gone leaves its record on the root window, naming a window that no
+// longer exists: asking that window fails, which must neither end the game nor count as a
+// manager that would take the window to full screen.
+int toggle_full_screen_after_a_manager_left() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(window->window(), &info);
+    Display* x = info.info.x11.display;
+    Window root = DefaultRootWindow(x);
+    long gone = 0x3FFFFF; // no client's window has this id
+    Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&full_screen), 1);
+    XSync(x, False);
+    int code = toggle_full_screen_and_check();
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False));
+    XSync(x, False);
+    return code;
+}
+
+TEST_F(WindowTest, AltEnterAfterTheWindowManagerLeftStillFitsTheWindow) {
+    EXPECT_EQ(run(toggle_full_screen_after_a_manager_left), 0);
 }
 
 // The icon reaches the X display, where task bars and window lists read it.
