@@ -38,15 +38,15 @@ class InstallTest : public testing::Test {
 std::unique_ptr<TempDir> InstallTest::prefix_;
 CommandResult InstallTest::installed_;
 
-TEST_F(InstallTest, PutsTheProgramsInBinWithoutDebugInformation) {
+TEST_F(InstallTest, PutsTheProgramsInBinStripped) {
     for (const std::string name : {"velmaro", "setup", "QUILMOR"}) {
         fs::path program = at("bin/" + name);
         ASSERT_TRUE(fs::exists(program)) << program;
         EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
-        // The build's own copy has it; the installed one must not.
-        EXPECT_NE(file_bytes(fs::path(VELMARO_TEST_BIN_DIR) / name).find(".debug_info"),
-                  std::string::npos);
-        EXPECT_EQ(file_bytes(program).find(".debug_info"), std::string::npos) << name;
+        // Stripped: the section names list neither debug information nor a symbol table.
+        std::string bytes = file_bytes(program);
+        EXPECT_EQ(bytes.find(".debug_info"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find(".symtab"), std::string::npos) << name;
     }
 }
 
