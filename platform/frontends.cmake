@@ -14,8 +14,12 @@ add_library(velmaro_frontend_common STATIC
 )
 target_link_libraries(velmaro_frontend_common PUBLIC velmaro_platform)
 
-add_library(velmaro_window STATIC ${CMAKE_CURRENT_LIST_DIR}/sdl_frontend.cpp)
-target_link_libraries(velmaro_window PUBLIC velmaro_frontend_common SDL2::SDL2 X11::X11)
+add_library(velmaro_window STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sdl_frontend.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x_window_manager.cpp
+)
+target_link_libraries(velmaro_window PUBLIC velmaro_frontend_common velmaro_png SDL2::SDL2 X11::X11)
 
 add_library(velmaro_terminal STATIC ${CMAKE_CURRENT_LIST_DIR}/terminal_frontend.cpp)
 target_link_libraries(velmaro_terminal PUBLIC velmaro_frontend_common PkgConfig::NCURSESW)

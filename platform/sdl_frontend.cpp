@@ -4,6 +4,9 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/screen_changes.h"
+#include "platform/screenshot.h"
+#include "platform/user_dir.h"
+#include "platform/x_window_manager.h"
 
 #include <SDL_syswm.h>
 
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -137,6 +141,17 @@ bool takes_scaled_pixels(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
+// F12: the game keeps running whatever happens to the file.
+void take_screenshot(const ScreenView& screen) {
+    try {
+        std::filesystem::path path = save_screenshot(screen, user_dir() / "screenshots");
+        std::printf("Screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+    }
+}
+
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
     static_cast<Machine*>(user)->pull_audio(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
@@ -144,7 +159,7 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
 
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title) {
+SdlFrontend::SdlFrontend(const char* title, const WindowIcon& icon) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     int width, height;
@@ -171,6 +186,16 @@ SdlFrontend::SdlFrontend(const char* title) {
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (icon.argb != nullptr) {
+        // SDL copies the pixels for the window system; the surface only lends them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32,
+            icon.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window_, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
     draw();
@@ -448,6 +473,11 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
             toggle_full_screen();
         return;
     }
+    if (code == SDLK_F12) {
+        if (!key.repeat)
+            take_screenshot(machine.screen());
+        return;
+    }
     // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
     if (uint16_t bios = special_key(code, modifiers)) {
         machine.press_key(bios);
@@ -473,9 +503,28 @@ void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
 }
 
 void SdlFrontend::toggle_full_screen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     stale_ = true;
+    if (covering_display_) {
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        covering_display_ = false;
+        return;
+    }
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (full || x_display_ == nullptr || window_manager_does_full_screen(x_display_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to do it, the window covers the display itself: X then gives it
+    // the size SDL reports.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_display_ = true;
 }
 
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
@@ -542,10 +591,11 @@ OplCore opl_core_setting() {
 
 } // namespace
 
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program,
+                  const WindowIcon& icon) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
-        frontend = std::make_unique<SdlFrontend>(title);
+        frontend = std::make_unique<SdlFrontend>(title, icon);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "%s: %s\n", title, error.what());
         return 1;

@@ -7,6 +7,7 @@
 
 #include "platform/frontend.h"
 #include "platform/opl_synth.h"
+#include "platform/run.h"
 #include "platform/screen_image.h"
 #include "platform/sharp_scaler.h"
 
@@ -22,7 +23,7 @@ namespace pc {
 class SdlFrontend final : public Frontend {
   public:
     // Opens the window; throws std::runtime_error when there is no display to open it on.
-    explicit SdlFrontend(const char* title);
+    explicit SdlFrontend(const char* title, const WindowIcon& icon = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -65,6 +66,8 @@ class SdlFrontend final : public Frontend {
     std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
     bool stale_ = true;               // the whole window must be drawn again
     uint16_t mouse_buttons_ = 0;
+    bool covering_display_ = false; // full screen made by hand, without a window manager
+    SDL_Rect windowed_{};           // where the window was before it covered the display
 
     // Idle waits watch the X connection directly: a quiet poll then costs one system call
     // instead of two rounds of event pumping. Null on other video systems.

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing for playing or for running the tests:
+#   tools/install-deps.sh play   the compiler and the libraries the three programs use
+#   tools/install-deps.sh test   those, and what the tests and the packaging need
 set -euo pipefail
 
-packages=(
+play_packages=(
     build-essential cmake pkg-config
-    libgtest-dev
-    libsdl2-dev libx11-dev libadplug-dev libncurses-dev
-    zlib1g-dev
-    xvfb xauth tmux
+    libsdl2-dev libx11-dev libadplug-dev libncurses-dev libpng-dev
 )
+test_packages=(
+    "${play_packages[@]}"
+    libgtest-dev
+    xvfb xauth tmux
+    dpkg-dev desktop-file-utils appstream
+)
+
+case "${1:-}" in
+play) packages=("${play_packages[@]}") ;;
+test) packages=("${test_packages[@]}") ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

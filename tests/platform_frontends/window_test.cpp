@@ -10,9 +10,16 @@
 #include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+// After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,20 +378,232 @@ int check_input() {
     EXPECT_EQ(state.bx, 2);
     EXPECT_EQ(state.cx, 0);
     EXPECT_EQ(state.dx, 0);
-
-    // Alt+Enter belongs to the window, not the program.
-    push_key(SDLK_RETURN, KMOD_LALT);
-    settle();
-    EXPECT_FALSE(pc::bios_key_waiting());
-    EXPECT_TRUE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
-    push_key(SDLK_RETURN, KMOD_LALT);
-    settle();
-    EXPECT_FALSE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
     return 0;
 }
 
 TEST_F(WindowTest, DeliversKeysAndMouseAsTheBiosAndMouseDriverReportThem) {
     EXPECT_EQ(run(check_input), 0);
+}
+
+// ---- Keys of the window ------------------------------------------------------------------------
+
+// The size of the window on the X display, which SDL's idea of it must match.
+void x_window_size(int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->window(), &info));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+void expect_graphics_fit_the_window() {
+    int width = 0, height = 0;
+    x_window_size(width, height);
+    Capture shot = capture();
+    EXPECT_EQ(shot.width, width);
+    EXPECT_EQ(shot.height, height);
+    expect_shows(graphics_expected, 320, 200, shot, pc::fit_4_3(width, height));
+}
+
+// The test display has no window manager, so the window must cover the display by itself.
+int toggle_full_screen_and_check() {
+    draw_graphics_and_check();
+    int windowed_width = 0, windowed_height = 0;
+    x_window_size(windowed_width, windowed_height);
+    SDL_Rect display;
+    SDL_GetDisplayBounds(0, &display);
+
+    push_key(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_FALSE(pc::bios_key_waiting()); // Alt+Enter belongs to the window, not the program
+    int width = 0, height = 0;
+    x_window_size(width, height);
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
+    expect_graphics_fit_the_window();
+
+    push_key(SDLK_RETURN, KMOD_RALT);
+    settle();
+    x_window_size(width, height);
+    EXPECT_EQ(width, windowed_width);
+    EXPECT_EQ(height, windowed_height);
+    expect_graphics_fit_the_window();
+    return 0;
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndEveryFrameFitsTheWindow) {
+    EXPECT_EQ(run(toggle_full_screen_and_check), 0);
+}
+
+// A window manager that has gone leaves its record on the root window, naming a window that no
+// longer exists: asking that window fails, which must neither end the game nor count as a
+// manager that would take the window to full screen.
+int toggle_full_screen_after_a_manager_left() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(window->window(), &info);
+    Display* x = info.info.x11.display;
+    Window root = DefaultRootWindow(x);
+    long gone = 0x3FFFFF; // no client's window has this id
+    Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&full_screen), 1);
+    XSync(x, False);
+    int code = toggle_full_screen_and_check();
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False));
+    XSync(x, False);
+    return code;
+}
+
+TEST_F(WindowTest, AltEnterAfterTheWindowManagerLeftStillFitsTheWindow) {
+    EXPECT_EQ(run(toggle_full_screen_after_a_manager_left), 0);
+}
+
+// The icon reaches the X display, where task bars and window lists read it.
+TEST_F(WindowTest, CarriesTheIconItWasGiven) {
+    const uint32_t pixels[] = {0xFF102030, 0x80FFFFFF, 0x00000000,
+                               0xFFC08040, 0xFF000000, 0xFF0000FF};
+    pc::SdlFrontend frontend("Icon test", pc::WindowIcon{3, 2, pixels});
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(frontend.window(), &info));
+    Display* x = info.info.x11.display;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0,
+                                 64, False, AnyPropertyType, &type, &format, &count, &remaining,
+                                 &data),
+              Success);
+    // Width, height, then the pixels as 0xAARRGGBB, each in the low 32 bits of a long.
+    std::vector<uint32_t> property;
+    for (unsigned long i = 0; i < count; ++i)
+        property.push_back(static_cast<uint32_t>(reinterpret_cast<unsigned long*>(data)[i]));
+    XFree(data);
+    EXPECT_EQ(property, (std::vector<uint32_t>{3, 2, 0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFC08040,
+                                               0xFF000000, 0xFF0000FF}));
+}
+
+namespace fs = std::filesystem;
+
+struct PngRead {
+    int width = 0, height = 0;
+    bool palette = false;
+    std::vector<uint8_t> rgb;
+};
+
+PngRead read_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    PngRead read;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return read;
+    }
+    read.width = static_cast<int>(image.width);
+    read.height = static_cast<int>(image.height);
+    read.palette = (image.format & PNG_FORMAT_FLAG_COLORMAP) && image.colormap_entries == 256;
+    image.format = PNG_FORMAT_RGB;
+    read.rgb.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, read.rgb.data(), 0, nullptr))
+        << image.message;
+    return read;
+}
+
+fs::path screenshot_home;
+
+// "2026-12-17_23-47-01.png", with "_2", "_3"... before ".png" for more in the same second.
+bool screenshot_name(const std::string& name) {
+    const std::string shape = "dddd-dd-dd_dd-dd-dd";
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() < shape.size() + 4 || name.substr(name.size() - 4) != ".png")
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !digit(name[i]) : name[i] != shape[i])
+            return false;
+    std::string number = name.substr(shape.size(), name.size() - 4 - shape.size());
+    return number.empty() || (number.size() > 1 && number[0] == '_' &&
+                              std::all_of(number.begin() + 1, number.end(), digit));
+}
+
+// Every DAC entry different and every index on screen, so a slip in either shows.
+int take_screenshots_and_check() {
+    pc::bios_set_video_mode(0x13);
+    uint8_t dac[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i)
+        dac[i] = static_cast<uint8_t>((i * 37 + i / 3) % 64);
+    pc::outb(0x3C8, 0);
+    for (uint8_t component : dac)
+        pc::outb(0x3C9, component);
+    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    for (int i = 0; i < 64000; ++i)
+        vga[i] = static_cast<uint8_t>((i % 320) * 7 + (i / 320) * 13);
+    settle();
+    push_key(SDLK_F12);
+    push_key(SDLK_F12, KMOD_NONE, true); // held: one picture only
+    push_key(SDLK_F12);
+    settle();
+    EXPECT_FALSE(pc::bios_key_waiting());
+
+    pc::bios_set_video_mode(0x03);
+    pc::host_pointer({pc::TEXT_SEGMENT, 0}, 2)[0] = 'V';
+    settle();
+    push_key(SDLK_F12);
+    settle();
+
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(screenshot_home / "screenshots"))
+        shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ(shots.size(), 3u); // shots within one second never replace each other
+    if (shots.size() != 3)
+        return 1;
+    for (const fs::path& shot : shots)
+        EXPECT_TRUE(screenshot_name(shot.filename().string())) << shot;
+    std::vector<PngRead> pictures;
+    for (const fs::path& shot : shots)
+        pictures.push_back(read_png(shot));
+    int graphics = 0;
+    for (const PngRead& picture : pictures) {
+        if (!picture.palette) {
+            EXPECT_EQ(picture.width, 640);
+            EXPECT_EQ(picture.height, 400);
+            continue;
+        }
+        ++graphics;
+        EXPECT_EQ(picture.width, 320);
+        EXPECT_EQ(picture.height, 200);
+        if (picture.rgb.size() != 64000 * 3)
+            continue;
+        int wrong = 0;
+        for (int i = 0; i < 64000; ++i)
+            for (int c = 0; c < 3; ++c)
+                wrong += picture.rgb[static_cast<size_t>(3 * i + c)] !=
+                         pc::dac_to_8bit(dac[3 * vga[i] + c]);
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(graphics, 2);
+    return 0;
+}
+
+TEST_F(WindowTest, F12SavesTheScreenWithItsPaletteAsPng) {
+    char pattern[] = "/tmp/velmaro-shots-XXXXXX";
+    screenshot_home = mkdtemp(pattern);
+    setenv("VELMARO_USER_DIR", screenshot_home.c_str(), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(take_screenshots_and_check), 0);
+    std::string said = testing::internal::GetCapturedStdout();
+    unsetenv("VELMARO_USER_DIR");
+    EXPECT_NE(said.find("Screenshot saved to " + (screenshot_home / "screenshots").string() + "/"),
+              std::string::npos)
+        << said;
+    fs::remove_all(screenshot_home);
 }
 
 // ---- Sound ------------------------------------------------------------------------------------
