@@ -59,8 +59,8 @@ std::map<std::string, std::string> initial_environment(const HardwareConfig& con
 Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
                  const DosOptions& dos)
     : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory), video(memory, dac),
-      mouse(cfg.mouse),
-      files(dos.drive_roots, [this](std::string_view text) { write_stdout(text); }),
+      mouse(cfg.mouse), files(dos.drive_roots, dos.user_dir, dos.data_dir,
+                              [this](std::string_view text) { write_stdout(text); }),
       environment(initial_environment(cfg, dos)) {
     audio.set_opl(cfg.opl2);
     bus.map(
