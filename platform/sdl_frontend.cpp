@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,14 @@
 namespace pc {
 namespace {
 
-// The largest whole multiple of 320 x 240 that leaves room around the window on the desktop.
-void initial_window_size(int& width, int& height) {
+// The size asked for, or the largest whole multiple of 320 x 240 that leaves room around the
+// window on the desktop.
+void initial_window_size(const WindowOptions& options, int& width, int& height) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+        return;
+    }
     int scale = 2;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -142,13 +149,28 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
 
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title) {
+SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options) {
+    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
+    const bool any_driver = !asked_driver || !*asked_driver;
+    // Without a desktop SDL would try the console, then settle for drivers that draw nowhere:
+    // the game would run unseen. Another driver can still be asked for by name.
+    if (any_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error(
+            "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (any_driver && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display answers");
+    }
     int width, height;
-    initial_window_size(width, height);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    initial_window_size(options, width, height);
+    window_ = SDL_CreateWindow(
+        title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+            (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WindowFlags{}));
     if (window_)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -469,29 +491,18 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-
-// The classic FM core keeps an idle game with music under 2 % of a core; VELMARO_OPL_CORE=nuked
-// picks the exact (and six times dearer) Nuked core.
-OplCore opl_core_setting() {
-    const char* setting = std::getenv("VELMARO_OPL_CORE");
-    return setting != nullptr && std::strcmp(setting, "nuked") == 0 ? OplCore::NUKED
-                                                                    : OplCore::CLASSIC;
-}
-
-} // namespace
-
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
+                  const WindowOptions& window, ProgramMain program) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
-        frontend = std::make_unique<SdlFrontend>(title);
+        frontend = std::make_unique<SdlFrontend>(title, window);
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "%s: %s\n", title, error.what());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
         return 1;
     }
     RealClock clock;
-    Machine machine(config, clock, *frontend);
-    SdlAudio audio(machine, opl_core_setting()); // stops before the machine goes away
+    Machine machine(config, clock, *frontend, dos);
+    SdlAudio audio(machine, window.opl_core); // stops before the machine goes away
     return machine.run(program);
 }
 

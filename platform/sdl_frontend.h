@@ -4,6 +4,7 @@
 
 #include "platform/frontend.h"
 #include "platform/opl_synth.h"
+#include "platform/run.h"
 #include "platform/screen_image.h"
 
 #include <SDL.h>
@@ -17,8 +18,10 @@ namespace pc {
 
 class SdlFrontend final : public Frontend {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    explicit SdlFrontend(const char* title);
+    // Opens the window; throws std::runtime_error when there is no display to open it on:
+    // unless SDL_VIDEODRIVER names a driver, that is without DISPLAY and WAYLAND_DISPLAY, or
+    // when SDL falls back on its offscreen or dummy driver.
+    explicit SdlFrontend(const char* title, const WindowOptions& options = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;

@@ -248,6 +248,13 @@ int main(int argc, char** argv) {
         else
             wanted.push_back(arg);
     }
+    for (const std::string& asked : wanted) {
+        if (std::none_of(std::begin(CASES), std::end(CASES),
+                         [&asked](const Case& c) { return asked == c.name; })) {
+            std::fprintf(stderr, "install_bench: no case '%s'\n", asked.c_str());
+            return 2;
+        }
+    }
     char name[] = "/tmp/quilmor-bench-XXXXXX";
     const fs::path root = mkdtemp(name);
     for (const Case& c : CASES) {

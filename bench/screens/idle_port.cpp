@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -80,7 +81,11 @@ int main() {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::current_path(VELMARO_DATA_DIR);
-    pc::run_in_window("idle_port", pc::HardwareConfig{}, sit_on_the_port_screen);
+    pc::WindowOptions window;
+    if (const char* core = std::getenv("VELMARO_OPL_CORE"); core && std::strcmp(core, "nuked") == 0)
+        window.opl_core = pc::OplCore::NUKED;
+    pc::run_in_window("idle_port", pc::HardwareConfig{}, pc::DosOptions{}, window,
+                      sit_on_the_port_screen);
     std::printf("idle_port: port screen with the main song for %lld s on display %s\n",
                 static_cast<long long>(MEASURED_TIME.count()), display.name().c_str());
     std::printf("  CPU: %.2f %% of one core (budget 2 %%)\n", cpu_share.load() * 100);

@@ -382,14 +382,15 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeOne) {
     setenv("DISPLAY", "/nonexistent/velmaro:0", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     testing::internal::CaptureStderr();
-    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, never_runs);
+    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, pc::DosOptions{},
+                                 pc::WindowOptions{}, never_runs);
     std::string said = testing::internal::GetCapturedStderr();
     if (display_before)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
     EXPECT_EQ(code, 1);
-    EXPECT_NE(said.find("Velmaro: cannot open a window"), std::string::npos) << said;
+    EXPECT_NE(said.find(": cannot open a window"), std::string::npos) << said;
 }
 
 } // namespace
