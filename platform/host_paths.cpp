@@ -40,6 +40,14 @@ bool same_directory(const std::string& a, const std::string& b) {
            x.st_ino == y.st_ino;
 }
 
+// "" for the current directory.
+std::string parent_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
@@ -149,7 +157,9 @@ HostPaths::Found HostPaths::found(const Resolved& r, size_t parts, bool data) co
     Found f;
     f.path = r.path;
     f.exists = r.existing == parts;
-    f.parent_exists = r.existing + 1 >= parts;
+    // A file where a directory should be is no parent.
+    f.parent_exists =
+        f.exists || parts == 0 || (r.existing + 1 == parts && is_directory(parent_of(r.path)));
     f.data = data;
     return f;
 }
@@ -199,7 +209,7 @@ std::optional<HostPaths::Placed> HostPaths::place(const char* text) {
             placed.hides = data.path;
         // Directories only the data has are made on the user's side, spelled as there.
         if (user.existing + 1 < parts && data.existing + 1 >= parts &&
-            is_directory(data.path.substr(0, data.path.find_last_of('/')))) {
+            is_directory(parent_of(data.path))) {
             std::string path = name->base;
             for (size_t i = 0; i + 1 < parts; ++i) {
                 path = join(path, i < user.existing ? user.spelled[i] : data.spelled[i]);

@@ -31,7 +31,7 @@ class HostPaths {
     struct Found {
         std::string path;
         bool exists = false;
-        bool parent_exists = false;
+        bool parent_exists = false; // the directory it is or would be in
         bool data = false; // among the data files, which the program may read but not change
     };
     // The entry a name names, or where it would be (the user's side unless only the data has

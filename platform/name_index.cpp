@@ -18,6 +18,14 @@ std::string key_of(std::string_view name, std::string_view spelling) {
     return key;
 }
 
+// One key per directory however it was spelled at the end: "dir/" is "dir".
+std::string dir_key(const std::string& dir) {
+    size_t end = dir.size();
+    while (end > 1 && dir[end - 1] == '/')
+        --end;
+    return dir.substr(0, end);
+}
+
 void split(const std::string& path, std::string& dir, std::string& name) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -61,14 +69,15 @@ bool NameIndex::read(const std::string& dir, Directory& into) {
 }
 
 std::optional<std::string> NameIndex::find(const std::string& dir, std::string_view name) {
+    const std::string key = dir_key(dir);
     const auto stamp = stamp_of(dir);
     if (!stamp) {
-        dirs_.erase(dir);
+        dirs_.erase(key);
         return std::nullopt;
     }
-    Directory& entry = dirs_[dir];
+    Directory& entry = dirs_[key];
     if (!(entry.stamp == *stamp) && !read(dir, entry)) {
-        dirs_.erase(dir);
+        dirs_.erase(key);
         return std::nullopt;
     }
     const std::string prefix = key_of(name, "");
@@ -81,7 +90,7 @@ std::optional<std::string> NameIndex::find(const std::string& dir, std::string_v
 void NameIndex::changed(const std::string& path, bool present) {
     std::string dir, name;
     split(path, dir, name);
-    const auto it = dirs_.find(dir);
+    const auto it = dirs_.find(dir_key(dir));
     if (it == dirs_.end())
         return;
     const auto stamp = stamp_of(dir);

@@ -78,16 +78,19 @@ TEST(Overlay, NamesAreLookedUpAmongTheUsersFilesFirstThenTheData) {
     put(l.data / "SUB" / "IN.TXT", "inside");
     put(l.user / "VELMARO.CFG", "SOUND=0");
     std::vector<std::string> read;
+    std::vector<uint16_t> deleted;
     Headless h;
     h.directories(l.user.string(), l.data.string());
     h.run([&] {
         read = {read_dos("VELMARO.CFG"), read_dos("velmaro.cfg"), read_dos("port.raw"),
                 read_dos("Sub\\In.Txt"), read_dos("MISSING"),     read_dos("SUB\\MISSING"),
-                read_dos("NODIR\\X")};
+                read_dos("NODIR\\X"),    read_dos("PORT.RAW\\X")};
+        deleted = {pc::dos_delete("SUB\\MISSING"), pc::dos_delete("PORT.RAW\\X")};
         return 0;
     });
     EXPECT_EQ(read, (std::vector<std::string>{"SOUND=0", "SOUND=0", "picture", "inside", "error 2",
-                                              "error 2", "error 3"}));
+                                              "error 2", "error 3", "error 3"}));
+    EXPECT_EQ(deleted, (std::vector<uint16_t>{2, 3}));
 }
 
 TEST(Overlay, EverythingIsMadeOnTheUsersSideAndTheDataNeverChanges) {
