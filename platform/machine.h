@@ -20,6 +20,12 @@ struct DosOptions {
     // Host directory of each drive letter ("C:\GAMES" is <root of C>/GAMES). A drive without an
     // entry maps to $VELMARO_DRIVE_<letter> when set, else to $HOME/dos/<letter in lower case>.
     std::map<char, std::string> drive_roots;
+    // The program's current directory: the user's directory (where everything the program makes
+    // goes; made when it first makes something there) laid over the read-only data directory
+    // (names the user's directory lacks are found there). Empty: the process's current
+    // directory. Both the same: that directory alone, as on DOS.
+    std::string user_dir;
+    std::string data_dir;
     // Start from the host's environment (false: start empty, as tests do).
     bool host_environment = true;
     // Set on top (an empty value removes the variable).

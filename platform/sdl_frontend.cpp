@@ -5,12 +5,12 @@
 #include "platform/machine.h"
 #include "platform/screen_changes.h"
 #include "platform/screenshot.h"
-#include "platform/user_dir.h"
 #include "platform/x_window_manager.h"
 
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +24,14 @@
 namespace pc {
 namespace {
 
-// The largest whole multiple of 320 x 240 that leaves room around the window on the desktop.
-void initial_window_size(int& width, int& height) {
+// The size asked for, or the largest whole multiple of 320 x 240 that leaves room around the
+// window on the desktop.
+void initial_window_size(const WindowOptions& options, int& width, int& height) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+        return;
+    }
     int scale = 2;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -142,9 +148,9 @@ bool takes_scaled_pixels(const SDL_Surface* surface) {
 }
 
 // F12: the game keeps running whatever happens to the file.
-void take_screenshot(const ScreenView& screen) {
+void take_screenshot(const ScreenView& screen, const std::filesystem::path& user_dir) {
     try {
-        std::filesystem::path path = save_screenshot(screen, user_dir() / "screenshots");
+        std::filesystem::path path = save_screenshot(screen, user_dir / "screenshots");
         std::printf("Screenshot saved to %s\n", path.c_str());
         std::fflush(stdout);
     } catch (const std::runtime_error& error) {
@@ -159,11 +165,26 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
 
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title, const WindowIcon& icon) {
+SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
+    : user_dir_(options.user_dir.empty() ? std::filesystem::current_path()
+                                         : std::filesystem::path(options.user_dir)) {
+    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
+    const bool any_driver = !asked_driver || !*asked_driver;
+    // Without a desktop SDL would try the console, then settle for drivers that draw nowhere:
+    // the game would run unseen. Another driver can still be asked for by name.
+    if (any_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error(
+            "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (any_driver && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display answers");
+    }
     int width, height;
-    initial_window_size(width, height);
+    initial_window_size(options, width, height);
     // On X11 the window's surface is shared memory the server copies from, rectangle by
     // rectangle; SDL's default there would draw it through a GL texture, the whole window a time.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
@@ -186,7 +207,7 @@ SdlFrontend::SdlFrontend(const char* title, const WindowIcon& icon) {
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    if (icon.argb != nullptr) {
+    if (const WindowIcon& icon = options.icon; icon.argb != nullptr) {
         // SDL copies the pixels for the window system; the surface only lends them.
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32,
@@ -198,6 +219,9 @@ SdlFrontend::SdlFrontend(const char* title, const WindowIcon& icon) {
     }
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
+    // As Alt+Enter does, so that a desktop without a window manager is covered too.
+    if (options.fullscreen)
+        toggle_full_screen();
     draw();
 }
 
@@ -475,7 +499,7 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
     }
     if (code == SDLK_F12) {
         if (!key.repeat)
-            take_screenshot(machine.screen());
+            take_screenshot(machine.screen(), user_dir_);
         return;
     }
     // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
@@ -579,30 +603,20 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-
-// The classic FM core keeps an idle game with music under 2 % of a core; VELMARO_OPL_CORE=nuked
-// picks the exact (and six times dearer) Nuked core.
-OplCore opl_core_setting() {
-    const char* setting = std::getenv("VELMARO_OPL_CORE");
-    return setting != nullptr && std::strcmp(setting, "nuked") == 0 ? OplCore::NUKED
-                                                                    : OplCore::CLASSIC;
-}
-
-} // namespace
-
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program,
-                  const WindowIcon& icon) {
+int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
+                  const WindowOptions& window, ProgramMain program) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
-        frontend = std::make_unique<SdlFrontend>(title, icon);
+        WindowOptions options = window;
+        options.user_dir = dos.user_dir;
+        frontend = std::make_unique<SdlFrontend>(title, options);
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "%s: %s\n", title, error.what());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
         return 1;
     }
     RealClock clock;
-    Machine machine(config, clock, *frontend);
-    SdlAudio audio(machine, opl_core_setting()); // stops before the machine goes away
+    Machine machine(config, clock, *frontend, dos);
+    SdlAudio audio(machine, window.opl_core); // stops before the machine goes away
     return machine.run(program);
 }
 

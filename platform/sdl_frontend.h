@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 struct _XDisplay;
@@ -22,8 +23,10 @@ namespace pc {
 
 class SdlFrontend final : public Frontend {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    explicit SdlFrontend(const char* title, const WindowIcon& icon = {});
+    // Opens the window; throws std::runtime_error when there is no display to open it on:
+    // unless SDL_VIDEODRIVER names a driver, that is without DISPLAY and WAYLAND_DISPLAY, or
+    // when SDL falls back on its offscreen or dummy driver.
+    explicit SdlFrontend(const char* title, const WindowOptions& options = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -56,6 +59,7 @@ class SdlFrontend final : public Frontend {
     std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<Band>& bands);
     void toggle_full_screen();
 
+    std::filesystem::path user_dir_;
     SDL_Window* window_ = nullptr;
     int frame_width_ = 0, frame_height_ = 0;
     std::vector<uint32_t> pixels_; // the screen as host pixels at its own size

@@ -361,7 +361,7 @@ void TerminalFrontend::write_stdout(std::string_view text) {
     output_.append(text);
 }
 
-int run_in_terminal(const HardwareConfig& config, ProgramMain program) {
+int run_in_terminal(const HardwareConfig& config, const DosOptions& dos, ProgramMain program) {
     std::unique_ptr<TerminalFrontend> frontend;
     try {
         frontend = std::make_unique<TerminalFrontend>();
@@ -370,7 +370,7 @@ int run_in_terminal(const HardwareConfig& config, ProgramMain program) {
         return 1;
     }
     RealClock clock;
-    Machine machine(config, clock, *frontend);
+    Machine machine(config, clock, *frontend, dos);
     return machine.run(program);
 }
 

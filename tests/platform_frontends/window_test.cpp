@@ -54,9 +54,10 @@ class WindowTest : public testing::Test {
         ASSERT_TRUE(display && display->started()) << "Xvfb did not start";
     }
 
-    static int run(pc::ProgramMain program, bool* audio_playing = nullptr) {
+    static int run(pc::ProgramMain program, bool* audio_playing = nullptr,
+                   const pc::WindowOptions& options = {}) {
         pc::RealClock clock;
-        pc::SdlFrontend frontend("Window test");
+        pc::SdlFrontend frontend("Window test", options);
         pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
         pc::SdlAudio audio(machine);
         if (audio_playing)
@@ -468,7 +469,9 @@ TEST_F(WindowTest, AltEnterAfterTheWindowManagerLeftStillFitsTheWindow) {
 TEST_F(WindowTest, CarriesTheIconItWasGiven) {
     const uint32_t pixels[] = {0xFF102030, 0x80FFFFFF, 0x00000000,
                                0xFFC08040, 0xFF000000, 0xFF0000FF};
-    pc::SdlFrontend frontend("Icon test", pc::WindowIcon{3, 2, pixels});
+    pc::WindowOptions options;
+    options.icon = {3, 2, pixels};
+    pc::SdlFrontend frontend("Icon test", options);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(frontend.window(), &info));
@@ -595,11 +598,11 @@ int take_screenshots_and_check() {
 TEST_F(WindowTest, F12SavesTheScreenWithItsPaletteAsPng) {
     char pattern[] = "/tmp/velmaro-shots-XXXXXX";
     screenshot_home = mkdtemp(pattern);
-    setenv("VELMARO_USER_DIR", screenshot_home.c_str(), 1);
+    pc::WindowOptions options;
+    options.user_dir = screenshot_home.string();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run(take_screenshots_and_check), 0);
+    EXPECT_EQ(run(take_screenshots_and_check, nullptr, options), 0);
     std::string said = testing::internal::GetCapturedStdout();
-    unsetenv("VELMARO_USER_DIR");
     EXPECT_NE(said.find("Screenshot saved to " + (screenshot_home / "screenshots").string() + "/"),
               std::string::npos)
         << said;
@@ -659,14 +662,15 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeOne) {
     setenv("DISPLAY", "/nonexistent/velmaro:0", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     testing::internal::CaptureStderr();
-    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, never_runs);
+    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, pc::DosOptions{},
+                                 pc::WindowOptions{}, never_runs);
     std::string said = testing::internal::GetCapturedStderr();
     if (display_before)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
     EXPECT_EQ(code, 1);
-    EXPECT_NE(said.find("Velmaro: cannot open a window"), std::string::npos) << said;
+    EXPECT_NE(said.find(": cannot open a window"), std::string::npos) << said;
 }
 
 } // namespace
