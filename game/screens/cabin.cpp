@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/rules/ships.h"
@@ -159,10 +158,7 @@ ScreenKeyResult cabin_key(ScreenKey key) {
 } // namespace
 
 void draw_cabin_screen(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("CABIN.RAW", "CABIN.PAL");
-    apply_scene_colours();
+    ui_show_picture("CABIN.RAW", "CABIN.PAL", apply_scene_colours);
     for (const Button& b : CABIN_BUTTONS) {
         draw_button(b, b.id == hot);
     }

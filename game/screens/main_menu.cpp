@@ -112,10 +112,7 @@ void draw_credits() {
 } // namespace
 
 void draw_menu_backdrop() {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
+    ui_show_picture("MENU.RAW", "MENU.PAL", apply_menu_colours);
 }
 
 void run_main_menu() {

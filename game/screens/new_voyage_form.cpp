@@ -1,7 +1,6 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
 #include "game/screens/port.h"
@@ -88,10 +87,7 @@ void draw_form_button(const Button& b, bool highlighted) {
 
 void draw_new_voyage_form(int16_t hot) {
     const NewVoyageForm& f = new_voyage_form;
-    cursor_hide();
-    mouse_hide();
-    show_picture("BOOK.RAW", "BOOK.PAL");
-    apply_book_colours();
+    ui_show_picture("BOOK.RAW", "BOOK.PAL", apply_book_colours);
     ui_text_centred(48, 218, 42, "NEW VOYAGE", UI_INK);
 
     const uint8_t name_colour = hot == FORM_NAME || f.name_entry ? UI_GOLD : UI_INK;

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/rules/crew.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
@@ -74,12 +73,9 @@ ScreenKeyResult port_screen_key(ScreenKey key) {
 } // namespace
 
 void draw_port_screen(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
     const PortId p = game_state.port < 0 || game_state.port >= PORT_COUNT ? 0 : game_state.port;
     const PortInfo& info = port_info(p);
-    show_picture(info.picture, info.palette);
-    apply_scene_colours();
+    ui_show_picture(info.picture, info.palette, apply_scene_colours);
     draw_status_panel(p);
     for (const Button& b : PORT_BUTTONS) {
         draw_button(b, b.id == hot);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/rules/crew.h"
 #include "game/rules/routes.h"
 #include "game/rules/ships.h"
@@ -177,10 +176,7 @@ int16_t port_at(int16_t x, int16_t y) {
 }
 
 void draw_sea_map(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MAP.RAW", "MAP.PAL");
-    apply_scene_colours();
+    ui_show_picture("MAP.RAW", "MAP.PAL", apply_scene_colours);
     draw_routes();
     for (PortId port = 0; port < PORT_COUNT; ++port) {
         draw_port_marker(port, port == hot);
