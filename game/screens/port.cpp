@@ -38,7 +38,8 @@ constexpr int16_t PANEL_TEXT_X = 16;
 
 void draw_status_panel(PortId shown_port) {
     const GameState& g = game_state;
-    ui_panel(8, 8, 188, 88);
+    // Wide enough for a 16-character captain's name, the longest standing and the longest event.
+    ui_panel(8, 8, 212, 88);
 
     ui_panel_text(PANEL_TEXT_X, 15, port_name(shown_port), UI_BRIGHT);
     ui_panel_textf(PANEL_TEXT_X, 27, UI_TEXT, "CAPTAIN: %.16s", g.captain_name);
