@@ -1,6 +1,7 @@
 #include "game/screens/cabin.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "game/media/display.h"
@@ -60,8 +61,15 @@ void draw_status_line() {
     } else if (hull_critical()) {
         std::snprintf(text, sizeof text, "HULL CRITICAL %d - REPAIR SOON", g.hull);
     } else {
-        std::snprintf(text, sizeof text, "%.16s  %s  DUCATS:%d", g.captain_name, port_name(g.port),
-                      g.ducats);
+        // The captain's name gives way, so that the port and the purse always show whole.
+        char name[CAPTAIN_NAME_SIZE];
+        std::snprintf(name, sizeof name, "%.16s", g.captain_name);
+        char tail[48];
+        std::snprintf(tail, sizeof tail, "  %s  DUCATS:%d", port_name(g.port), g.ducats);
+        const auto room = static_cast<int16_t>(status_text_chars(STATUS_TEXT_X) -
+                                               static_cast<int16_t>(std::strlen(tail)));
+        char cut[64];
+        std::snprintf(text, sizeof text, "%s%s", ui_fit_text(name, room, cut), tail);
     }
     ui_status_bar(text);
 }

@@ -48,7 +48,7 @@ void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colou
 void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height);
 // The bar along the foot of the cabin and the sea map, with its leftmost text at
 // STATUS_TEXT_X.
-constexpr int16_t STATUS_TEXT_X = 18;
+constexpr int16_t STATUS_TEXT_X = 12;
 void ui_status_bar(const char* text);
 // Texts in the status bar end by this x, clear of its frame with their shadows.
 constexpr int16_t STATUS_TEXT_END = 310;
