@@ -61,6 +61,13 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// DOS's read-only attribute is the owner's missing write permission. The host would let a
+// rename replace such a file; DOS refuses.
+bool is_read_only(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
 std::string join(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
@@ -386,7 +393,7 @@ uint16_t DosFiles::rename(const char* from, const char* to) {
         return DOS_PATH_NOT_FOUND;
     if (!exists(*source))
         return dos_error(ENOENT, *source);
-    if (is_directory(*target))
+    if (is_directory(*target) || is_read_only(*target))
         return DOS_ACCESS_DENIED;
     if (::rename(source->c_str(), target->c_str()) != 0)
         return dos_error(errno, *target);

@@ -343,6 +343,10 @@ void TerminalFrontend::write_stdout(std::string_view text) {
     output_.append(text);
 }
 
+void TerminalFrontend::bell() {
+    beep();
+}
+
 int run_in_terminal(const HardwareConfig& config, ProgramMain program) {
     std::unique_ptr<TerminalFrontend> frontend;
     try {

@@ -20,6 +20,7 @@ struct RecordingFrontend : Frontend {
         std::this_thread::sleep_for(std::chrono::nanoseconds(timeout_ns));
     }
     void write_stdout(std::string_view) override {}
+    void bell() override {}
 };
 
 TEST(RealTime, DelaysTakeTheirTimeAndFramesStayUnderSixtyASecond) {
