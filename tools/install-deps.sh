@@ -7,7 +7,7 @@ packages=(
     libgtest-dev
     libsdl2-dev libx11-dev libadplug-dev libncurses-dev
     zlib1g-dev
-    xvfb xauth tmux
+    xvfb xauth tmux xdotool
 )
 
 missing=()
