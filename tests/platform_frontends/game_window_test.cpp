@@ -19,8 +19,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -248,6 +250,67 @@ TEST_F(GameWindowTest, AQuickClickOnThePortScreenActsEveryTime) {
             break;
     }
     ASSERT_TRUE(finish());
+}
+
+// What the program writes to standard output, kept in a file while the test runs.
+class StandardOutput {
+  public:
+    StandardOutput() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        std::FILE* file = std::tmpfile();
+        file_ = file ? dup(fileno(file)) : -1;
+        if (file)
+            std::fclose(file);
+        if (file_ >= 0)
+            dup2(file_, STDOUT_FILENO);
+    }
+    ~StandardOutput() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        if (file_ >= 0)
+            close(file_);
+    }
+    std::string text() const {
+        std::fflush(stdout);
+        std::string out;
+        char buffer[512];
+        ssize_t n;
+        for (off_t at = 0; (n = pread(file_, buffer, sizeof buffer, at)) > 0; at += n)
+            out.append(buffer, static_cast<size_t>(n));
+        return out;
+    }
+
+  private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+TEST_F(GameWindowTest, AFatalErrorEndsInFailureEvenWhenClosedOnItsScreen) {
+    std::filesystem::remove(dir_ / "MENU.RAW");
+    const std::string shown = "\nVELMARO - ERROR\n-----------------------------\n"
+                              "Cannot open RAW file:\nMENU.RAW\n\nPress any key...\n";
+    // Closing the window, and a termination signal, which the window takes for closing.
+    const std::function<void()> ways_to_close[] = {[] {
+                                                       SDL_Event event{};
+                                                       event.type = SDL_QUIT;
+                                                       SDL_PushEvent(&event);
+                                                   },
+                                                   [] { kill(getpid(), SIGTERM); }};
+    for (const auto& close : ways_to_close) {
+        StandardOutput output;
+        exit_code_ = -1;
+        start([] { run_main_menu(); });
+        for (int i = 0; i < 200 && output.text() != shown; ++i)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(output.text(), shown) << "standard output as written, byte for byte";
+        close();
+        for (int i = 0; i < 200 && exit_code_ < 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(exit_code_, 1);
+        finish();
+    }
 }
 
 } // namespace
