@@ -199,11 +199,11 @@ struct Headless::Impl final : Frontend {
         if (machine)
             return;
         clock = std::make_unique<VirtualClock>(time_of_day_ns);
+        const std::filesystem::path here = std::filesystem::current_path();
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             if (!dos.drive_roots.count(letter))
                 dos.drive_roots[letter] =
-                    (std::filesystem::current_path() /
-                     (std::string("drive_") + static_cast<char>(letter - 'A' + 'a')))
+                    (here / (std::string("drive_") + static_cast<char>(letter - 'A' + 'a')))
                         .string();
         dos.host_environment = false;
         machine = std::make_unique<Machine>(config, *clock, *this, dos);
