@@ -47,10 +47,12 @@ class Machine {
     int run(ProgramMain program);
 
     // ---- Input, for Frontend::poll_input -------------------------------------------------
-    void press_key(uint16_t bios_code);       // into the BIOS buffer; dropped when it is full
+    // Into the BIOS buffer, or queued behind it when it is full (keyboard.h); when the queue is
+    // full too, the frontend rings its bell and the key is lost.
+    void press_key(uint16_t bios_code);
     void move_mouse(int x, int y);            // host pointer over the screen, 0..319 x 0..199
     void set_mouse_buttons(uint16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
-    void request_quit();                      // the program ends at its next call, exit code 0
+    void request_quit();                      // ends the program: see CTRL_BREAK_VECTOR
     size_t keys_waiting() const;              // keystrokes in the BIOS buffer
 
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------

@@ -577,6 +577,16 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
+// The desktop's own alert: the X bell, or a flash of the window where there is no X.
+void SdlFrontend::bell() {
+    if (x_display_) {
+        XBell(x_display_, 0);
+        x_requests_pending_ = true;
+    } else {
+        SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+}
+
 SdlAudio::SdlAudio(Machine& machine, OplCore core) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;

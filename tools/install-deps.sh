@@ -11,7 +11,7 @@ play_packages=(
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev
-    xvfb xauth tmux
+    xvfb xauth tmux xdotool
     dpkg-dev desktop-file-utils appstream
 )
 
