@@ -268,6 +268,11 @@ void Machine::set_audio_rate(int rate_hz, OplCore core) {
     d_->audio.start_at(d_->clock.now_ns());
 }
 
+void Machine::set_audio_volume(int percent) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.set_volume(percent);
+}
+
 void Machine::pull_audio(int16_t* out, size_t frames) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.pull(out, frames, d_->clock.now_ns());

@@ -50,7 +50,10 @@ class Machine {
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
     // Before the program starts: the output rate (default 44100) and the OPL core.
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
-    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
+    // 0 (silent) to 100 (full, the default).
+    void set_audio_volume(int percent);
+    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster: one device buffer, which
+    // ends at "now".
     void pull_audio(int16_t* out, size_t frames);
 
     // ---- Inspection ------------------------------------------------------------------------
