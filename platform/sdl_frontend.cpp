@@ -443,14 +443,17 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
-SdlAudio::SdlAudio(Machine& machine, OplCore core) {
+SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
+    // Buffers of 40 ms: the audio thread wakes 25 times a second, and an effect reaches the
+    // device one buffer after the program starts it.
+    constexpr int rate_hz = 48000, buffer_ms = 40;
     SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
+    want.freq = rate_hz;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples = rate_hz * buffer_ms / 1000;
     want.callback = audio_callback;
     want.userdata = &machine;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -458,7 +461,9 @@ SdlAudio::SdlAudio(Machine& machine, OplCore core) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    buffer_frames_ = have.samples;
     machine.set_audio_rate(have.freq, core);
+    machine.set_audio_volume(volume_percent);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -481,7 +486,8 @@ OplCore opl_core_setting() {
 
 } // namespace
 
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program,
+                  const WindowOptions& window) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
         frontend = std::make_unique<SdlFrontend>(title);
@@ -491,7 +497,8 @@ int run_in_window(const char* title, const HardwareConfig& config, ProgramMain p
     }
     RealClock clock;
     Machine machine(config, clock, *frontend);
-    SdlAudio audio(machine, opl_core_setting()); // stops before the machine goes away
+    // Stops before the machine goes away.
+    SdlAudio audio(machine, opl_core_setting(), window.volume_percent);
     return machine.run(program);
 }
 

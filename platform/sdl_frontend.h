@@ -64,14 +64,16 @@ class SdlFrontend final : public Frontend {
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED, int volume_percent = 100);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     bool playing() const { return device_ != 0; }
+    int buffer_frames() const { return buffer_frames_; } // what the device asks for at a time
 
   private:
     SDL_AudioDeviceID device_ = 0;
+    int buffer_frames_ = 0;
 };
 
 } // namespace pc
