@@ -63,15 +63,23 @@ int64_t AudioOutput::frame_time_ns(int64_t frame) const {
     return frame / rate_hz_ * NS_PER_S + frame % rate_hz_ * NS_PER_S / rate_hz_;
 }
 
+void AudioOutput::sound_made() {
+    if (first_sound_)
+        std::exchange(first_sound_, nullptr)();
+}
+
 void AudioOutput::opl_write(int64_t now_ns, uint8_t reg, uint8_t value) {
-    if (synthesise_)
-        opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
+    if (!synthesise_)
+        return;
+    sound_made();
+    opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
 }
 
 void AudioOutput::sb_begin(int64_t now_ns, int64_t start_ns, int64_t period_ns, uint32_t length,
                            bool speaker) {
     if (!synthesise_)
         return;
+    sound_made();
     // A device that pulled ahead of the clock has already played past now: the run then starts
     // where the stream is, whole, rather than with its beginning cut off.
     const int64_t late = frame_time_ns(next_frame_) - now_ns;
@@ -90,11 +98,17 @@ void AudioOutput::sb_byte(uint8_t sample) {
 void AudioOutput::pull(int16_t* out, size_t frames, int64_t now_ns) {
     const int64_t now = frames_at(now_ns, rate_hz_);
     const auto buffer = static_cast<int64_t>(frames);
-    // The first pull, and a device that fell half a buffer further behind, put the stream one
-    // buffer behind the clock again. The chip does not hear the jump: its synthesis goes on where
-    // it was, with the writes of the skipped time applied at once. A device that pulls early
-    // gets the time after now rendered ahead, and writes made meanwhile are heard a little late.
-    if (!device_timed_ || now - next_frame_ > buffer + buffer / 2) {
+    // The first pull, and a device that fell a quarter buffer further behind, put the stream one
+    // buffer behind the clock again. The skipped time is not heard as a break: the chip's
+    // synthesis goes on where it was, with the writes of that time applied at once, and a card
+    // run goes on where it was too. A device that pulls early gets the time after now rendered
+    // ahead, and writes made meanwhile are heard a little late.
+    if (!device_timed_ || now - next_frame_ > buffer + buffer / 4) {
+        if (device_timed_) {
+            const int64_t skipped_ns = frame_time_ns(now - buffer) - frame_time_ns(next_frame_);
+            for (SbRun& run : sb_runs_)
+                run.start_ns += skipped_ns;
+        }
         next_frame_ = now - buffer;
         device_timed_ = true;
     }

@@ -273,6 +273,11 @@ void Machine::set_audio_volume(int percent) {
     d_->audio.set_volume(percent);
 }
 
+void Machine::on_first_sound(std::function<void()> start) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.on_first_sound(std::move(start));
+}
+
 void Machine::pull_audio(int16_t* out, size_t frames) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.pull(out, frames, d_->clock.now_ns());

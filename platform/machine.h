@@ -9,6 +9,7 @@
 #include "platform/run.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ class Machine {
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
     // 0 (silent) to 100 (full, the default).
     void set_audio_volume(int percent);
+    // Called once, on the program's thread, when the program first makes a sound; it runs with
+    // the audio locked and must not call back into the machine.
+    void on_first_sound(std::function<void()> start);
     // Mono signed 16-bit samples of the OPL2 and the Sound Blaster: one device buffer, which
     // ends at "now".
     void pull_audio(int16_t* out, size_t frames);

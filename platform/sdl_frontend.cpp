@@ -443,34 +443,48 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
-SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) {
+SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     // Buffers of 40 ms: the audio thread wakes 25 times a second, and an effect reaches the
     // device one buffer after the program starts it.
     constexpr int rate_hz = 48000, buffer_ms = 40;
-    SDL_AudioSpec want{}, have{};
+    SDL_AudioSpec want{};
     want.freq = rate_hz;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = rate_hz * buffer_ms / 1000;
     want.callback = audio_callback;
     want.userdata = &machine;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
+    // Opened here only to learn the device's rate: it is opened for good with the program's
+    // first sound, so a program that never makes one (sound switched off) keeps no audio thread
+    // waking.
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (probe == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    buffer_frames_ = have.samples;
-    machine.set_audio_rate(have.freq, core);
+    SDL_CloseAudioDevice(probe);
+    available_ = true;
+    machine.set_audio_rate(spec_.freq, core);
     machine.set_audio_volume(volume_percent);
-    SDL_PauseAudioDevice(device_, 0);
+    machine.on_first_sound([this] { start(); });
+}
+
+void SdlAudio::start() {
+    // The same format as the probe's; SDL converts should the device now differ.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    if (device_ != 0)
+        SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ == 0)
+    if (!available_)
         return;
-    SDL_CloseAudioDevice(device_);
+    machine_.on_first_sound(nullptr);
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -68,12 +68,17 @@ class SdlAudio {
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
-    bool playing() const { return device_ != 0; }
-    int buffer_frames() const { return buffer_frames_; } // what the device asks for at a time
+    // There is a device to play on (it opens with the program's first sound).
+    bool playing() const { return available_; }
+    int buffer_frames() const { return spec_.samples; } // what the device asks for at a time
 
   private:
+    void start();
+
+    Machine& machine_;
+    bool available_ = false;
+    SDL_AudioSpec spec_{};
     SDL_AudioDeviceID device_ = 0;
-    int buffer_frames_ = 0;
 };
 
 } // namespace pc

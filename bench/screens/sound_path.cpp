@@ -69,10 +69,8 @@ int run_with_sound(pc::ProgramMain program, pc::OplCore core) {
 struct Core {
     const char* name;
     pc::OplCore core;
-    const char* aim; // for the whole process at the port screen
 };
-constexpr Core CORES[] = {{"classic", pc::OplCore::CLASSIC, "1 %"},
-                          {"nuked", pc::OplCore::NUKED, "2.5 %"}};
+constexpr Core CORES[] = {{"classic", pc::OplCore::CLASSIC}, {"nuked", pc::OplCore::NUKED}};
 
 // ---- Cost ------------------------------------------------------------------------------------
 
@@ -125,8 +123,10 @@ void measure_then_quit(pc::Machine* machine) {
     machine->request_quit();
 }
 
+int16_t sound_setting = 1; // VELMARO.CFG's SOUND=
+
 void start_media() {
-    sound_enabled = 1;
+    sound_enabled = sound_setting;
     set_video_mode(VIDEO_MODE_GRAPHICS);
     music_start();
     digital_start();
@@ -148,22 +148,35 @@ int sit_on_the_port_screen() {
 
 void report_cost() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::printf(
-        "cost: port screen with the main song, dummy device at %d Hz, %lld s, median of %d\n",
-        RATE_HZ, static_cast<long long>(MEASURED_TIME.count()), RUNS);
-    for (const Core& core : CORES) {
+    std::printf("cost: port screen, dummy device at %d Hz, %lld s, median of %d\n", RATE_HZ,
+                static_cast<long long>(MEASURED_TIME.count()), RUNS);
+    const struct {
+        const char* what;
+        int16_t sound;
+        pc::OplCore core;
+        const char* aim; // for the whole process
+    } cases[] = {{"main song, classic core", 1, pc::OplCore::CLASSIC, "below 1 %"},
+                 {"main song, Nuked core", 1, pc::OplCore::NUKED, "below 2.5 %"},
+                 {"sound off", 0, pc::OplCore::CLASSIC, "no audio thread"}};
+    for (const auto& c : cases) {
+        sound_setting = c.sound;
         std::vector<double> process, audio, wakeups;
         int buffer = 0;
         for (int run = 0; run < RUNS; ++run) {
-            buffer = run_with_sound(sit_on_the_port_screen, core.core);
+            buffer = run_with_sound(sit_on_the_port_screen, c.core);
             process.push_back(cost.process);
             audio.push_back(cost.audio);
             wakeups.push_back(cost.wakeups);
         }
-        std::printf("  %-7s core: process %5.2f %% of a core (aim below %s), audio thread %5.2f %% "
-                    "and %5.1f wake-ups/s (buffers of %d frames)\n",
-                    core.name, median(process), core.aim, median(audio), median(wakeups), buffer);
+        std::printf("  %-23s process %5.2f %% of a core (aim %s)\n", c.what, median(process),
+                    c.aim);
+        if (median(wakeups) < 0)
+            std::printf("  %-23s no audio thread running\n", "");
+        else
+            std::printf("  %-23s audio thread %5.2f %%, %5.1f wake-ups/s (buffers of %d frames)\n",
+                        "", median(audio), median(wakeups), buffer);
     }
+    sound_setting = 1;
 }
 
 // ---- What the disk device wrote ------------------------------------------------------------

@@ -162,15 +162,22 @@ TEST(AudioStream, AnEffectStartedWhileTheDeviceIsAheadIsHeardWhole) {
     EXPECT_NEAR(static_cast<double>(loud), effect.size() * CARD_PERIOD_NS * RATE_HZ / 1e9, 8);
 }
 
-TEST(AudioStream, ADeviceThatFellBehindIsBroughtBackToOneBuffer) {
+TEST(AudioStream, ADeviceThatFellBehindIsBroughtBackToOneBufferWithoutCuttingAnEffect) {
     AudioOutput audio;
     audio.configure(RATE_HZ, true, OplCore::CLASSIC);
     audio.start_at(0);
-    std::vector<int16_t> buffer(BUFFER);
+    std::vector<int16_t> buffer(BUFFER), heard;
     audio.pull(buffer.data(), BUFFER, 40 * MS);
-    audio.pull(buffer.data(), BUFFER, 200 * MS); // 120 ms late
-    play_on_card(audio, 210 * MS, std::vector<uint8_t>(300, 250));
-    audio.pull(buffer.data(), BUFFER, 240 * MS);
+    const std::vector<uint8_t> effect(2000, 250); // 180 ms
+    play_on_card(audio, 50 * MS, effect);
+    for (int64_t now_ms : {80, 200, 240, 280, 320, 360, 400}) { // 200: 80 ms late
+        audio.pull(buffer.data(), BUFFER, now_ms * MS);
+        heard.insert(heard.end(), buffer.begin(), buffer.end());
+    }
+    const auto loud = std::count_if(heard.begin(), heard.end(), [](int16_t s) { return s > 2000; });
+    EXPECT_NEAR(static_cast<double>(loud), effect.size() * CARD_PERIOD_NS * RATE_HZ / 1e9, 12);
+    play_on_card(audio, 410 * MS, std::vector<uint8_t>(300, 250));
+    audio.pull(buffer.data(), BUFFER, 440 * MS);
     EXPECT_NEAR(static_cast<double>(first_loud(buffer)), 10 * RATE_HZ / 1000, 12);
 }
 
