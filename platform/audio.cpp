@@ -63,23 +63,21 @@ int64_t AudioOutput::frame_time_ns(int64_t frame) const {
     return frame / rate_hz_ * NS_PER_S + frame % rate_hz_ * NS_PER_S / rate_hz_;
 }
 
-void AudioOutput::sound_made() {
-    if (first_sound_)
-        std::exchange(first_sound_, nullptr)();
+bool AudioOutput::sound_made() {
+    if (first_sound_ && !std::exchange(first_sound_, nullptr)())
+        configure(rate_hz_, false);
+    return synthesise_;
 }
 
 void AudioOutput::opl_write(int64_t now_ns, uint8_t reg, uint8_t value) {
-    if (!synthesise_)
-        return;
-    sound_made();
-    opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
+    if (synthesise_ && sound_made())
+        opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
 }
 
 void AudioOutput::sb_begin(int64_t now_ns, int64_t start_ns, int64_t period_ns, uint32_t length,
                            bool speaker) {
-    if (!synthesise_)
+    if (!synthesise_ || !sound_made())
         return;
-    sound_made();
     // A device that pulled ahead of the clock has already played past now: the run then starts
     // where the stream is, whole, rather than with its beginning cut off.
     const int64_t late = frame_time_ns(next_frame_) - now_ns;

@@ -32,8 +32,9 @@ class AudioOutput {
     void set_volume(int percent);
     // Called once, at the program's first register write or Sound Blaster run, with mutex()
     // held: a frontend can leave its device closed until then, so that a program that never
-    // makes a sound keeps no audio thread busy.
-    void on_first_sound(std::function<void()> start) { first_sound_ = std::move(start); }
+    // makes a sound keeps no audio thread busy. It answers whether a device now pulls; without
+    // one nothing more is synthesised.
+    void on_first_sound(std::function<bool()> start) { first_sound_ = std::move(start); }
 
     void opl_write(int64_t now_ns, uint8_t reg, uint8_t value);
 
@@ -65,7 +66,8 @@ class AudioOutput {
         std::vector<float> samples; // -1..1, as the DMA delivered them
     };
     int64_t frame_time_ns(int64_t frame) const;
-    void sound_made();
+    // Answers whether the stream is still synthesised.
+    bool sound_made();
     // The next `count` frames of the stream.
     void render(int16_t* out, size_t count);
     void synthesise_chip(size_t count);
@@ -76,7 +78,7 @@ class AudioOutput {
     bool synthesise_ = false;
     bool opl_present_ = true;
     float volume_ = 1;
-    std::function<void()> first_sound_;
+    std::function<bool()> first_sound_;
     std::unique_ptr<OplSynth> synth_;
     int64_t next_frame_ = 0;    // the stream's next frame, counted on the machine clock
     bool device_timed_ = false; // a device has pulled since start_at: next_frame_ follows it

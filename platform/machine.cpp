@@ -273,7 +273,7 @@ void Machine::set_audio_volume(int percent) {
     d_->audio.set_volume(percent);
 }
 
-void Machine::on_first_sound(std::function<void()> start) {
+void Machine::on_first_sound(std::function<bool()> start) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.on_first_sound(std::move(start));
 }

@@ -54,8 +54,9 @@ class Machine {
     // 0 (silent) to 100 (full, the default).
     void set_audio_volume(int percent);
     // Called once, on the program's thread, when the program first makes a sound; it runs with
-    // the audio locked and must not call back into the machine.
-    void on_first_sound(std::function<void()> start);
+    // the audio locked and must not call back into the machine. It answers whether a device
+    // now pulls; without one the machine stops synthesising.
+    void on_first_sound(std::function<bool()> start);
     // Mono signed 16-bit samples of the OPL2 and the Sound Blaster: one device buffer, which
     // ends at "now".
     void pull_audio(int16_t* out, size_t frames);

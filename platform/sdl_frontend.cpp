@@ -469,14 +469,15 @@ SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine
     available_ = true;
     machine.set_audio_rate(spec_.freq, core);
     machine.set_audio_volume(volume_percent);
-    machine.on_first_sound([this] { start(); });
+    machine.on_first_sound([this] { return start(); });
 }
 
-void SdlAudio::start() {
+bool SdlAudio::start() {
     // The same format as the probe's; SDL converts should the device now differ.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
     if (device_ != 0)
         SDL_PauseAudioDevice(device_, 0);
+    return device_ != 0;
 }
 
 SdlAudio::~SdlAudio() {

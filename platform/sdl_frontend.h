@@ -73,7 +73,7 @@ class SdlAudio {
     int buffer_frames() const { return spec_.samples; } // what the device asks for at a time
 
   private:
-    void start();
+    bool start();
 
     Machine& machine_;
     bool available_ = false;

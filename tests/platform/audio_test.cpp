@@ -108,6 +108,28 @@ TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
 
 // ---- What a device pulls ---------------------------------------------------------------------
 
+TEST(AudioStream, TheFirstSoundStartsTheDeviceOnceAndWithoutOneNothingIsKept) {
+    for (bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        AudioOutput audio;
+        audio.configure(RATE_HZ, true, OplCore::CLASSIC);
+        int starts = 0;
+        audio.on_first_sound([&] {
+            ++starts;
+            return opens;
+        });
+        audio.render_until(100 * MS);
+        EXPECT_EQ(starts, 0);
+        audio.opl_write(110 * MS, 0x20, 0x01);
+        play_on_card(audio, 120 * MS, std::vector<uint8_t>(300, 250));
+        EXPECT_EQ(starts, 1);
+        audio.render_until(200 * MS);
+        const auto samples = audio.take_rendered();
+        EXPECT_EQ(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s > 2000; }),
+                  opens);
+    }
+}
+
 constexpr size_t BUFFER = 1920; // 40 ms at 48 kHz
 
 size_t first_loud(const std::vector<int16_t>& samples) {
