@@ -214,7 +214,6 @@ struct Headless::Impl final : Frontend {
         if (listen_rate > 0) {
             std::lock_guard lock(d.audio.mutex());
             d.audio.configure(listen_rate, true, listen_core);
-            d.audio.keep_everything(true);
         }
     }
 

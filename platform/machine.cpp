@@ -311,6 +311,16 @@ void Machine::set_audio_rate(int rate_hz, OplCore core) {
     d_->audio.start_at(d_->clock.now_ns());
 }
 
+void Machine::set_audio_volume(int percent) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.set_volume(percent);
+}
+
+void Machine::on_first_sound(std::function<bool()> start) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.on_first_sound(std::move(start));
+}
+
 void Machine::pull_audio(int16_t* out, size_t frames) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.pull(out, frames, d_->clock.now_ns());

@@ -9,6 +9,7 @@
 #include "platform/run.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,7 +59,14 @@ class Machine {
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
     // Before the program starts: the output rate (default 44100) and the OPL core.
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
-    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
+    // 0 (silent) to 100 (full, the default).
+    void set_audio_volume(int percent);
+    // Called once, on the program's thread, when the program first makes a sound; it runs with
+    // the audio locked and must not call back into the machine. It answers whether a device
+    // now pulls; without one the machine stops synthesising.
+    void on_first_sound(std::function<bool()> start);
+    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster: one device buffer, which
+    // ends at "now".
     void pull_audio(int16_t* out, size_t frames);
 
     // ---- Inspection ------------------------------------------------------------------------

@@ -87,13 +87,20 @@ class SdlFrontend final : public Frontend {
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED, int volume_percent = 100);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
-    bool playing() const { return device_ != 0; }
+    // There is a device to play on (it opens with the program's first sound).
+    bool playing() const { return available_; }
+    int buffer_frames() const { return spec_.samples; } // what the device asks for at a time
 
   private:
+    bool start();
+
+    Machine& machine_;
+    bool available_ = false;
+    SDL_AudioSpec spec_{};
     SDL_AudioDeviceID device_ = 0;
 };
 
