@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/startup.h"
+#include "game/app/startup.h"
 #include "platform/headless.h"
 
 namespace {

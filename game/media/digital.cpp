@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "common/at_exit.h"
 #include "common/config.h"
 #include "common/files.h"
+#include "game/media/fatal_error.h"
 
 int16_t digital_ready = 0;
 int16_t digital_present = 0;
@@ -419,6 +421,7 @@ int16_t sample_play(SoundBlaster* card, Sample* sample, uint16_t rate) {
 }
 
 void digital_start() {
+    at_exit(digital_end, RELEASE_DIGITAL_SOUND, false);
     digital_ready = 0;
     digital_present = 0;
     if (!sound_enabled) {

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "common/at_exit.h"
 #include "common/files.h"
+#include "game/media/fatal_error.h"
 #include "game/media/sprite.h"
-#include "game/state/fatal_error.h"
 
 pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
 
@@ -46,8 +47,19 @@ void apply_preset(bool dark_blue, const PresetColour& gold) {
 
 } // namespace
 
+namespace {
+
+void return_to_text_mode() {
+    set_video_mode(VIDEO_MODE_TEXT);
+}
+
+} // namespace
+
 void set_video_mode(uint8_t mode) {
     pc::bios_set_video_mode(mode);
+    if (mode == VIDEO_MODE_GRAPHICS) {
+        at_exit(return_to_text_mode, RELEASE_VIDEO_MODE, true);
+    }
 }
 
 void set_dac_colour(int16_t index, uint8_t red, uint8_t green, uint8_t blue) {

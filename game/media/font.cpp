@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "common/at_exit.h"
 #include "common/files.h"
 #include "game/media/display.h"
-#include "game/state/fatal_error.h"
+#include "game/media/fatal_error.h"
 
 Font game_font;
 int16_t font_loaded = 0;
@@ -180,6 +181,7 @@ void load_game_font() {
         fatal_error("Cannot load font file", GAME_FONT_FILE);
     }
     font_loaded = 1;
+    at_exit(unload_game_font, RELEASE_FONT, false);
 }
 
 void unload_game_font() {

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "common/at_exit.h"
 #include "common/config.h"
 #include "common/files.h"
-#include "game/state/fatal_error.h"
+#include "game/media/fatal_error.h"
 #include "platform/pc.h"
 
 int16_t music_ready = 0;
@@ -109,6 +110,12 @@ void start_game_song(const char* file_name, int16_t loop, int16_t state) {
     }
     song_play(loop);
     music_state = state;
+}
+
+// Silences the chip and shuts the driver down, on the way out of the program.
+void release_music() {
+    music_stop_song();
+    music_end();
 }
 
 } // namespace
@@ -357,6 +364,7 @@ void music_start() {
         fatal_error("Cannot initialize music system", music_error_text());
     }
     music_ready = 1;
+    at_exit(release_music, RELEASE_MUSIC, true);
 }
 
 void play_intro_song() {

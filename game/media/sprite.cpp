@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/at_exit.h"
 #include "common/files.h"
 #include "common/services.h"
 #include "game/media/display.h"
-#include "game/state/fatal_error.h"
+#include "game/media/fatal_error.h"
 
 int16_t mouse_present = 0;
 
@@ -363,6 +364,7 @@ void cursor_load() {
     cursor_visible = 0;
     cursor_x = 0;
     cursor_y = 0;
+    at_exit(cursor_free, RELEASE_CURSOR, true);
 }
 
 void cursor_free() {

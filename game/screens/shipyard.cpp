@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "common/at_exit.h"
+#include "game/media/fatal_error.h"
 #include "game/media/sprite.h"
 #include "game/rules/ships.h"
 #include "game/screens/port.h"
@@ -163,6 +165,7 @@ int16_t load_ship_sprite() {
         if (ship_sprite.width == SHIP_SPRITE_SIZE && ship_sprite.height == SHIP_SPRITE_SIZE) {
             sprite_set_target(pc::VGA_SEGMENT);
             ship_sprite_held = 1;
+            at_exit(release_ship_sprite, RELEASE_SHIP_SPRITE, true);
             return 1;
         }
         sprite_free(&ship_sprite);

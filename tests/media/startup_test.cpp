@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/config.h"
+#include "game/app/startup.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
-#include "game/state/startup.h"
 #include "tests/media/media_fixtures.h"
 
 using namespace media_test;

@@ -2,13 +2,13 @@
 // xdotool as quickly as it goes: a name typed in one burst arrives whole, and a click whose
 // press and release reach the window together acts.
 #include "common/services.h"
+#include "game/app/startup.h"
 #include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/screens/front_end.h"
 #include "game/screens/port.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
-#include "game/state/startup.h"
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 #include "platform/sdl_frontend.h"

@@ -2,11 +2,11 @@
 // and the save's temporary file go to the user's side, the data stays as it is, and what the
 // player has there wins over the data's files of the same name.
 #include "common/config.h"
+#include "game/app/startup.h"
 #include "game/media/music.h"
 #include "game/records/save.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
-#include "game/state/startup.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
 #include "tests/support/tmux_session.h"

@@ -7,13 +7,13 @@
 
 #include "assets/lib/png_write.h"
 #include "common/config.h"
+#include "game/app/startup.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
 #include "game/screens/toolkit.h"
 #include "game/state/new_voyage.h"
-#include "game/state/startup.h"
 #include "platform/screen_image.h"
 #include "tests/support/media_flags.h"
 

@@ -1,7 +1,7 @@
 // Entry point of the game program: the game runs on the PC stand-in shown in a window.
 #include "common/game_files.h"
-#include "game/state/command_line.h"
-#include "game/state/startup.h"
+#include "game/app/game_command_line.h"
+#include "game/app/startup.h"
 #include "platform/run.h"
 
 #include "velmaro_icon.h"

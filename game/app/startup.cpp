@@ -1,7 +1,8 @@
-#include "game/state/startup.h"
+#include "game/app/startup.h"
 
 #include <cstdint>
 
+#include "common/at_exit.h"
 #include "common/config.h"
 #include "common/services.h"
 #include "game/media/digital.h"
@@ -10,7 +11,6 @@
 #include "game/media/music.h"
 #include "game/media/sprite.h"
 #include "game/screens/front_end.h"
-#include "game/screens/shipyard.h"
 #include "game/screens/toolkit_keys.h"
 #include "game/state/clock.h"
 #include "game/state/new_voyage.h"
@@ -59,13 +59,7 @@ void start_up() {
 }
 
 void shut_down() {
-    release_ship_sprite();
-    cursor_free();
-    music_stop_song();
-    music_end();
-    digital_end();
-    unload_game_font();
-    set_video_mode(VIDEO_MODE_TEXT);
+    run_at_exit(false);
 }
 
 int velmaro_main() {

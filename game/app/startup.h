@@ -6,7 +6,7 @@ extern bool sound_off_this_run;
 
 // Everything up to the splash picture leaving on Enter, in the fixed order.
 void start_up();
-// Releases the facilities in reverse and returns to text mode.
+// Releases what the game holds, in the teardown's order, ending in text mode.
 void shut_down();
 // The program body run on the machine; answers the exit code.
 int velmaro_main();

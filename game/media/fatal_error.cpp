@@ -1,10 +1,7 @@
-#include "game/state/fatal_error.h"
+#include "game/media/fatal_error.h"
 
+#include "common/at_exit.h"
 #include "common/services.h"
-#include "game/media/display.h"
-#include "game/media/music.h"
-#include "game/media/sprite.h"
-#include "game/screens/shipyard.h"
 
 namespace {
 
@@ -17,17 +14,8 @@ void end_as_failure() {
 
 void fatal_error(const char* title, const char* detail) {
     set_break_handler(end_as_failure);
-    // Only what the flags show as held is released: this may run at any point of start-up.
-    if (cursor_loaded) {
-        cursor_free();
-    }
-    release_ship_sprite();
-    if (music_ready) {
-        song_stop();
-        music_shutdown();
-        music_ready = 0;
-    }
-    set_video_mode(VIDEO_MODE_TEXT);
+    // Only what has started is registered: this may run at any point of start-up.
+    run_at_exit(true);
     write_stdout("\nVELMARO - ERROR\n");
     write_stdout("-----------------------------\n");
     write_stdout(title);

@@ -1,4 +1,4 @@
-#include "game/state/command_line.h"
+#include "game/app/game_command_line.h"
 
 #include <cctype>
 #include <cerrno>
