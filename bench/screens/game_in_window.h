@@ -24,7 +24,7 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
-#include "game/state/new_voyage.h"
+#include "game/rules/new_voyage.h"
 #include "platform/machine.h"
 #include "platform/sdl_frontend.h"
 

@@ -12,12 +12,12 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/market.h"
 #include "game/screens/port.h"
 #include "game/screens/sea_map.h"
 #include "game/screens/shipyard.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
 #include "game/state/world.h"
 #include "platform/headless.h"
 

@@ -10,10 +10,10 @@
 #include "game/media/font.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"
 #include "game/screens/toolkit_keys.h"
 #include "game/state/clock.h"
-#include "game/state/new_voyage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/state/feedback.h"
+#include "game/rules/feedback.h"
 #include "platform/pc.h"
 
 struct SoundBlaster {
@@ -50,4 +50,4 @@ extern SoundBlaster game_card;
 void digital_start();
 void digital_end();
 void play_click();
-// play_effect is declared in game/state/feedback.h.
+// play_effect is declared in game/rules/feedback.h.

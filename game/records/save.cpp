@@ -5,11 +5,11 @@
 
 #include "common/files.h"
 
-#include "game/records/logbook.h"
 #include "game/records/save_format.h"
 #include "game/rules/contracts.h"
+#include "game/rules/standing.h"
 #include "game/state/game_state.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/state/standing.h"
+#include "game/rules/standing.h"
 
 namespace {
 

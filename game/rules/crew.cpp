@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/records/logbook.h"
+#include "game/rules/hours.h"
 #include "game/rules/purse.h"
 #include "game/rules/saturate.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 namespace {

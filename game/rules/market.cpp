@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "game/records/logbook.h"
 #include "game/rules/crew.h"
+#include "game/rules/feedback.h"
 #include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/routes.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/feedback.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 int16_t market_good = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/records/logbook.h"
-#include "game/state/feedback.h"
+#include "game/rules/feedback.h"
 #include "game/state/game_state.h"
+#include "game/state/logbook.h"
 
 void add_ducats(int16_t amount) {
     const int32_t sum = int32_t{game_state.ducats} + amount;

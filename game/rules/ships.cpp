@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "game/records/logbook.h"
+#include "game/rules/feedback.h"
 #include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/saturate.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/feedback.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 const ShipTypeId shipyard_order[SHIP_TYPE_COUNT] = {0, 3, 1, 2, 4};

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/crew.h"
+#include "game/rules/feedback.h"
+#include "game/rules/hours.h"
 #include "game/rules/routes.h"
 #include "game/rules/ships.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/feedback.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "game/rules/contracts.h"
 #include "game/rules/routes.h"
+#include "game/rules/standing.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/clock.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "game/media/sprite.h"
-#include "game/records/logbook.h"
 #include "game/screens/cabin.h"
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
+#include "game/state/logbook.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "game/media/display.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/toolkit.h"
-#include "game/state/new_voyage.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "game/rules/market.h"
+#include "game/rules/standing.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 
 namespace {

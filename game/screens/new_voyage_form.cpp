@@ -3,11 +3,11 @@
 #include "game/media/display.h"
 #include "game/media/sprite.h"
 #include "game/records/save.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
-#include "game/state/new_voyage.h"
 #include "game/state/world.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/rules/crew.h"
+#include "game/rules/hours.h"
+#include "game/rules/standing.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
 #include "game/screens/market.h"
@@ -13,7 +15,6 @@
 #include "game/screens/tavern.h"
 #include "game/screens/toolkit.h"
 #include "game/state/clock.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 
 namespace {

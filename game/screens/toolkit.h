@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
+#include "game/rules/feedback.h"
 #include "game/screens/toolkit_keys.h"
-#include "game/state/feedback.h"
 
 constexpr uint8_t UI_INK = 248;
 constexpr uint8_t UI_PANEL = 250;
@@ -119,7 +119,7 @@ struct MessageLayout {
 
 const MessageLayout& message_layout(MessageStyle style);
 
-// show_message (declared in game/state/feedback.h) draws the style's box, then waits for a key
+// show_message (declared in game/rules/feedback.h) draws the style's box, then waits for a key
 // (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard. The mouse is not read, and
 // clicks made meanwhile are dropped.
 

@@ -1,4 +1,5 @@
-// Game time (calendar, hours), the difficulty numbers and the shared random generator.
+// The calendar, the difficulty numbers and the shared random generator. Game time passes
+// through advance_hours (game/rules/hours.h).
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,3 @@ int16_t is_leap_year(int16_t year);
 int16_t days_in_month(int16_t month, int16_t year);
 // Moves game_state's date on by one day.
 void next_day();
-
-// One game hour: port events, contract hours, and at midnight the new date and the crew's
-// daily upkeep.
-void hour_tick();
-// The only way game time passes: clears the crew trouble fields, then n hours (at least 1).
-void advance_hours(int16_t n);

@@ -1,8 +1,8 @@
-#include "game/records/logbook.h"
 #include "game/records/save.h"
 #include "game/records/save_format.h"
 #include "game/rules/contracts.h"
 #include "game/state/game_state.h"
+#include "game/state/logbook.h"
 #include "tests/common/scratch_dir.h"
 #include "tests/records/save_fixtures.h"
 

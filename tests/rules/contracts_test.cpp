@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/state/standing.h"
+#include "game/rules/standing.h"
 #include "game/state/world.h"
 #include "tests/rules/rules_fixture.h"
 

@@ -1,7 +1,8 @@
 #include "game/rules/crew.h"
 
+#include "game/rules/hours.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/rules/rules_fixture.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
 #include "game/rules/ships.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 void RulesTest::SetUp() {

@@ -1,6 +1,6 @@
 #include "game/rules/ships.h"
 
-#include "game/state/standing.h"
+#include "game/rules/standing.h"
 #include "game/state/world.h"
 #include "tests/rules/rules_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/rules/rules_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "game/records/save.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
 #include "platform/screen_image.h"
 #include "tests/support/game_session.h"
 

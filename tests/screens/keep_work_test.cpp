@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/records/save_format.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
 #include "tests/support/game_session.h"
 
 namespace {

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "game/records/logbook.h"
 #include "game/records/save_format.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
+#include "game/rules/new_voyage.h"
 #include "game/rules/ships.h"
+#include "game/rules/standing.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
 #include "game/screens/log_screens.h"
@@ -25,8 +26,7 @@
 #include "game/screens/shipyard.h"
 #include "game/screens/tavern.h"
 #include "game/state/clock.h"
-#include "game/state/new_voyage.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "tests/screens/port_fixture.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/state_helpers.h"

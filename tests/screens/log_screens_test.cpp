@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game/records/logbook.h"
 #include "game/screens/log_screens.h"
 #include "game/screens/toolkit.h"
+#include "game/state/logbook.h"
 #include "tests/screens/port_fixture.h"
 
 namespace {

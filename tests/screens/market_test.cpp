@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/market.h"
+#include "game/rules/standing.h"
 #include "game/screens/market.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
-#include "game/state/standing.h"
 #include "tests/screens/port_fixture.h"
 #include "tests/support/state_helpers.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "game/rules/new_voyage.h"
 #include "game/rules/ships.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
 #include "game/state/world.h"
 #include "platform/keys.h"
 #include "tests/support/game_session.h"

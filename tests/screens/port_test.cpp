@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/records/save.h"
+#include "game/rules/new_voyage.h"
+#include "game/rules/standing.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
 #include "tests/support/state_helpers.h"

@@ -2,9 +2,9 @@
 // people to look at; nothing is compared.
 #include <gtest/gtest.h>
 
+#include "game/rules/standing.h"
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
-#include "game/state/standing.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
 #include "tests/support/state_helpers.h"

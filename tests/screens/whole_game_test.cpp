@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/records/save.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"
 #include "game/screens/toolkit.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/feedback.h"
+#include "game/rules/feedback.h"
 
 struct RecordedCall {
     bool is_effect = false;

@@ -12,8 +12,8 @@
 #include "game/media/display.h"
 #include "game/media/music.h"
 #include "game/media/sprite.h"
+#include "game/rules/new_voyage.h"
 #include "game/screens/toolkit.h"
-#include "game/state/new_voyage.h"
 #include "platform/screen_image.h"
 #include "tests/support/media_flags.h"
 

@@ -47,7 +47,7 @@
 #include <string_view>
 
 #include "game/media/font.h"
-#include "game/state/feedback.h"
+#include "game/rules/feedback.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 

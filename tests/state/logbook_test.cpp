@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/records/logbook.h"
 #include "game/state/game_state.h"
+#include "game/state/logbook.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "game/state/new_voyage.h"
+#include "game/rules/new_voyage.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
 #include "game/rules/ships.h"
-#include "game/state/standing.h"
+#include "game/rules/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 NewVoyageForm new_voyage_form;

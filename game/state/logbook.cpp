@@ -1,4 +1,4 @@
-#include "game/records/logbook.h"
+#include "game/state/logbook.h"
 
 #include <cstdio>
 #include <cstring>

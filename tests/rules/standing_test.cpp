@@ -3,10 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "game/records/logbook.h"
+#include "game/rules/hours.h"
+#include "game/rules/standing.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
-#include "game/state/standing.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 #include "tests/support/feedback_recorder.h"
 #include "tests/support/state_helpers.h"

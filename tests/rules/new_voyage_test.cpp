@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "game/records/logbook.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
+#include "game/rules/new_voyage.h"
 #include "game/state/game_state.h"
-#include "game/state/new_voyage.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 #include "tests/support/feedback_recorder.h"
 #include "tests/support/state_helpers.h"

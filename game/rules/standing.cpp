@@ -1,12 +1,12 @@
-#include "game/state/standing.h"
+#include "game/rules/standing.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "game/records/logbook.h"
+#include "game/rules/feedback.h"
 #include "game/rules/saturate.h"
 #include "game/state/clock.h"
-#include "game/state/feedback.h"
+#include "game/state/logbook.h"
 #include "game/state/world.h"
 
 namespace {
