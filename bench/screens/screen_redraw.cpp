@@ -13,7 +13,7 @@
 #include "game/media/music.h"
 #include "game/media/sprite.h"
 #include "game/rules/new_voyage.h"
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 #include "game/screens/port.h"
 #include "game/screens/sea_map.h"
 #include "game/screens/shipyard.h"

@@ -40,9 +40,15 @@ size_t loaded_file_bytes(const uint8_t* data) {
     return row->file_bytes;
 }
 
-// Port arguments range over -2..9 so that refused destinations are played too.
-PortId port_argument(uint8_t arg) {
-    return static_cast<PortId>(arg % 12) - 2;
+// Ports, goods and ship types range over -2..9 so that refused and out-of-range choices are
+// played too.
+int16_t index_argument(uint8_t arg) {
+    return static_cast<int16_t>(arg % 12 - 2);
+}
+
+// Offer rows over -2..25: the port's own, other ports' and none.
+int16_t row_argument(uint8_t arg) {
+    return static_cast<int16_t>(arg % 28 - 2);
 }
 
 void play(uint8_t action, uint8_t arg) {
@@ -50,16 +56,16 @@ void play(uint8_t action, uint8_t arg) {
     volatile int16_t sink = 0;
     switch (action % 20) {
     case 0:
-        buy_unit();
+        buy_unit(index_argument(arg));
         break;
     case 1:
-        sell_unit();
+        sell_unit(index_argument(arg));
         break;
     case 2:
-        market_next_good();
+        accept_contract(nth_offer(s.port, index_argument(arg)));
         break;
     case 3:
-        market_prev_good();
+        accept_contract(row_argument(arg));
         break;
     case 4:
         hire_sailor();
@@ -68,7 +74,7 @@ void play(uint8_t action, uint8_t arg) {
         rest_crew();
         break;
     case 6:
-        buy_or_trade_ship();
+        buy_or_trade_ship(index_argument(arg));
         break;
     case 7:
         repair_hull();
@@ -77,28 +83,23 @@ void play(uint8_t action, uint8_t arg) {
         repair_sails();
         break;
     case 9:
-        shipyard_next();
-        sink = shown_ship_type();
+        sink = ship_price(index_argument(arg)) + repair_cost(s.hull, index_argument(arg));
         break;
     case 10:
-        sail_to_port(port_argument(arg));
+        sail_to_port(index_argument(arg));
         break;
     case 11:
         advance_hours(static_cast<int16_t>(arg));
         report_crew_troubles(MSG_PORT);
         break;
     case 12:
-        next_offer();
-        accept_contract();
+        sink = static_cast<int16_t>(offer_fits_hold(row_argument(arg)));
         break;
     case 13:
         complete_contract();
         break;
     case 14:
-        sink = current_offer();
-        if (sink >= 0) {
-            sink = offer_reward(sink) + offer_deadline(sink);
-        }
+        sink = offer_reward(row_argument(arg)) + offer_deadline(row_argument(arg));
         break;
     case 15:
         for (GoodId good = 0; good < GOOD_COUNT; ++good) {
@@ -106,8 +107,8 @@ void play(uint8_t action, uint8_t arg) {
         }
         break;
     case 16:
-        sink = ship_price(shown_ship_type()) + trade_in_value() + effective_speed() + hire_cost() +
-               rest_cost() + daily_wage_bill() + daily_supply_need() + crew_will_work();
+        sink = trade_in_value() + effective_speed() + hire_cost() + rest_cost() +
+               daily_wage_bill() + daily_supply_need() + crew_will_work();
         break;
     case 17:
         for (PortId to = 0; to < PORT_COUNT; ++to) {
@@ -124,8 +125,8 @@ void play(uint8_t action, uint8_t arg) {
         }
         break;
     default:
-        roll_port_event(port_argument(arg));
-        adjust_standing(port_argument(arg), static_cast<int16_t>(arg) - 128);
+        roll_port_event(index_argument(arg));
+        adjust_standing(index_argument(arg), static_cast<int16_t>(arg) - 128);
         break;
     }
     (void)sink;

@@ -6,7 +6,6 @@
 #include "common/files.h"
 
 #include "game/records/save_format.h"
-#include "game/rules/contracts.h"
 #include "game/rules/standing.h"
 #include "game/state/game_state.h"
 #include "game/state/logbook.h"
@@ -20,6 +19,8 @@ constexpr size_t LARGEST_SAVE_FILE_BYTES = SAVE_FILE_BYTES;
 // What the game state was at the last save, load or new voyage, packed as a save holds it.
 uint8_t unchanged_file[SAVE_FILE_BYTES];
 bool unchanged_known = false;
+
+uint32_t games_loaded_count = 0;
 
 // Reads up to max bytes from the start of the file; -1 when it cannot be opened, with the DOS
 // error in error.
@@ -193,6 +194,10 @@ void forget_unsaved_changes() {
     unchanged_known = true;
 }
 
+uint32_t games_loaded() {
+    return games_loaded_count;
+}
+
 int16_t load_save_image(const uint8_t* bytes, size_t size) {
     const SaveVersion* row = loadable_version(bytes, size);
     if (row == nullptr) {
@@ -211,8 +216,6 @@ int16_t load_save_image(const uint8_t* bytes, size_t size) {
     if (migrated) {
         note_migration(*row);
     }
-    contract_offer_index = 0;
-    logbook_page = 0;
-    ledger_page = 0;
+    ++games_loaded_count;
     return 1;
 }

@@ -43,5 +43,9 @@ bool has_unsaved_changes();
 void forget_unsaved_changes();
 
 // The loading steps after the file has been read: checks the header and size, migrates older
-// versions, repairs what a damaged file can hold and resets the list pages and offer index.
+// versions and repairs what a damaged file can hold.
 int16_t load_save_image(const uint8_t* bytes, size_t size);
+// How many games were loaded this program run: the screens that keep a place in the game's
+// lists (the contract board, the logbook and ledger) start again from the first when this moves
+// on.
+uint32_t games_loaded();

@@ -6,8 +6,8 @@
 
 #include "game/rules/crew.h"
 #include "game/rules/feedback.h"
-#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
+#include "game/rules/refusal.h"
 #include "game/rules/routes.h"
 #include "game/rules/saturate.h"
 #include "game/rules/standing.h"
@@ -15,9 +15,9 @@
 #include "game/state/logbook.h"
 #include "game/state/world.h"
 
-int16_t contract_offer_index = 0;
-
 namespace {
+
+uint32_t contract_clear_count = 0;
 
 bool valid_row(int16_t row) {
     return row >= 0 && row < OFFER_COUNT;
@@ -28,11 +28,6 @@ int16_t offer_distance(int16_t row) {
     const ContractOffer& offer = contract_offer(row);
     const int16_t d = route_distance(offer.from, offer.to);
     return d < 1 ? 10 : d;
-}
-
-int16_t refuse(const char* title, const char* line) {
-    show_message(MSG_STANDARD, title, line);
-    return 0;
 }
 
 void deliver_on_time() {
@@ -80,15 +75,6 @@ void deliver_late() {
     log_event(log_text);
 }
 
-// Offers in the current port; without any, the cursor goes back to 0.
-int16_t offers_here() {
-    const int16_t count = offers_at(game_state.port);
-    if (count <= 0) {
-        contract_offer_index = 0;
-    }
-    return count;
-}
-
 } // namespace
 
 void clear_contract() {
@@ -101,7 +87,11 @@ void clear_contract() {
     g.contract_deadline = 0;
     g.contract_hours = 0;
     std::memset(g.contract_goods, 0, sizeof g.contract_goods);
-    contract_offer_index = 0;
+    ++contract_clear_count;
+}
+
+uint32_t contract_clears() {
+    return contract_clear_count;
 }
 
 void tick_contract_hours() {
@@ -134,29 +124,6 @@ int16_t nth_offer(PortId port, int16_t n) {
         ++seen;
     }
     return -1;
-}
-
-int16_t current_offer() {
-    const int16_t count = offers_here();
-    if (count <= 0) {
-        return -1;
-    }
-    clamp_cursor(contract_offer_index, count);
-    return nth_offer(game_state.port, contract_offer_index);
-}
-
-void prev_offer() {
-    const int16_t count = offers_here();
-    if (count > 0) {
-        cursor_back(contract_offer_index, count);
-    }
-}
-
-void next_offer() {
-    const int16_t count = offers_here();
-    if (count > 0) {
-        cursor_on(contract_offer_index, count);
-    }
 }
 
 int16_t goods_class(const char* goods) {
@@ -203,25 +170,29 @@ int16_t offer_deadline(int16_t row) {
     return saturate16(t < h + 4 ? h + 4 : t);
 }
 
-int16_t accept_contract() {
+bool offer_fits_hold(int16_t row) {
+    const GameState& g = game_state;
+    return int32_t{g.cargo_used} + contract_offer(row).cargo <= g.cargo_capacity;
+}
+
+int16_t accept_contract(int16_t row) {
     GameState& g = game_state;
     if (g.contract_active != 0) {
-        return refuse("CONTRACTS", "ALREADY ACTIVE");
+        return refuse(MSG_STANDARD, {"CONTRACTS", "ALREADY ACTIVE"});
     }
     if (const char* why = missing_ship_or_crew()) {
-        return refuse("CONTRACTS", why);
+        return refuse(MSG_STANDARD, {"CONTRACTS", why});
     }
     if (!crew_will_work()) {
-        return refuse("CREW MORALE LOW", "THEY REFUSE WORK");
+        return refuse(MSG_STANDARD, {"CREW MORALE LOW", "THEY REFUSE WORK"});
     }
-    const int16_t row = current_offer();
-    if (!valid_row(row)) {
-        return refuse("CONTRACTS", "NO CONTRACT HERE");
+    if (!valid_row(row) || contract_offer(row).from != g.port) {
+        return refuse(MSG_STANDARD, {"CONTRACTS", "NO CONTRACT HERE"});
+    }
+    if (!offer_fits_hold(row)) {
+        return refuse(MSG_STANDARD, {"CONTRACTS", "NOT ENOUGH CARGO SPACE"});
     }
     const ContractOffer& offer = contract_offer(row);
-    if (int32_t{g.cargo_used} + offer.cargo > g.cargo_capacity) {
-        return refuse("CONTRACTS", "NOT ENOUGH CARGO SPACE");
-    }
     g.contract_active = 1;
     g.contract_from = offer.from;
     g.contract_to = offer.to;

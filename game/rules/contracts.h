@@ -6,11 +6,11 @@
 
 #include "game/state/game_state.h"
 
-// Which of the current port's offers the contract board shows (0-based); not saved.
-extern int16_t contract_offer_index;
-
-// Drops the active contract (if any) and resets the board's offer index. Leaves cargo_used.
+// Drops the active contract (if any). Leaves cargo_used.
 void clear_contract();
+// How often a contract was cleared this program run: the contract board shows a port's first
+// offer again when this moves on.
+uint32_t contract_clears();
 
 // One game hour of an active contract; the clock calls it every hour, in port and at sea.
 void tick_contract_hours();
@@ -21,13 +21,6 @@ int16_t offers_at(PortId port);
 // Offer table row of the n-th (0-based) offer of a port, or -1.
 int16_t nth_offer(PortId port, int16_t n);
 
-// Offer table row selected at the current port, or -1 when the port has none.
-int16_t current_offer();
-
-// Page through the current port's offers, wrapping round.
-void prev_offer();
-void next_offer();
-
 // Weight of a goods name in the reward: 1 provisions, 2 oil and wine (and anything unknown),
 // 3 timber, 5 silk.
 int16_t goods_class(const char* goods);
@@ -36,8 +29,12 @@ int16_t goods_class(const char* goods);
 int16_t offer_reward(int16_t row);
 int16_t offer_deadline(int16_t row);
 
-// Takes the offer shown at the current port; 1 accepted, 0 refused.
-int16_t accept_contract();
+// Whether the offer's cargo fits into the hold beside what is in it.
+bool offer_fits_hold(int16_t row);
+
+// Takes the offer of that table row, which must be one of the current port's (-1: none); 1
+// accepted, 0 refused.
+int16_t accept_contract(int16_t row);
 
 // Delivers the active contract when the ship lies in its destination port: reward on time,
 // standing loss and a penalty when late. Does nothing otherwise.

@@ -5,7 +5,9 @@
 
 #include "game/rules/hours.h"
 #include "game/rules/purse.h"
+#include "game/rules/refusal.h"
 #include "game/rules/saturate.h"
+#include "game/rules/ships.h"
 #include "game/rules/standing.h"
 #include "game/state/clock.h"
 #include "game/state/game_state.h"
@@ -71,7 +73,7 @@ void consume_supplies() {
 
 void desertion_check() {
     GameState& g = game_state;
-    if (g.morale >= desertion_morale) {
+    if (!may_desert()) {
         return;
     }
     --g.crew;
@@ -85,8 +87,7 @@ void desertion_check() {
 }
 
 int16_t tavern_refuse(const char* line) {
-    show_message(MSG_STANDARD, "TAVERN", line);
-    return 0;
+    return refuse(MSG_STANDARD, {"TAVERN", line});
 }
 
 } // namespace
@@ -121,14 +122,22 @@ int16_t rest_cost() {
 }
 
 const char* missing_ship_or_crew() {
-    if (game_state.has_ship == 0) {
-        return "YOU NEED A SHIP FIRST";
+    if (const char* why = missing_ship()) {
+        return why;
     }
     return game_state.crew <= 0 ? "YOU NEED A CREW FIRST" : nullptr;
 }
 
 int16_t crew_will_work() {
     return game_state.crew > 0 && game_state.morale >= min_work_morale ? 1 : 0;
+}
+
+int16_t morale_too_low() {
+    return game_state.crew > 0 && !crew_will_work() ? 1 : 0;
+}
+
+int16_t may_desert() {
+    return game_state.crew > 0 && game_state.morale < desertion_morale ? 1 : 0;
 }
 
 void daily_upkeep() {
@@ -157,8 +166,8 @@ void sea_fatigue(int16_t hours) {
 
 int16_t hire_sailor() {
     GameState& g = game_state;
-    if (g.has_ship == 0) {
-        return tavern_refuse("YOU NEED A SHIP FIRST");
+    if (const char* why = missing_ship()) {
+        return tavern_refuse(why);
     }
     if (g.crew >= g.crew_capacity) {
         return tavern_refuse("CREW IS FULL");

@@ -24,6 +24,10 @@ const char* missing_ship_or_crew();
 
 // 1 when there is a crew and its morale is high enough to work (take contracts, sail).
 int16_t crew_will_work();
+// 1 when there is a crew but its morale is too low for work.
+int16_t morale_too_low();
+// 1 when there is a crew whose morale is low enough for sailors to desert at the next midnight.
+int16_t may_desert();
 
 // One day's upkeep: wages, provisions, fatigue relief and desertion. Run by the clock right
 // after the date has rolled over at midnight.

@@ -4,7 +4,6 @@
 
 #include "game/rules/crew.h"
 #include "game/rules/feedback.h"
-#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
 #include "game/rules/routes.h"
 #include "game/rules/standing.h"
@@ -12,9 +11,9 @@
 #include "game/state/logbook.h"
 #include "game/state/world.h"
 
-int16_t market_good = 0;
-
 namespace {
+
+uint32_t hold_reset_count = 0;
 
 PortId market_port(PortId port) {
     return valid_port(port) ? port : 0;
@@ -34,9 +33,8 @@ int16_t percent_of_up(int16_t p, int16_t pct) {
     return static_cast<int16_t>((int32_t{p} * pct + 99) / 100);
 }
 
-int16_t refuse(const char* line) {
-    show_message(MSG_STANDARD, "MARKET", line);
-    return 0;
+int16_t refuse_trade(const char* line) {
+    return refuse(MSG_STANDARD, {"MARKET", line});
 }
 
 // Percentage of the price a port's standing gives: at 85 or more, at 70 or more, at 15 or
@@ -82,32 +80,35 @@ int16_t sell_price(PortId port, GoodId good) {
 }
 
 void reset_hold() {
-    market_good = 0;
     for (int16_t& units : game_state.hold) {
         units = 0;
     }
+    ++hold_reset_count;
 }
 
-void market_prev_good() {
-    cursor_back(market_good, GOOD_COUNT);
+uint32_t hold_resets() {
+    return hold_reset_count;
 }
 
-void market_next_good() {
-    cursor_on(market_good, GOOD_COUNT);
-}
-
-int16_t buy_unit() {
-    GameState& g = game_state;
+Refusal why_cannot_trade() {
     if (const char* why = missing_ship_or_crew()) {
-        return refuse(why);
+        return {"MARKET", why};
     }
-    const GoodId good = market_index(market_good);
+    return {};
+}
+
+int16_t buy_unit(GoodId good) {
+    GameState& g = game_state;
+    if (const Refusal why = why_cannot_trade()) {
+        return refuse(MSG_STANDARD, why);
+    }
+    good = market_index(good);
     const int16_t price = buy_price(g.port, good);
     if (g.ducats < price) {
-        return refuse("NOT ENOUGH DUCATS");
+        return refuse_trade("NOT ENOUGH DUCATS");
     }
     if (g.cargo_used >= g.cargo_capacity) {
-        return refuse("NO CARGO SPACE");
+        return refuse_trade("NO CARGO SPACE");
     }
     ++g.hold[good];
     ++g.cargo_used;
@@ -118,14 +119,14 @@ int16_t buy_unit() {
     return 1;
 }
 
-int16_t sell_unit() {
+int16_t sell_unit(GoodId good) {
     GameState& g = game_state;
-    if (const char* why = missing_ship_or_crew()) {
-        return refuse(why);
+    if (const Refusal why = why_cannot_trade()) {
+        return refuse(MSG_STANDARD, why);
     }
-    const GoodId good = market_index(market_good);
+    good = market_index(good);
     if (g.hold[good] <= 0) {
-        return refuse("NONE ON SHIP");
+        return refuse_trade("NONE ON SHIP");
     }
     const int16_t price = sell_price(g.port, good);
     --g.hold[good];

@@ -12,6 +12,12 @@
 
 NewVoyageForm new_voyage_form;
 
+namespace {
+
+uint32_t form_reset_count = 0;
+
+} // namespace
+
 void reset_new_voyage_form() {
     NewVoyageForm& f = new_voyage_form;
     std::memset(f.name, 0, sizeof f.name);
@@ -19,8 +25,11 @@ void reset_new_voyage_form() {
     f.port = PORT_RAGUSA;
     f.purse = 1;
     f.difficulty = DIFFICULTY_NORMAL;
-    f.name_entry = 0;
-    f.focused_row = 0;
+    ++form_reset_count;
+}
+
+uint32_t form_resets() {
+    return form_reset_count;
 }
 
 void new_voyage() {

@@ -3,19 +3,17 @@
 #include <cstdio>
 
 #include "game/rules/feedback.h"
-#include "game/rules/list_cursor.h"
 #include "game/rules/purse.h"
+#include "game/rules/refusal.h"
 #include "game/rules/saturate.h"
 #include "game/rules/standing.h"
 #include "game/state/clock.h"
 #include "game/state/logbook.h"
 #include "game/state/world.h"
 
-const ShipTypeId shipyard_order[SHIP_TYPE_COUNT] = {0, 3, 1, 2, 4};
-
-int16_t shipyard_cursor = 0;
-
 namespace {
+
+constexpr int16_t CRITICAL_HULL = 20;
 
 bool valid_type(ShipTypeId type) {
     return type >= 0 && type < SHIP_TYPE_COUNT;
@@ -26,15 +24,14 @@ const char* owned_ship_name() {
     return ship_type_info(valid_type(game_state.ship_type) ? game_state.ship_type : 0).name;
 }
 
-int16_t refuse(const char* title, const char* line) {
-    show_message(MSG_SHIPYARD, title, line);
-    return 0;
+int16_t refuse_at_yard(const char* title, const char* line) {
+    return refuse(MSG_SHIPYARD, {title, line});
 }
 
 int16_t buy_first_ship(ShipTypeId type, int16_t price) {
     GameState& g = game_state;
     if (g.ducats < price) {
-        return refuse("SHIPYARD", "NOT ENOUGH DUCATS");
+        return refuse_at_yard("SHIPYARD", "NOT ENOUGH DUCATS");
     }
     const char* name = ship_type_info(type).name;
     char text[RECORD_TEXT_SIZE];
@@ -54,7 +51,7 @@ int16_t trade_ship(ShipTypeId type, int16_t price) {
     char line[RECORD_TEXT_SIZE];
     if (difference > 0 && g.ducats < difference) {
         std::snprintf(line, sizeof line, "NEED %d DUCATS", difference);
-        return refuse("TRADE-IN FAILED", line);
+        return refuse_at_yard("TRADE-IN FAILED", line);
     }
     const int16_t crew = g.crew;
     const int16_t morale = g.morale;
@@ -96,17 +93,17 @@ struct RepairTexts {
 
 int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
     GameState& g = game_state;
-    if (g.has_ship == 0) {
-        return refuse("SHIPYARD", "YOU NEED A SHIP FIRST");
+    if (const char* why = missing_ship()) {
+        return refuse_at_yard("SHIPYARD", why);
     }
     if (condition >= 100) {
-        return refuse("SHIPYARD", texts.already_perfect);
+        return refuse_at_yard("SHIPYARD", texts.already_perfect);
     }
     const int16_t cost = repair_cost(saturate16(100 - int32_t{condition}), rate);
     char line[RECORD_TEXT_SIZE];
     if (g.ducats < cost) {
         std::snprintf(line, sizeof line, "NEED %d DUCATS", cost);
-        return refuse("NOT ENOUGH MONEY", line);
+        return refuse_at_yard("NOT ENOUGH MONEY", line);
     }
     pay_ducats(cost, texts.ledger);
     condition = 100;
@@ -117,6 +114,14 @@ int16_t repair(int16_t& condition, int16_t rate, const RepairTexts& texts) {
 }
 
 } // namespace
+
+const char* missing_ship() {
+    return game_state.has_ship == 0 ? "YOU NEED A SHIP FIRST" : nullptr;
+}
+
+int16_t hull_critical() {
+    return game_state.hull <= CRITICAL_HULL ? 1 : 0;
+}
 
 void fit_out_ship(ShipTypeId type, int16_t crew, int16_t morale, int16_t fatigue) {
     GameState& g = game_state;
@@ -202,34 +207,23 @@ int16_t effective_speed() {
     return speed < 1 ? 1 : speed;
 }
 
-ShipTypeId shown_ship_type() {
-    clamp_cursor(shipyard_cursor, SHIP_TYPE_COUNT);
-    return shipyard_order[shipyard_cursor];
-}
-
-void shipyard_prev() {
-    cursor_back(shipyard_cursor, SHIP_TYPE_COUNT);
-}
-
-void shipyard_next() {
-    cursor_on(shipyard_cursor, SHIP_TYPE_COUNT);
-}
-
-int16_t buy_or_trade_ship() {
+int16_t buy_or_trade_ship(ShipTypeId type) {
     const GameState& g = game_state;
-    const ShipTypeId type = shown_ship_type();
+    if (!valid_type(type)) {
+        type = 0;
+    }
     const int16_t price = ship_price(type);
     if (g.has_ship == 0) {
         return buy_first_ship(type, price);
     }
     if (g.ship_type == type) {
-        return refuse("SHIPYARD", "YOU OWN THIS TYPE");
+        return refuse_at_yard("SHIPYARD", "YOU OWN THIS TYPE");
     }
     if (g.contract_active != 0) {
-        return refuse("SHIPYARD", "FINISH CONTRACT FIRST");
+        return refuse_at_yard("SHIPYARD", "FINISH CONTRACT FIRST");
     }
     if (g.cargo_used > 0) {
-        return refuse("SHIPYARD", "EMPTY CARGO FIRST");
+        return refuse_at_yard("SHIPYARD", "EMPTY CARGO FIRST");
     }
     return trade_ship(type, price);
 }

@@ -5,11 +5,11 @@
 
 #include "game/state/game_state.h"
 
-// Order in which the shipyard pages through the catalogue, cheapest first.
-extern const ShipTypeId shipyard_order[SHIP_TYPE_COUNT];
+// "YOU NEED A SHIP FIRST" without a ship, else null: what stops every action that needs one.
+const char* missing_ship();
 
-// Position in shipyard_order of the ship shown at the shipyard; program run, not saved.
-extern int16_t shipyard_cursor;
+// 1 when the hull is so damaged that the next storm may sink the ship (20 or less).
+int16_t hull_critical();
 
 // Gives the captain a ship of the type in perfect condition, empty, with the crew, morale and
 // fatigue given, wages at 2 and no wage, provision or desertion troubles.
@@ -31,15 +31,9 @@ int16_t repair_cost(int16_t points, int16_t rate);
 // The owned ship's speed after sail damage, at least 1.
 int16_t effective_speed();
 
-// Ship type shown at the shipyard (clamps shipyard_cursor into range).
-ShipTypeId shown_ship_type();
-
-// Page through the shipyard, wrapping round.
-void shipyard_prev();
-void shipyard_next();
-
-// Buys the shown ship, or trades the owned one in for it; 1 done, 0 refused.
-int16_t buy_or_trade_ship();
+// Buys a ship of the type (out of range counts as the first), or trades the owned one in for
+// it; 1 done, 0 refused.
+int16_t buy_or_trade_ship(ShipTypeId type);
 
 // Repair hull / sails completely; 1 done, 0 refused.
 int16_t repair_hull();

@@ -16,9 +16,8 @@
 
 namespace {
 
-int16_t refuse(const char* title, const char* line) {
-    show_message(MSG_SEA, title, line);
-    return 0;
+int16_t refuse_voyage(const char* title, const char* line) {
+    return refuse(MSG_SEA, {title, line});
 }
 
 void warn(const char* line) {
@@ -28,26 +27,33 @@ void warn(const char* line) {
 
 } // namespace
 
+Refusal why_cannot_sail() {
+    if (game_state.crew <= 0) {
+        return {"MAP", "YOU NEED A CREW FIRST"};
+    }
+    if (!crew_will_work()) {
+        return {"CREW REFUSES", "MORALE TOO LOW"};
+    }
+    return {};
+}
+
 int16_t sail_to_port(PortId dest) {
     GameState& g = game_state;
     if (!valid_port(dest)) {
         return 0;
     }
-    if (g.crew <= 0) {
-        return refuse("MAP", "YOU NEED A CREW FIRST");
-    }
-    if (g.morale < min_work_morale) {
-        return refuse("CREW REFUSES", "MORALE TOO LOW");
+    if (const Refusal why = why_cannot_sail()) {
+        return refuse(MSG_SEA, why);
     }
     if (dest == g.port) {
-        return refuse("MAP", "YOU ARE ALREADY HERE");
+        return refuse_voyage("MAP", "YOU ARE ALREADY HERE");
     }
     const int16_t distance = direct_route(g.port, dest);
     if (distance < 0) {
-        return refuse("MAP", "NO SEA ROUTE");
+        return refuse_voyage("MAP", "NO SEA ROUTE");
     }
 
-    if (g.hull <= 20) {
+    if (hull_critical()) {
         warn("HULL CRITICAL");
         show_message(MSG_SEA, "SAILING ANYWAY", "CAPTAIN'S RISK");
     }
@@ -111,7 +117,7 @@ int16_t roll_storm(PortId dest) {
         wreck_ship(dest);
         return 1;
     }
-    if (g.hull <= 20) {
+    if (hull_critical()) {
         warn("HULL CRITICAL");
     }
     if (g.sails <= 20) {

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+#include "game/rules/refusal.h"
 #include "game/state/game_state.h"
+
+// Why the ship cannot sail anywhere: no crew, or a crew whose morale is too low.
+Refusal why_cannot_sail();
 
 // Sails from the current port to dest; 1 when a voyage took place (arrival or wreck),
 // 0 when refused.

@@ -8,10 +8,10 @@
 #include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/rules/ships.h"
+#include "game/rules/voyage.h"
 #include "game/screens/log_screens.h"
 #include "game/screens/sea_map.h"
 #include "game/screens/toolkit.h"
-#include "game/state/clock.h"
 #include "game/state/world.h"
 
 namespace {
@@ -36,14 +36,9 @@ constexpr Button CABIN_BUTTONS[] = {
 };
 constexpr int16_t CABIN_BUTTON_COUNT = static_cast<int16_t>(std::size(CABIN_BUTTONS));
 
-constexpr int16_t CRITICAL_HULL = 20;
-
-bool crew_unwilling() {
-    return game_state.crew > 0 && game_state.morale < min_work_morale;
-}
-
-bool hull_critical() {
-    return game_state.has_ship && game_state.hull <= CRITICAL_HULL;
+// Only an owned ship has a hull to worry about.
+bool owned_hull_critical() {
+    return game_state.has_ship && hull_critical();
 }
 
 void report(const char* title, const char* line) {
@@ -56,9 +51,9 @@ void draw_status_line() {
     if (g.contract_active) {
         std::snprintf(text, sizeof text, "CONTRACT TO %s  %d/%dH", port_name(g.contract_to),
                       g.contract_hours, g.contract_deadline);
-    } else if (crew_unwilling()) {
+    } else if (morale_too_low()) {
         std::snprintf(text, sizeof text, "LOW MORALE %d - CREW MAY REFUSE SAIL", g.morale);
-    } else if (hull_critical()) {
+    } else if (owned_hull_critical()) {
         std::snprintf(text, sizeof text, "HULL CRITICAL %d - REPAIR SOON", g.hull);
     } else {
         // The captain's name gives way, so that the port and the purse always show whole.
@@ -87,7 +82,7 @@ void ship_report() {
     report(title, line);
     std::snprintf(line, sizeof line, "SPEED %d / BASE %d", effective_speed(), g.ship_speed);
     report("SHIP SPEED", line);
-    if (hull_critical()) {
+    if (owned_hull_critical()) {
         report("WARNING", "HULL CRITICAL");
     }
 }
@@ -104,10 +99,10 @@ void crew_report() {
     const int16_t need = daily_supply_need();
     std::snprintf(line, sizeof line, "%d FOOD + %d WATER", need, need);
     report("SUPPLY NEED / DAY", line);
-    if (crew_unwilling()) {
+    if (morale_too_low()) {
         report("WARNING", "CREW REFUSES TO SAIL");
     }
-    if (g.crew > 0 && g.morale < desertion_morale) {
+    if (may_desert()) {
         report("DANGER", "SAILORS MAY DESERT");
     }
 }
@@ -160,13 +155,8 @@ void save_and_report() {
 
 // 1 when the ship was lost on the voyage, so the cabin closes onto the port it washed up in.
 int16_t open_sea_map() {
-    if (game_state.crew <= 0) {
-        report("MAP", "YOU NEED A CREW FIRST");
-        return 0;
-    }
-    if (game_state.morale < min_work_morale) {
-        report("CREW REFUSES", "MORALE TOO LOW");
-        return 0;
+    if (const Refusal why = why_cannot_sail()) {
+        return refuse(MSG_CABIN, why);
     }
     run_sea_map();
     return game_state.has_ship ? 0 : 1;

@@ -2,13 +2,25 @@
 
 #include <iterator>
 
+#include "game/records/save.h"
 #include "game/rules/contracts.h"
+#include "game/rules/crew.h"
 #include "game/rules/routes.h"
 #include "game/rules/standing.h"
+#include "game/screens/list_cursor.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
-#include "game/state/clock.h"
 #include "game/state/world.h"
+
+namespace {
+
+uint32_t board_moves() {
+    return contract_clears() + games_loaded();
+}
+
+} // namespace
+
+ViewValue contract_offer_index{board_moves};
 
 namespace {
 
@@ -76,9 +88,9 @@ void draw_offer() {
 
     if (g.crew <= 0) {
         draw_warning("NO CREW", "VISIT TAVERN");
-    } else if (g.morale < min_work_morale) {
+    } else if (!crew_will_work()) {
         draw_warning("LOW MORALE", "CREW REFUSES");
-    } else if (g.cargo_used + offer.cargo > g.cargo_capacity) {
+    } else if (!offer_fits_hold(row)) {
         draw_warning("NO SPACE", "FREE CARGO");
     }
 }
@@ -104,7 +116,7 @@ ScreenKeyResult contract_board_key(ScreenKey key) {
         prev_offer();
     } else if (next) {
         next_offer();
-    } else if (accept_contract()) {
+    } else if (accept_contract(current_offer())) {
         // The accepted contract shows on the board for a moment before the port comes back.
         draw_contract_board(-1);
         return SCREEN_KEY_LEAVE;
@@ -112,7 +124,39 @@ ScreenKeyResult contract_board_key(ScreenKey key) {
     return SCREEN_KEY_STAY;
 }
 
+// Offers in the current port; without any, the index goes back to 0.
+int16_t offers_here() {
+    const int16_t count = offers_at(game_state.port);
+    if (count <= 0) {
+        contract_offer_index = 0;
+    }
+    return count;
+}
+
 } // namespace
+
+int16_t current_offer() {
+    const int16_t count = offers_here();
+    if (count <= 0) {
+        return -1;
+    }
+    contract_offer_index = clamp_cursor(contract_offer_index, count);
+    return nth_offer(game_state.port, contract_offer_index);
+}
+
+void prev_offer() {
+    const int16_t count = offers_here();
+    if (count > 0) {
+        contract_offer_index = cursor_back(contract_offer_index, count);
+    }
+}
+
+void next_offer() {
+    const int16_t count = offers_here();
+    if (count > 0) {
+        contract_offer_index = cursor_on(contract_offer_index, count);
+    }
+}
 
 void draw_contract_board(int16_t hot) {
     draw_port_screen(-1);
@@ -139,7 +183,7 @@ int16_t contract_board_action(int16_t id) {
         next_offer();
         return 0;
     case BOARD_ACCEPT:
-        return accept_contract() ? 1 : 0;
+        return accept_contract(current_offer()) ? 1 : 0;
     case BOARD_BACK:
         return 1;
     default:

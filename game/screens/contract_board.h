@@ -3,6 +3,19 @@
 
 #include <cstdint>
 
+#include "game/screens/view_value.h"
+
+// Which of the current port's offers the board shows (0-based): the first again after a
+// contract was cleared or a game loaded, otherwise kept when the ship moves on.
+extern ViewValue contract_offer_index;
+
+// Offer table row selected at the current port, or -1 when the port has none; brings the index
+// into the port's offers (to 0 when it has none).
+int16_t current_offer();
+// Page through the current port's offers, wrapping round.
+void prev_offer();
+void next_offer();
+
 // The port screen with the board over it, button `hot` highlighted (-1 none): the active
 // contract, or the current port's offer selected by contract_offer_index.
 void draw_contract_board(int16_t hot);

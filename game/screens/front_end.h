@@ -1,6 +1,14 @@
 // The front end: the main menu, the credits, the load screen and the new-voyage form.
 #pragma once
 
+#include "game/screens/view_value.h"
+
+// Where the new-voyage form's keys go: 1 while typed characters go into the name, and the row
+// (0 port, 1 purse, 2 difficulty) Left and Right change. Name entry off and the port row again
+// whenever the form is reset.
+extern ViewValue form_name_entry;
+extern ViewValue form_focused_row;
+
 // Runs until QUIT TO DOS, Esc or Q; sets mouse_present when it starts.
 void run_main_menu();
 void run_credits_screen();

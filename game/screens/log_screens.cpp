@@ -4,10 +4,27 @@
 #include <iterator>
 
 #include "game/media/sprite.h"
+#include "game/records/save.h"
 #include "game/screens/cabin.h"
+#include "game/screens/list_cursor.h"
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
 #include "game/state/logbook.h"
+
+namespace {
+
+uint32_t logbook_moves() {
+    return logbook_clears() + games_loaded();
+}
+
+uint32_t ledger_moves() {
+    return ledger_clears() + games_loaded();
+}
+
+} // namespace
+
+ViewValue logbook_page{logbook_moves};
+ViewValue ledger_page{ledger_moves};
 
 namespace {
 
@@ -21,7 +38,7 @@ struct RecordList {
     const char* empty_text;
     const int16_t* count;
     const char* (*entry)(int16_t n);
-    int16_t* page;
+    ViewValue* page;
 };
 
 enum : int16_t {
@@ -55,13 +72,11 @@ int16_t page_count(const RecordList& list) {
 }
 
 void previous_page(const RecordList& list) {
-    *list.page = *list.page <= 0 ? static_cast<int16_t>(page_count(list) - 1)
-                                 : static_cast<int16_t>(*list.page - 1);
+    *list.page = cursor_back(*list.page, page_count(list));
 }
 
 void next_page(const RecordList& list) {
-    *list.page =
-        *list.page >= page_count(list) - 1 ? int16_t{0} : static_cast<int16_t>(*list.page + 1);
+    *list.page = cursor_on(*list.page, page_count(list));
 }
 
 void draw_list(const RecordList& list, int16_t hot) {
@@ -72,12 +87,8 @@ void draw_list(const RecordList& list, int16_t hot) {
     ui_text_centred_shadow(18, 302, 28, list.title, UI_BRIGHT, UI_SHADOW);
 
     const int16_t pages = page_count(list);
-    int16_t& page = *list.page;
-    if (page < 0) {
-        page = 0;
-    } else if (page >= pages) {
-        page = static_cast<int16_t>(pages - 1);
-    }
+    *list.page = clamp_cursor(*list.page, pages);
+    const int16_t page = *list.page;
     const int16_t count = *list.count;
     char text[48];
     std::snprintf(text, sizeof text, "PAGE %d/%d  ENTRIES %d/%d", page + 1, pages, count,

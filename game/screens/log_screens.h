@@ -1,8 +1,15 @@
 // The logbook and the financial ledger as paged lists over the cabin, eight entries a page,
-// oldest first. The page each shows survives between visits (logbook_page, ledger_page).
+// oldest first.
 #pragma once
 
 #include <cstdint>
+
+#include "game/screens/view_value.h"
+
+// The page each list shows (0-based): kept between visits, the first again once the list was
+// emptied or a game loaded.
+extern ViewValue logbook_page;
+extern ViewValue ledger_page;
 
 // Each runs until BACK, Esc or B.
 void run_logbook_screen();

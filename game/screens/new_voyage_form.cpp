@@ -10,6 +10,9 @@
 #include "game/screens/toolkit.h"
 #include "game/state/world.h"
 
+ViewValue form_name_entry{form_resets};
+ViewValue form_focused_row{form_resets};
+
 namespace {
 
 enum : int16_t {
@@ -104,17 +107,17 @@ void draw_new_voyage_form(int16_t hot) {
     ui_show_picture("BOOK.RAW", "BOOK.PAL", apply_book_colours);
     ui_text_centred(48, 218, 42, "NEW VOYAGE", UI_INK);
 
-    const uint8_t name_colour = hot == FORM_NAME || f.name_entry ? UI_GOLD : UI_INK;
+    const uint8_t name_colour = hot == FORM_NAME || form_name_entry ? UI_GOLD : UI_INK;
     ui_text(66, 56, "CAPTAIN NAME", UI_INK);
     char shown[NAME_MAX_CHARS + 2];
-    name_with_cursor(shown, f.name, f.name_entry != 0);
+    name_with_cursor(shown, f.name, form_name_entry != 0);
     ui_text(72, 68, shown, name_colour);
     ui_hline(72, 78, 128, name_colour);
 
     for (int16_t row = 0; row < FORM_ROW_COUNT; ++row) {
         const FormRow& r = FORM_ROWS[row];
         ui_text(66, r.label_y, r.label, UI_INK);
-        if (row == f.focused_row) {
+        if (row == form_focused_row) {
             draw_focus_marker(r.label_y);
         }
         draw_form_button(form_button(r.prev_id), hot == r.prev_id);
@@ -145,10 +148,10 @@ int16_t step(int16_t value, int16_t delta, int16_t last) {
 int16_t new_voyage_form_action(int16_t id) {
     NewVoyageForm& f = new_voyage_form;
     if (id == FORM_NAME) {
-        f.name_entry = 1;
+        form_name_entry = 1;
         return 0;
     }
-    f.name_entry = 0;
+    form_name_entry = 0;
     switch (id) {
     case FORM_PORT_PREV:
     case FORM_PORT_NEXT:
@@ -176,12 +179,12 @@ int16_t new_voyage_form_action(int16_t id) {
 }
 
 void name_entry_off() {
-    new_voyage_form.name_entry = 0;
+    form_name_entry = 0;
 }
 
 ScreenKeyResult new_voyage_form_key(ScreenKey key) {
     NewVoyageForm& f = new_voyage_form;
-    const FormRow& focused = FORM_ROWS[f.focused_row];
+    const FormRow& focused = FORM_ROWS[form_focused_row];
     if (key.code == 0) {
         switch (key.scan) {
         case SCAN_LEFT:
@@ -191,7 +194,8 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
             return SCREEN_KEY_STAY;
         case SCAN_UP:
         case SCAN_DOWN:
-            f.focused_row = step(f.focused_row, key.scan == SCAN_UP ? -1 : 1, FORM_ROW_COUNT - 1);
+            form_focused_row =
+                step(form_focused_row, key.scan == SCAN_UP ? -1 : 1, FORM_ROW_COUNT - 1);
             return SCREEN_KEY_STAY;
         default:
             return SCREEN_KEY_IGNORED;
@@ -199,17 +203,17 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
     }
     switch (key.code) {
     case KEYCODE_BACKSPACE:
-        if (f.name_entry) {
+        if (form_name_entry) {
             erase_name_char(f.name);
         }
         return SCREEN_KEY_STAY;
     case KEYCODE_TAB:
-        f.name_entry = f.name_entry ? 0 : 1;
+        form_name_entry = form_name_entry ? 0 : 1;
         return SCREEN_KEY_STAY;
     case KEYCODE_ENTER:
         play_effect(CLICK);
-        if (f.name_entry) {
-            f.name_entry = 0;
+        if (form_name_entry) {
+            form_name_entry = 0;
             return SCREEN_KEY_STAY;
         }
         new_voyage_form_action(FORM_START);
@@ -218,7 +222,7 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     default:
-        if (f.name_entry) {
+        if (form_name_entry) {
             type_name_char(f.name, key.code);
         }
         return SCREEN_KEY_STAY;

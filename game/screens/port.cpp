@@ -7,14 +7,15 @@
 #include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/rules/hours.h"
+#include "game/rules/market.h"
+#include "game/rules/ships.h"
 #include "game/rules/standing.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 #include "game/screens/shipyard.h"
 #include "game/screens/tavern.h"
 #include "game/screens/toolkit.h"
-#include "game/state/clock.h"
 #include "game/state/world.h"
 
 namespace {
@@ -62,10 +63,6 @@ int16_t hit_port_screen(int16_t x, int16_t y) {
     return hit_button(PORT_BUTTONS, PORT_BUTTON_COUNT, x, y);
 }
 
-void refuse(const char* title, const char* line) {
-    show_message(MSG_PORT, title, line);
-}
-
 // The main menu has no way back into a voyage: what happened since the last save would be
 // lost, so the player is asked first.
 bool may_leave_port() {
@@ -81,6 +78,32 @@ ScreenKeyResult port_screen_key(ScreenKey key) {
     return SCREEN_KEY_IGNORED;
 }
 
+// Runs the screen unless there is a refusal, which the port shows in its own style.
+void open_unless(const Refusal& why, void (*run)()) {
+    if (why) {
+        refuse(MSG_PORT, why);
+    } else {
+        run();
+    }
+}
+
+// The board opens only to a ship with a crew that will work.
+Refusal why_board_closed() {
+    if (const char* why = missing_ship_or_crew()) {
+        return {"CONTRACTS", why};
+    }
+    if (!crew_will_work()) {
+        return {"CONTRACTS", "CREW MORALE TOO LOW"};
+    }
+    return {};
+}
+
+// The tavern and the cabin are a ship's.
+Refusal why_no_ship(const char* title) {
+    const char* why = missing_ship();
+    return why ? Refusal{title, why} : Refusal{};
+}
+
 } // namespace
 
 void draw_port_screen(int16_t hot) {
@@ -94,44 +117,21 @@ void draw_port_screen(int16_t hot) {
 }
 
 int16_t port_action(int16_t id) {
-    const GameState& g = game_state;
     switch (id) {
     case PORT_MARKET:
-        if (!g.has_ship) {
-            refuse("MARKET", "YOU NEED A SHIP FIRST");
-        } else if (g.crew > 0) {
-            run_market_screen();
-        } else {
-            refuse("MARKET", "YOU NEED A CREW FIRST");
-        }
+        open_unless(why_cannot_trade(), run_market_screen);
         return 0;
     case PORT_CONTRACTS:
-        if (!g.has_ship) {
-            refuse("CONTRACTS", "YOU NEED A SHIP FIRST");
-        } else if (g.crew <= 0) {
-            refuse("CONTRACTS", "YOU NEED A CREW FIRST");
-        } else if (g.morale < min_work_morale) {
-            refuse("CONTRACTS", "CREW MORALE TOO LOW");
-        } else {
-            run_contract_board();
-        }
+        open_unless(why_board_closed(), run_contract_board);
         return 0;
     case PORT_SHIPYARD:
         run_shipyard_screen();
         return 0;
     case PORT_TAVERN:
-        if (g.has_ship) {
-            run_tavern_screen();
-        } else {
-            refuse("TAVERN", "YOU NEED A SHIP FIRST");
-        }
+        open_unless(why_no_ship("TAVERN"), run_tavern_screen);
         return 0;
     case PORT_CABIN:
-        if (g.has_ship) {
-            run_cabin_screen();
-        } else {
-            refuse("CABIN", "YOU NEED A SHIP FIRST");
-        }
+        open_unless(why_no_ship("CABIN"), run_cabin_screen);
         return 0;
     case PORT_HOURGLASS:
         advance_hours(1);

@@ -10,12 +10,10 @@
 #include "game/rules/ships.h"
 #include "game/rules/voyage.h"
 #include "game/screens/toolkit.h"
-#include "game/state/clock.h"
 #include "game/state/world.h"
 
 namespace {
 
-constexpr int16_t CRITICAL_HULL = 20;
 constexpr int16_t PANEL_TEXT_X = 14;
 // The voyage panel's six rows, closer than elsewhere so that all fit inside its frame: where
 // the captain is, then where the pointer is.
@@ -75,9 +73,9 @@ void draw_bottom_line(int16_t hot) {
     if (hot < 0) {
         if (g.crew <= 0) {
             ui_panel_text(HINT_X, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
-        } else if (g.morale < min_work_morale) {
+        } else if (!crew_will_work()) {
             ui_panel_text(HINT_X, 183, "CREW REFUSES TO SAIL", UI_BRIGHT);
-        } else if (g.hull <= CRITICAL_HULL) {
+        } else if (hull_critical()) {
             ui_panel_text(HINT_X, 183, "HULL CRITICAL - RISK!", UI_BRIGHT);
         } else {
             ui_panel_text(HINT_X, 183, "CLICK DESTINATION PORT", UI_TEXT);

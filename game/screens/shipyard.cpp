@@ -7,10 +7,15 @@
 #include "game/media/fatal_error.h"
 #include "game/media/sprite.h"
 #include "game/rules/ships.h"
+#include "game/screens/list_cursor.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/world.h"
 #include "platform/pc.h"
+
+const ShipTypeId shipyard_order[SHIP_TYPE_COUNT] = {0, 3, 1, 2, 4};
+
+int16_t shipyard_cursor = 0;
 
 namespace {
 
@@ -123,7 +128,7 @@ ScreenKeyResult shipyard_key(ScreenKey key) {
         repair_hull();
     } else if (sails) {
         repair_sails();
-    } else if (buy_or_trade_ship()) {
+    } else if (buy_or_trade_ship(shown_ship_type())) {
         // The new ship shows in the shipyard once before the port comes back.
         draw_shipyard_screen(-1);
         return SCREEN_KEY_LEAVE;
@@ -132,6 +137,19 @@ ScreenKeyResult shipyard_key(ScreenKey key) {
 }
 
 } // namespace
+
+ShipTypeId shown_ship_type() {
+    shipyard_cursor = clamp_cursor(shipyard_cursor, SHIP_TYPE_COUNT);
+    return shipyard_order[shipyard_cursor];
+}
+
+void shipyard_prev() {
+    shipyard_cursor = cursor_back(shipyard_cursor, SHIP_TYPE_COUNT);
+}
+
+void shipyard_next() {
+    shipyard_cursor = cursor_on(shipyard_cursor, SHIP_TYPE_COUNT);
+}
 
 void draw_shipyard_screen(int16_t hot) {
     cursor_hide();
@@ -191,7 +209,7 @@ int16_t shipyard_action(int16_t id) {
         shipyard_next();
         return 0;
     case YARD_BUY:
-        return buy_or_trade_ship() ? 1 : 0;
+        return buy_or_trade_ship(shown_ship_type()) ? 1 : 0;
     case YARD_BACK:
         return 1;
     case YARD_HULL:

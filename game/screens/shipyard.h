@@ -3,6 +3,19 @@
 
 #include <cstdint>
 
+#include "game/state/game_state.h"
+
+// Order in which the shipyard pages through the catalogue, cheapest first.
+extern const ShipTypeId shipyard_order[SHIP_TYPE_COUNT];
+// Position in shipyard_order of the ship shown; program run, not saved.
+extern int16_t shipyard_cursor;
+
+// Ship type shown at the shipyard (brings shipyard_cursor into range).
+ShipTypeId shown_ship_type();
+// Page through the shipyard, wrapping round.
+void shipyard_prev();
+void shipyard_next();
+
 // The port screen with the shipyard panel over it, button `hot` highlighted (-1 none).
 void draw_shipyard_screen(int16_t hot);
 // 1 when a usable (32 x 32) sprite of the shown ship is held; loads it when another type was

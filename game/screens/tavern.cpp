@@ -5,7 +5,7 @@
 #include "game/rules/crew.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
-#include "game/state/clock.h"
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void draw_tavern_screen(int16_t hot) {
     ui_panel_textf(166, 96, UI_GOLD, "REST:%d", rest_cost());
     ui_panel_text(166, 110, "+MORALE", UI_TEXT);
     ui_panel_text(166, 124, "-FATIGUE", UI_TEXT);
-    if (g.crew > 0 && g.morale < min_work_morale) {
+    if (morale_too_low()) {
         ui_panel_text(198, 138, "LOW MORALE", UI_BRIGHT);
     }
 

@@ -5,10 +5,10 @@
 
 #include "game/state/game_state.h"
 
-int16_t logbook_page = 0;
-int16_t ledger_page = 0;
-
 namespace {
+
+uint32_t logbook_clear_count = 0;
+uint32_t ledger_clear_count = 0;
 
 struct Ring {
     int16_t& count;
@@ -94,12 +94,20 @@ void record_expense(int16_t amount, const char* text) {
 
 void clear_logbook() {
     clear(logbook());
-    logbook_page = 0;
+    ++logbook_clear_count;
 }
 
 void clear_ledger() {
     clear(ledger());
-    ledger_page = 0;
+    ++ledger_clear_count;
+}
+
+uint32_t logbook_clears() {
+    return logbook_clear_count;
+}
+
+uint32_t ledger_clears() {
+    return ledger_clear_count;
 }
 
 const char* logbook_entry(int16_t n) {

@@ -105,16 +105,12 @@ TEST_F(SaveTest, SaveThenLoadRoundTripsByteForByte) {
     EXPECT_EQ(saved, encode(sample_state()));
 
     game_state = GameState{};
-    contract_offer_index = 2;
-    logbook_page = 3;
-    ledger_page = 1;
+    const uint32_t loads = games_loaded(); // the board and the lists start again from the first
     char loaded_name[SAVE_FILE_NAME_SIZE];
     ASSERT_EQ(on_machine([&] { return load_game("john smithson", loaded_name); }), 1);
     EXPECT_STREQ(loaded_name, "JOHNSMIT.SAV");
     EXPECT_EQ(encode(game_state), saved);
-    EXPECT_EQ(contract_offer_index, 0);
-    EXPECT_EQ(logbook_page, 0);
-    EXPECT_EQ(ledger_page, 0);
+    EXPECT_EQ(games_loaded(), loads + 1);
 
     ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
     EXPECT_EQ(read_file("JOHNSMIT.SAV"), saved);
@@ -163,11 +159,11 @@ TEST_F(SaveTest, RefusedFilesLeaveTheGameUntouched) {
     before.captain_name[0] = 'X';
     for (const auto& c : cases) {
         game_state = before;
-        contract_offer_index = 2;
+        const uint32_t loads = games_loaded();
         write_file("JOHNSMIT.SAV", c.file);
         EXPECT_EQ(on_machine([&] { return load_game("JOHN SMITH", file_name_); }), 0) << c.what;
         EXPECT_EQ(encode(game_state), encode(before)) << c.what;
-        EXPECT_EQ(contract_offer_index, 2) << c.what;
+        EXPECT_EQ(games_loaded(), loads) << c.what;
     }
 }
 

@@ -16,6 +16,9 @@ class ContractsTest : public RulesTest {
         give_ship(1, 5);
     }
 
+    // The first offer of the port the ship lies in, as the board shows it first.
+    static int16_t first_offer() { return nth_offer(game_state.port, 0); }
+
     // The contract to SPLIT taken, the ship already in SPLIT after the given hours with the
     // cargo aboard (12 units in all).
     static void arrive_with_contract(int16_t hours, int16_t reward = 50) {
@@ -64,41 +67,17 @@ TEST_F(ContractsTest, GoodsClasses) {
     EXPECT_EQ(goods_class(unterminated), 2);
 }
 
-TEST_F(ContractsTest, OfferIndexFollowsTheShipAndClampsToThePort) {
+TEST_F(ContractsTest, EachPortPostsItsOffersInTableOrder) {
     EXPECT_EQ(offers_at(PORT_RAGUSA), 3);
     EXPECT_EQ(offers_at(99), 0);
     EXPECT_EQ(nth_offer(PORT_ZADAR, 2), 11);
     EXPECT_EQ(nth_offer(PORT_ZADAR, 3), -1);
-    EXPECT_EQ(nth_offer(PORT_ZADAR, -1), -1);
-
-    EXPECT_EQ(current_offer(), 0);
-    prev_offer();
-    EXPECT_EQ(contract_offer_index, 2);
-    EXPECT_EQ(current_offer(), 2);
-    game_state.port = PORT_ALEXANDRIA;
-    EXPECT_EQ(current_offer(), 23);
-    next_offer();
-    EXPECT_EQ(current_offer(), 21);
-
-    contract_offer_index = 7;
-    EXPECT_EQ(current_offer(), 23);
-    EXPECT_EQ(contract_offer_index, 2);
-    contract_offer_index = -3;
-    EXPECT_EQ(current_offer(), 21);
-    EXPECT_EQ(contract_offer_index, 0);
-
-    game_state.port = 99;
-    contract_offer_index = 2;
-    EXPECT_EQ(current_offer(), -1);
-    EXPECT_EQ(contract_offer_index, 0);
-    contract_offer_index = 2;
-    next_offer();
-    EXPECT_EQ(contract_offer_index, 0);
+    EXPECT_EQ(nth_offer(PORT_ALEXANDRIA, 2), 23);
 }
 
 TEST_F(ContractsTest, AcceptingTakesHoldSpaceWithoutMoney) {
     game_state.cargo_used = 35; // 35 + 10 fills the COG's 45 exactly
-    ASSERT_EQ(accept_contract(), 1);
+    ASSERT_EQ(accept_contract(first_offer()), 1);
     const GameState& g = game_state;
     EXPECT_EQ(g.contract_active, 1);
     EXPECT_EQ(g.contract_from, PORT_RAGUSA);
@@ -119,8 +98,7 @@ TEST_F(ContractsTest, AcceptingTakesHoldSpaceWithoutMoney) {
 TEST_F(ContractsTest, AcceptingAtTheLowestWorkingMorale) {
     game_state.difficulty = DIFFICULTY_HARD;
     game_state.morale = 35;
-    contract_offer_index = 1;
-    ASSERT_EQ(accept_contract(), 1);
+    ASSERT_EQ(accept_contract(nth_offer(PORT_RAGUSA, 1)), 1);
     EXPECT_EQ(game_state.contract_to, PORT_ATHENS);
     EXPECT_STREQ(game_state.contract_goods, "WINE");
 }
@@ -148,7 +126,8 @@ TEST_F(ContractsTest, RefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_refused(c.prepare, accept_contract, {message_call(MSG_STANDARD, c.title, c.line)});
+        expect_refused(c.prepare, [] { return accept_contract(first_offer()); },
+                       {message_call(MSG_STANDARD, c.title, c.line)});
     }
 }
 
@@ -174,12 +153,12 @@ TEST_F(ContractsTest, DeliveryOnTheDeadlineHourPays) {
 }
 
 TEST_F(ContractsTest, TheSameOfferCanBeTakenAgainAfterDelivery) {
-    ASSERT_EQ(accept_contract(), 1);
+    ASSERT_EQ(accept_contract(first_offer()), 1);
     game_state.port = PORT_SPLIT;
     complete_contract();
     game_state.port = PORT_RAGUSA;
-    EXPECT_EQ(current_offer(), 0);
-    EXPECT_EQ(accept_contract(), 1);
+    EXPECT_EQ(first_offer(), 0);
+    EXPECT_EQ(accept_contract(first_offer()), 1);
 }
 
 TEST_F(ContractsTest, LateDeliveryChargesWhatThePurseHolds) {
@@ -321,10 +300,10 @@ TEST_F(ContractsTest, HoursCountOnlyWhileActiveAndNeverWrap) {
 
 TEST_F(ContractsTest, ClearingLeavesTheCargoCount) {
     arrive_with_contract(3);
-    contract_offer_index = 2;
+    const uint32_t clears = contract_clears(); // the board shows the first offer again
     clear_contract();
     expect_no_contract();
-    EXPECT_EQ(contract_offer_index, 0);
+    EXPECT_EQ(contract_clears(), clears + 1);
     EXPECT_EQ(game_state.cargo_used, 12);
 }
 

@@ -13,6 +13,11 @@
 
 namespace {
 
+// What the screens pass to the rules, damaged as well: a good, an offer row, a ship type.
+int16_t picked_good = 0;
+int16_t picked_row = 0;
+int16_t picked_type = 0;
+
 class DamagedStateTest : public RulesTest {
   protected:
     uint32_t rng_ = 12345;
@@ -45,9 +50,9 @@ class DamagedStateTest : public RulesTest {
         for (LedgerEntry& entry : g.ledger) {
             entry.text[RECORD_TEXT_SIZE - 1] = '\0';
         }
-        market_good = next_value();
-        contract_offer_index = next_value();
-        shipyard_cursor = next_value();
+        picked_good = next_value();
+        picked_row = next_value();
+        picked_type = next_value();
         seed_random(static_cast<uint16_t>(next_value()));
     }
 };
@@ -55,15 +60,15 @@ class DamagedStateTest : public RulesTest {
 TEST_F(DamagedStateTest, EveryRuleCopesWithAnyNumbers) {
     using Action = void (*)();
     const Action actions[] = {
-        [] { buy_unit(); },
-        [] { sell_unit(); },
-        [] { accept_contract(); },
+        [] { buy_unit(picked_good); },
+        [] { sell_unit(picked_good); },
+        [] { accept_contract(picked_row); },
         [] { complete_contract(); },
         [] { hire_sailor(); },
         [] { rest_crew(); },
         [] { daily_upkeep(); },
         [] { sea_fatigue(game_state.hour); },
-        [] { buy_or_trade_ship(); },
+        [] { buy_or_trade_ship(picked_type); },
         [] { repair_hull(); },
         [] { repair_sails(); },
         [] { sail_to_port(game_state.contract_to); },
@@ -72,18 +77,8 @@ TEST_F(DamagedStateTest, EveryRuleCopesWithAnyNumbers) {
         [] { wreck_ship(game_state.contract_from); },
         [] { report_crew_troubles(MSG_SEA); },
         [] {
-            current_offer();
-            next_offer();
-            prev_offer();
-            shown_ship_type();
-            shipyard_next();
-            shipyard_prev();
-            market_next_good();
-            market_prev_good();
-        },
-        [] {
-            buy_price(game_state.port, market_good);
-            sell_price(game_state.port, market_good);
+            buy_price(game_state.port, picked_good);
+            sell_price(game_state.port, picked_good);
             offer_reward(game_state.hour);
             offer_deadline(game_state.hour);
             trade_in_value();

@@ -103,24 +103,18 @@ TEST_F(MarketTest, OutOfRangeIndexesFallBackToRagusaFood) {
     EXPECT_EQ(sell_price(8, 6), sell);
 }
 
-TEST_F(MarketTest, GoodSelectionWraps) {
-    market_prev_good();
-    EXPECT_EQ(market_good, 5);
-    market_next_good();
-    EXPECT_EQ(market_good, 0);
-    market_next_good();
-    EXPECT_EQ(market_good, 1);
+TEST_F(MarketTest, ResettingTheHoldEmptiesIt) {
+    const uint32_t resets = hold_resets(); // the market screen selects FOOD again
     game_state.hold[3] = 7;
     reset_hold();
-    EXPECT_EQ(market_good, 0);
+    EXPECT_EQ(hold_resets(), resets + 1);
     EXPECT_EQ(game_state.hold[3], 0);
 }
 
 TEST_F(MarketTest, BuyingOneUnit) {
     give_ship(0, 3);
-    market_good = GOOD_SILK;
     game_state.ducats = 13; // exactly the price
-    ASSERT_EQ(buy_unit(), 1);
+    ASSERT_EQ(buy_unit(GOOD_SILK), 1);
     EXPECT_EQ(game_state.ducats, 0);
     EXPECT_EQ(game_state.hold[GOOD_SILK], 1);
     EXPECT_EQ(game_state.cargo_used, 1);
@@ -134,10 +128,9 @@ TEST_F(MarketTest, BuyingOneUnit) {
 
 TEST_F(MarketTest, SellingOneUnit) {
     give_ship(0, 3);
-    market_good = GOOD_OLIVE_OIL;
     game_state.hold[GOOD_OLIVE_OIL] = 1;
     game_state.cargo_used = 1;
-    ASSERT_EQ(sell_unit(), 1);
+    ASSERT_EQ(sell_unit(GOOD_OLIVE_OIL), 1);
     EXPECT_EQ(game_state.ducats, 1003);
     EXPECT_EQ(game_state.hold[GOOD_OLIVE_OIL], 0);
     EXPECT_EQ(game_state.cargo_used, 0);
@@ -152,21 +145,28 @@ TEST_F(MarketTest, SaleWithNoCargoCountedStillPays) {
     give_ship(0, 3);
     game_state.hold[GOOD_FOOD] = 2;
     game_state.cargo_used = 0;
-    ASSERT_EQ(sell_unit(), 1);
+    ASSERT_EQ(sell_unit(GOOD_FOOD), 1);
     EXPECT_EQ(game_state.cargo_used, 0);
     EXPECT_EQ(game_state.hold[GOOD_FOOD], 1);
 }
 
 TEST_F(MarketTest, SaleIntoAFullPurseSaturates) {
     give_ship(0, 3);
-    market_good = GOOD_SILK;
     game_state.hold[GOOD_SILK] = 2;
     game_state.cargo_used = 2;
     game_state.ducats = 32760;
-    ASSERT_EQ(sell_unit(), 1);
+    ASSERT_EQ(sell_unit(GOOD_SILK), 1);
     EXPECT_EQ(game_state.ducats, 32767);
-    ASSERT_EQ(sell_unit(), 1);
+    ASSERT_EQ(sell_unit(GOOD_SILK), 1);
     EXPECT_EQ(game_state.ducats, 32767);
+}
+
+int16_t buy_food() {
+    return buy_unit(GOOD_FOOD);
+}
+
+int16_t sell_food() {
+    return sell_unit(GOOD_FOOD);
 }
 
 struct RefusalCase {
@@ -178,46 +178,46 @@ struct RefusalCase {
 
 TEST_F(MarketTest, RefusalsChangeNothing) {
     const RefusalCase cases[] = {
-        {"buy without ship", [] {}, buy_unit, "YOU NEED A SHIP FIRST"},
-        {"sell without ship", [] { game_state.hold[0] = 1; }, sell_unit, "YOU NEED A SHIP FIRST"},
-        {"buy without crew", [] { give_ship(0, 0); }, buy_unit, "YOU NEED A CREW FIRST"},
+        {"buy without ship", [] {}, buy_food, "YOU NEED A SHIP FIRST"},
+        {"sell without ship", [] { game_state.hold[0] = 1; }, sell_food, "YOU NEED A SHIP FIRST"},
+        {"buy without crew", [] { give_ship(0, 0); }, buy_food, "YOU NEED A CREW FIRST"},
         {"sell without crew",
          [] {
              give_ship(0, 0);
              game_state.hold[0] = 1;
          },
-         sell_unit, "YOU NEED A CREW FIRST"},
+         sell_food, "YOU NEED A CREW FIRST"},
         {"one ducat short",
          [] {
              give_ship(0, 2);
              game_state.ducats = 3;
          },
-         buy_unit, "NOT ENOUGH DUCATS"},
+         buy_food, "NOT ENOUGH DUCATS"},
         {"no money beats no space",
          [] {
              give_ship(0, 2);
              game_state.ducats = 0;
              game_state.cargo_used = 20;
          },
-         buy_unit, "NOT ENOUGH DUCATS"},
+         buy_food, "NOT ENOUGH DUCATS"},
         {"hold full of contract cargo",
          [] {
              give_ship(0, 2);
              game_state.cargo_used = 20;
          },
-         buy_unit, "NO CARGO SPACE"},
+         buy_food, "NO CARGO SPACE"},
         {"contract cargo cannot be sold",
          [] {
              give_ship(0, 2);
              game_state.cargo_used = 10;
          },
-         sell_unit, "NONE ON SHIP"},
+         sell_food, "NONE ON SHIP"},
         {"negative hold entry",
          [] {
              give_ship(0, 2);
              game_state.hold[0] = -4;
          },
-         sell_unit, "NONE ON SHIP"},
+         sell_food, "NONE ON SHIP"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,16 +229,14 @@ TEST_F(MarketTest, SellingStillWorksWithAFullHold) {
     give_ship(0, 2);
     game_state.hold[GOOD_WINE] = 1;
     game_state.cargo_used = 20;
-    market_good = GOOD_WINE;
-    EXPECT_EQ(sell_unit(), 1);
+    EXPECT_EQ(sell_unit(GOOD_WINE), 1);
     EXPECT_EQ(game_state.cargo_used, 19);
 }
 
 TEST_F(MarketTest, DamagedPortStillTradesAtPortZeroPrices) {
     give_ship(0, 2);
     game_state.port = 99;
-    market_good = GOOD_SILK;
-    ASSERT_EQ(buy_unit(), 1);
+    ASSERT_EQ(buy_unit(GOOD_SILK), 1);
     EXPECT_EQ(game_state.ducats, 1000 - 13);
 }
 

@@ -26,15 +26,13 @@ TEST_F(NewVoyageTest, FormDefaults) {
     new_voyage_form.port = PORT_GENOA;
     new_voyage_form.purse = 2;
     new_voyage_form.difficulty = DIFFICULTY_HARD;
-    new_voyage_form.name_entry = 1;
-    new_voyage_form.focused_row = 2;
+    const uint32_t resets = form_resets();
     reset_new_voyage_form();
     EXPECT_STREQ(new_voyage_form.name, "CAPTAIN");
     EXPECT_EQ(new_voyage_form.port, PORT_RAGUSA);
     EXPECT_EQ(new_voyage_form.purse, 1);
     EXPECT_EQ(new_voyage_form.difficulty, DIFFICULTY_NORMAL);
-    EXPECT_EQ(new_voyage_form.name_entry, 0);
-    EXPECT_EQ(new_voyage_form.focused_row, 0);
+    EXPECT_EQ(form_resets(), resets + 1); // the form screen's name entry and focus start again
 }
 
 TEST_F(NewVoyageTest, DefaultVoyageFromRagusa) {
@@ -88,10 +86,9 @@ TEST_F(NewVoyageTest, NothingOfAnEarlierGameRemains) {
         e.text[RECORD_TEXT_SIZE - 1] = '\0';
     }
     game_state.contract_active = 1;
-    market_good = 4;
-    contract_offer_index = 2;
-    logbook_page = 2;
-    ledger_page = 1;
+    // What the screens keep about the last game starts again when these move on.
+    const uint32_t hold = hold_resets(), contracts = contract_clears();
+    const uint32_t logbooks = logbook_clears(), ledgers = ledger_clears();
 
     new_voyage();
     const GameState& g = game_state;
@@ -122,10 +119,10 @@ TEST_F(NewVoyageTest, NothingOfAnEarlierGameRemains) {
     for (int i = 2; i < RECORD_RING_SIZE; ++i) {
         EXPECT_EQ(g.log[i].text[0], '\0');
     }
-    EXPECT_EQ(market_good, 0);
-    EXPECT_EQ(contract_offer_index, 0);
-    EXPECT_EQ(logbook_page, 0);
-    EXPECT_EQ(ledger_page, 0);
+    EXPECT_EQ(hold_resets(), hold + 1);
+    EXPECT_EQ(contract_clears(), contracts + 1);
+    EXPECT_EQ(logbook_clears(), logbooks + 1);
+    EXPECT_EQ(ledger_clears(), ledgers + 1);
     EXPECT_EQ(g.captain_name[CAPTAIN_NAME_SIZE - 1], '\0');
 }
 

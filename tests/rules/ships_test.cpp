@@ -12,22 +12,12 @@ constexpr ShipTypeId CARAVEL = 2;
 constexpr ShipTypeId FELUCCA = 3;
 constexpr ShipTypeId CARRACK = 4;
 
-class ShipsTest : public RulesTest {
-  protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        shipyard_cursor = 0;
-    }
+using ShipsTest = RulesTest;
 
-    // Moves the shipyard to show the type.
-    static void show(ShipTypeId type) {
-        for (int16_t position = 0; position < SHIP_TYPE_COUNT; ++position) {
-            if (shipyard_order[position] == type) {
-                shipyard_cursor = position;
-            }
-        }
-    }
-};
+// What the shipyard shows first, the cheapest ship.
+int16_t buy_small_boat() {
+    return buy_or_trade_ship(SMALL_BOAT);
+}
 
 TEST_F(ShipsTest, PricesByDifficulty) {
     const int16_t expected[SHIP_TYPE_COUNT][3] = {
@@ -113,31 +103,12 @@ TEST_F(ShipsTest, TornSailsSlowTheShip) {
     }
 }
 
-TEST_F(ShipsTest, ShipyardPagesCheapestFirstAndWraps) {
-    std::vector<ShipTypeId> shown;
-    for (int step = 0; step < 6; ++step) {
-        shown.push_back(shown_ship_type());
-        shipyard_next();
-    }
-    EXPECT_EQ(shown,
-              (std::vector<ShipTypeId>{SMALL_BOAT, FELUCCA, COG, CARAVEL, CARRACK, SMALL_BOAT}));
-    shipyard_cursor = 0;
-    shipyard_prev();
-    EXPECT_EQ(shown_ship_type(), CARRACK);
-    shipyard_cursor = -5;
-    EXPECT_EQ(shown_ship_type(), SMALL_BOAT);
-    EXPECT_EQ(shipyard_cursor, 0);
-    shipyard_cursor = 9;
-    EXPECT_EQ(shown_ship_type(), CARRACK);
-    EXPECT_EQ(shipyard_cursor, 4);
-}
-
 TEST_F(ShipsTest, FirstPurchaseWithExactlyThePrice) {
     game_state.ducats = 120;
     game_state.wage = 5;
     game_state.crew = 3; // leftovers a first ship must not inherit
     game_state.wages_unpaid = 1;
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(SMALL_BOAT), 1);
     const GameState& g = game_state;
     EXPECT_EQ(g.ducats, 0);
     EXPECT_EQ(g.has_ship, 1);
@@ -166,8 +137,7 @@ TEST_F(ShipsTest, TradingDownPaysOutAndTrimsTheCrew) {
     game_state.morale = 61;
     game_state.fatigue = 33;
     game_state.hull = 100;
-    show(SMALL_BOAT);
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(SMALL_BOAT), 1);
     const GameState& g = game_state;
     EXPECT_EQ(g.ducats, 1020);
     EXPECT_EQ(g.ship_type, SMALL_BOAT);
@@ -190,17 +160,16 @@ TEST_F(ShipsTest, TradingDownPaysOutAndTrimsTheCrew) {
 
 TEST_F(ShipsTest, TradingUpPaysTheDifference) {
     give_ship(SMALL_BOAT, 4);
-    show(CARRACK);
     game_state.ducats = 839;
     snapshot();
-    EXPECT_EQ(buy_or_trade_ship(), 0);
+    EXPECT_EQ(buy_or_trade_ship(CARRACK), 0);
     expect_unchanged();
     EXPECT_EQ(recorded_calls, std::vector<RecordedCall>{message_call(
                                   MSG_SHIPYARD, "TRADE-IN FAILED", "NEED 840 DUCATS")});
 
     clear_recorded_calls();
     game_state.ducats = 840;
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(CARRACK), 1);
     EXPECT_EQ(game_state.ducats, 0);
     EXPECT_EQ(game_state.crew, 4);
     EXPECT_EQ(game_state.crew_capacity, 24);
@@ -217,8 +186,7 @@ TEST_F(ShipsTest, TradeWithoutDifferenceBooksNothing) {
     give_ship(CARRACK, 2);
     game_state.hull = 50;
     game_state.sails = 48; // worth 220, a FELUCCA's price
-    show(FELUCCA);
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(FELUCCA), 1);
     EXPECT_EQ(game_state.ducats, 1000);
     EXPECT_EQ(recorded_calls, (std::vector<RecordedCall>{
                                   message_call(MSG_SHIPYARD, "SHIP TRADED", "FELUCCA"),
@@ -230,16 +198,14 @@ TEST_F(ShipsTest, TradeWithoutDifferenceBooksNothing) {
 TEST_F(ShipsTest, TradeInCreditIntoAFullPurseSaturates) {
     give_ship(CARRACK, 2);
     game_state.ducats = 32500;
-    show(SMALL_BOAT);
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(SMALL_BOAT), 1);
     EXPECT_EQ(game_state.ducats, 32767);
 }
 
 TEST_F(ShipsTest, DamagedShipTypeTradesAsWorthless) {
     give_ship(COG, 2);
     game_state.ship_type = 99;
-    show(FELUCCA);
-    ASSERT_EQ(buy_or_trade_ship(), 1);
+    ASSERT_EQ(buy_or_trade_ship(FELUCCA), 1);
     EXPECT_EQ(game_state.ducats, 780);
     EXPECT_EQ(game_state.ship_type, FELUCCA);
     EXPECT_EQ(log_lines(), std::vector<std::string>{TODAY + "TRADED SMALL BOAT FOR FELUCCA"});
@@ -253,28 +219,28 @@ TEST_F(ShipsTest, ShipyardRefusalsChangeNothing) {
         const char* title;
         const char* line;
     } cases[] = {
-        {"first ship one ducat short", [] { game_state.ducats = 119; }, buy_or_trade_ship,
-         "SHIPYARD", "NOT ENOUGH DUCATS"},
+        {"first ship one ducat short", [] { game_state.ducats = 119; }, buy_small_boat, "SHIPYARD",
+         "NOT ENOUGH DUCATS"},
         {"own type before contract and cargo",
          [] {
              give_ship(SMALL_BOAT, 2);
              game_state.contract_active = 1;
              game_state.cargo_used = 5;
          },
-         buy_or_trade_ship, "SHIPYARD", "YOU OWN THIS TYPE"},
+         buy_small_boat, "SHIPYARD", "YOU OWN THIS TYPE"},
         {"contract with an empty hold",
          [] {
              give_ship(COG, 2);
              game_state.contract_active = 1;
          },
-         buy_or_trade_ship, "SHIPYARD", "FINISH CONTRACT FIRST"},
+         buy_small_boat, "SHIPYARD", "FINISH CONTRACT FIRST"},
         {"one unit of water",
          [] {
              give_ship(COG, 2);
              game_state.hold[GOOD_WATER] = 1;
              game_state.cargo_used = 1;
          },
-         buy_or_trade_ship, "SHIPYARD", "EMPTY CARGO FIRST"},
+         buy_small_boat, "SHIPYARD", "EMPTY CARGO FIRST"},
         {"hull repair without ship", [] {}, repair_hull, "SHIPYARD", "YOU NEED A SHIP FIRST"},
         {"sail repair without ship", [] {}, repair_sails, "SHIPYARD", "YOU NEED A SHIP FIRST"},
         {"perfect hull", [] { give_ship(COG, 2); }, repair_hull, "SHIPYARD",

@@ -8,7 +8,7 @@
 
 #include "game/screens/contract_board.h"
 #include "game/screens/front_end.h"
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 #include "game/screens/port.h"
 #include "tests/screens/port_fixture.h"
 

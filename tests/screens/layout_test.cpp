@@ -20,7 +20,7 @@
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
 #include "game/screens/log_screens.h"
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 #include "game/screens/port.h"
 #include "game/screens/sea_map.h"
 #include "game/screens/shipyard.h"

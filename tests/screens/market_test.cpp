@@ -4,7 +4,7 @@
 
 #include "game/rules/market.h"
 #include "game/rules/standing.h"
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "tests/screens/port_fixture.h"

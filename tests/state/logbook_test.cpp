@@ -97,23 +97,24 @@ TEST_F(LogbookTest, ClearEmptiesTextsAndResetsThePage) {
         log_event("ENTRY");
         record_income(1, "ENTRY");
     }
-    logbook_page = 2;
-    ledger_page = 1;
+    // The list screens go back to their first page when these move on.
+    const uint32_t logbooks = logbook_clears();
+    const uint32_t ledgers = ledger_clears();
 
     clear_logbook();
     EXPECT_EQ(game_state.log_count, 0);
     EXPECT_EQ(game_state.log_head, 0);
-    EXPECT_EQ(logbook_page, 0);
+    EXPECT_EQ(logbook_clears(), logbooks + 1);
     for (const LogEntry& e : game_state.log) {
         EXPECT_EQ(e.text[0], '\0');
     }
     EXPECT_EQ(game_state.ledger_count, 24); // the ledger is a list of its own
-    EXPECT_EQ(ledger_page, 1);
+    EXPECT_EQ(ledger_clears(), ledgers);
 
     clear_ledger();
     EXPECT_EQ(game_state.ledger_count, 0);
     EXPECT_EQ(game_state.ledger_head, 0);
-    EXPECT_EQ(ledger_page, 0);
+    EXPECT_EQ(ledger_clears(), ledgers + 1);
     EXPECT_STREQ(ledger_entry(0), "");
 }
 

@@ -1,13 +1,16 @@
-#include "game/screens/market.h"
+#include "game/screens/market_screen.h"
 
 #include <cstdio>
 #include <iterator>
 
 #include "game/rules/market.h"
 #include "game/rules/standing.h"
+#include "game/screens/list_cursor.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/world.h"
+
+ViewValue market_good{hold_resets};
 
 namespace {
 
@@ -48,14 +51,22 @@ ScreenKeyResult market_key(ScreenKey key) {
     } else if (right) {
         market_next_good();
     } else if (buy) {
-        buy_unit();
+        buy_unit(market_good);
     } else {
-        sell_unit();
+        sell_unit(market_good);
     }
     return SCREEN_KEY_STAY;
 }
 
 } // namespace
+
+void market_prev_good() {
+    market_good = cursor_back(market_good, GOOD_COUNT);
+}
+
+void market_next_good() {
+    market_good = cursor_on(market_good, GOOD_COUNT);
+}
 
 void draw_market_screen(int16_t hot) {
     draw_port_screen(-1);
@@ -106,10 +117,10 @@ int16_t market_action(int16_t id) {
         market_next_good();
         return 0;
     case MARKET_BUY:
-        buy_unit();
+        buy_unit(market_good);
         return 0;
     case MARKET_SELL:
-        sell_unit();
+        sell_unit(market_good);
         return 0;
     case MARKET_BACK:
         return 1;
