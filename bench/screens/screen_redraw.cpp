@@ -7,11 +7,12 @@
 #include <filesystem>
 
 #include "common/config.h"
-#include "game/media/digital.h"
+
+#include "game/media/cursor.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/music.h"
-#include "game/media/sprite.h"
 #include "game/rules/new_voyage.h"
 #include "game/screens/market_screen.h"
 #include "game/screens/port.h"

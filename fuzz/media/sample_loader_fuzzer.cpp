@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "fuzz/media/fuzz_scratch.h"
-#include "game/media/digital.h"
+#include "game/media/sample.h"
+#include "game/media/sound_error.h"
 #include "platform/devices.h"
 #include "platform/headless.h"
 

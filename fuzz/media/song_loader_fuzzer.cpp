@@ -7,6 +7,8 @@
 
 #include "fuzz/media/fuzz_scratch.h"
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/song_player.h"
 #include "platform/headless.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/media/fuzz_scratch.h"
+#include "game/media/cursor.h"
 #include "game/media/sprite.h"
 #include "platform/headless.h"
 
@@ -18,10 +19,6 @@ int load_and_draw() {
         sprite_draw_scaled(&sprite, x, y, frame, scale);
         sprite_free(&sprite);
     }
-    // A fatal error leaves the cursor's pixels held (the program would end there).
-    sprite_free(&cursor_sprite);
-    cursor_loaded = 0;
-    cursor_visible = 0;
     cursor_load(); // may end the program through fatal_error, which reads one key
     cursor_show(x, y);
     cursor_move(static_cast<int16_t>(319 - x), static_cast<int16_t>(199 - y));

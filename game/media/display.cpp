@@ -4,12 +4,13 @@
 
 #include "common/at_exit.h"
 #include "common/files.h"
+#include "game/media/cursor.h"
 #include "game/media/fatal_error.h"
-#include "game/media/sprite.h"
-
-pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
 
 namespace {
+
+// Where gfx_put_pixel draws: a 320 x 200 byte surface laid out as screen memory.
+const pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
 
 constexpr uint16_t PICTURE_CHUNK_BYTES = 4096;
 
@@ -129,10 +130,11 @@ void apply_cursor_colours() {
     if (!cursor_loaded) {
         return;
     }
-    const uint8_t* palette = cursor_sprite.palette;
+    const Cursor& cursor = game_cursor();
+    const uint8_t* palette = cursor.sprite.palette;
     const int shift = palette_is_8bit(palette) ? 2 : 0;
-    for (int16_t k = 0; k < cursor_colour_count; ++k) {
-        const int c = cursor_colour_list[k];
+    for (int16_t k = 0; k < cursor.colour_count; ++k) {
+        const int c = cursor.colour_list[k];
         set_dac_colour(static_cast<int16_t>(CURSOR_COLOUR_BASE + k),
                        static_cast<uint8_t>(palette[3 * c] >> shift),
                        static_cast<uint8_t>(palette[3 * c + 1] >> shift),

@@ -21,9 +21,6 @@ constexpr uint16_t DAC_DATA_PORT = 0x3C9;
 // First palette entry of the cursor's colours (up to eight).
 constexpr int16_t CURSOR_COLOUR_BASE = 240;
 
-// Where gfx_put_pixel draws: a 320 x 200 byte surface laid out as screen memory.
-extern pc::FarPtr gfx_target;
-
 void set_video_mode(uint8_t mode);
 void set_dac_colour(int16_t index, uint8_t red, uint8_t green, uint8_t blue);
 

@@ -3,27 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/at_exit.h"
 #include "common/files.h"
 #include "common/services.h"
 #include "game/media/display.h"
-#include "game/media/fatal_error.h"
-
-int16_t mouse_present = 0;
-
-Sprite cursor_sprite;
-int16_t cursor_loaded = 0;
-int16_t cursor_visible = 0;
-int16_t cursor_x = 0;
-int16_t cursor_y = 0;
-uint8_t cursor_save_under[CURSOR_SIZE * CURSOR_SIZE];
-uint8_t cursor_colour_map[256];
-uint8_t cursor_colour_list[CURSOR_MAX_COLOURS];
-int16_t cursor_colour_count = 0;
 
 namespace {
 
-constexpr const char* CURSOR_FILE = "CURSOR.SPR";
 constexpr uint8_t SPR_MAGIC[4] = {0x44, 0x53, 0x50, 0x52};
 constexpr size_t SPRITE_FILE_HEAD_BYTES = SPRITE_HEADER_BYTES + SPRITE_PALETTE_BYTES;
 constexpr int SPRITE_NAME_SIZE = 80;
@@ -39,10 +24,6 @@ void set_sprite_error(const char* text) {
 
 uint32_t pixel_block_bytes(const Sprite* sprite) {
     return static_cast<uint32_t>(sprite->frame_size) * static_cast<uint32_t>(sprite->frame_count);
-}
-
-uint8_t* screen_memory() {
-    return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
 }
 
 // Where the sprite drawing goes; screen memory until a target is set.
@@ -91,73 +72,7 @@ uint8_t block_pixel(const Sprite* sprite, const uint8_t* block, int16_t frame, i
     return offset < pixel_block_bytes(sprite) ? block[offset] : 0;
 }
 
-bool on_screen(int x, int y) {
-    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
-}
-
-// Sprite colours are numbered 240, 241, ... in the order they first occur in frame 0.
-void build_cursor_colour_map() {
-    std::memset(cursor_colour_map, 0, sizeof cursor_colour_map);
-    std::memset(cursor_colour_list, 0, sizeof cursor_colour_list);
-    cursor_colour_count = 0;
-    for (int16_t row = 0; row < cursor_sprite.height; ++row) {
-        for (int16_t column = 0; column < cursor_sprite.width; ++column) {
-            const uint8_t p = sprite_pixel(&cursor_sprite, 0, column, row);
-            if (p == cursor_sprite.transparent || cursor_colour_map[p] != 0) {
-                continue;
-            }
-            if (cursor_colour_count == CURSOR_MAX_COLOURS) {
-                fatal_error("Cursor uses more than 8 colors", CURSOR_FILE);
-            }
-            cursor_colour_map[p] = static_cast<uint8_t>(CURSOR_COLOUR_BASE + cursor_colour_count);
-            cursor_colour_list[cursor_colour_count] = p;
-            ++cursor_colour_count;
-        }
-    }
-}
-
-void save_cursor_background(int16_t x, int16_t y) {
-    const uint8_t* screen = screen_memory();
-    for (int i = 0; i < CURSOR_SIZE; ++i) {
-        for (int j = 0; j < CURSOR_SIZE; ++j) {
-            const int sx = x + j;
-            const int sy = y + i;
-            cursor_save_under[CURSOR_SIZE * i + j] =
-                on_screen(sx, sy) ? screen[sy * SCREEN_WIDTH + sx] : 0;
-        }
-    }
-}
-
-void draw_cursor(int16_t x, int16_t y) {
-    SurfaceWriter screen(screen_memory);
-    const uint8_t* block = pixel_block(&cursor_sprite);
-    for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
-        for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
-            const uint8_t p = block_pixel(&cursor_sprite, block, 0, j, i);
-            if (p == cursor_sprite.transparent) {
-                continue;
-            }
-            const uint8_t c = cursor_colour_map[p];
-            if (c != 0) {
-                screen.put(static_cast<int16_t>(x + j), static_cast<int16_t>(y + i), c);
-            }
-        }
-    }
-}
-
-void restore_cursor_background() {
-    SurfaceWriter screen(screen_memory);
-    for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
-        for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
-            screen.put(static_cast<int16_t>(cursor_x + j), static_cast<int16_t>(cursor_y + i),
-                       cursor_save_under[CURSOR_SIZE * i + j]);
-        }
-    }
-}
-
 } // namespace
-
-// ---- Sprites --------------------------------------------------------------------------------
 
 void sprite_reset(Sprite* sprite) {
     sprite->width = 0;
@@ -283,12 +198,16 @@ uint8_t sprite_pixel(const Sprite* sprite, int16_t frame, int16_t x, int16_t y) 
     return block_pixel(sprite, pixel_block(sprite), frame, x, y);
 }
 
-void sprite_set_target(uint16_t segment) {
-    sprite_target = pc::FarPtr{segment, 0};
+const uint8_t* sprite_frame(const Sprite* sprite, int16_t frame) {
+    if (!pixel_in_sprite(sprite, frame, 0, 0)) {
+        return nullptr;
+    }
+    const uint8_t* block = pixel_block(sprite);
+    return block == nullptr ? nullptr : block + static_cast<uint32_t>(frame) * sprite->frame_size;
 }
 
-void sprite_put_pixel(int16_t x, int16_t y, uint8_t colour) {
-    SurfaceWriter(target_pixels).put(x, y, colour);
+void sprite_set_target(uint16_t segment) {
+    sprite_target = pc::FarPtr{segment, 0};
 }
 
 void sprite_fill_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
@@ -318,89 +237,4 @@ void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t fram
                       static_cast<int16_t>(top + scale - 1), p);
         }
     }
-}
-
-// ---- Mouse ----------------------------------------------------------------------------------
-
-int16_t mouse_reset() {
-    return pc::mouse_call(0).ax != 0 ? 1 : 0;
-}
-
-void mouse_hide() {
-    if (!mouse_present) {
-        return;
-    }
-    pc::mouse_call(2);
-}
-
-void mouse_set_range() {
-    if (!mouse_present) {
-        return;
-    }
-    pc::mouse_call(7, 0, SCREEN_WIDTH - 1);
-    pc::mouse_call(8, 0, SCREEN_HEIGHT - 1);
-}
-
-void mouse_read(int16_t& x, int16_t& y, int16_t& buttons) {
-    const pc::MouseRegs regs = pc::mouse_call(3);
-    buttons = static_cast<int16_t>(regs.bx);
-    x = static_cast<int16_t>(regs.cx);
-    y = static_cast<int16_t>(regs.dx);
-}
-
-// ---- Cursor ---------------------------------------------------------------------------------
-
-void cursor_load() {
-    sprite_reset(&cursor_sprite);
-    if (!sprite_load(CURSOR_FILE, &cursor_sprite)) {
-        fatal_error("Cannot load cursor sprite", CURSOR_FILE);
-    }
-    if (cursor_sprite.width != CURSOR_SIZE || cursor_sprite.height != CURSOR_SIZE) {
-        fatal_error("Cursor sprite must be 16x16", CURSOR_FILE);
-    }
-    sprite_set_target(pc::VGA_SEGMENT);
-    build_cursor_colour_map();
-    cursor_loaded = 1;
-    cursor_visible = 0;
-    cursor_x = 0;
-    cursor_y = 0;
-    at_exit(cursor_free, RELEASE_CURSOR, true);
-}
-
-void cursor_free() {
-    cursor_hide();
-    if (cursor_loaded) {
-        sprite_free(&cursor_sprite);
-        cursor_loaded = 0;
-    }
-}
-
-void cursor_show(int16_t x, int16_t y) {
-    if (!cursor_loaded) {
-        return;
-    }
-    if (cursor_visible) {
-        cursor_hide();
-    }
-    cursor_x = x;
-    cursor_y = y;
-    save_cursor_background(x, y);
-    draw_cursor(x, y);
-    cursor_visible = 1;
-}
-
-void cursor_hide() {
-    if (!cursor_loaded || !cursor_visible) {
-        return;
-    }
-    restore_cursor_background();
-    cursor_visible = 0;
-}
-
-void cursor_move(int16_t x, int16_t y) {
-    if (!cursor_loaded || (cursor_visible && x == cursor_x && y == cursor_y)) {
-        return;
-    }
-    cursor_hide();
-    cursor_show(x, y);
 }

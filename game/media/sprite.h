@@ -1,5 +1,4 @@
-// Sprites (DSPR files) with transparency and integer scaling, the mouse driver calls
-// (interrupt 33h) and the game's own mouse cursor drawn over a saved background.
+// Sprites (DSPR files) on the far heap, drawn with transparency and integer scaling.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +8,6 @@
 
 constexpr size_t SPRITE_HEADER_BYTES = 16;
 constexpr size_t SPRITE_PALETTE_BYTES = 768;
-constexpr int16_t CURSOR_SIZE = 16;
-constexpr int16_t CURSOR_MAX_COLOURS = 8;
 
 struct Sprite {
     int16_t width;
@@ -21,8 +18,6 @@ struct Sprite {
     uint8_t palette[SPRITE_PALETTE_BYTES];
     pc::FarPtr pixels; // frame_size x frame_count bytes on the far heap, or null
 };
-
-// ---- Sprites --------------------------------------------------------------------------------
 
 void sprite_reset(Sprite* sprite);
 // Answers 1 on success, 0 on failure with sprite_error_text saying why. A name without a dot
@@ -35,37 +30,10 @@ void sprite_free(Sprite* sprite);
 const char* sprite_error_text();
 
 uint8_t sprite_pixel(const Sprite* sprite, int16_t frame, int16_t x, int16_t y);
+// The pixels of one frame as host memory, row after row; null without pixels or for a frame the
+// sprite lacks. For drawings that read many pixels, which then look the memory up once.
+const uint8_t* sprite_frame(const Sprite* sprite, int16_t frame);
+// What the sprite drawing writes into: segment:0000, the screen until set.
 void sprite_set_target(uint16_t segment);
-void sprite_put_pixel(int16_t x, int16_t y, uint8_t colour);
 void sprite_fill_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 void sprite_draw_scaled(const Sprite* sprite, int16_t x, int16_t y, int16_t frame, int16_t scale);
-
-// ---- Mouse ----------------------------------------------------------------------------------
-
-extern int16_t mouse_present;
-
-int16_t mouse_reset();
-void mouse_hide();
-void mouse_set_range();
-void mouse_read(int16_t& x, int16_t& y, int16_t& buttons);
-
-// ---- Cursor ---------------------------------------------------------------------------------
-
-extern Sprite cursor_sprite;
-extern int16_t cursor_loaded;
-extern int16_t cursor_visible;
-extern int16_t cursor_x;
-extern int16_t cursor_y;
-extern uint8_t cursor_save_under[CURSOR_SIZE * CURSOR_SIZE];
-// Sprite colour -> screen colour 240 + k, or 0 when the cursor does not use it.
-extern uint8_t cursor_colour_map[256];
-// Screen colour 240 + k -> the sprite colour it stands for.
-extern uint8_t cursor_colour_list[CURSOR_MAX_COLOURS];
-extern int16_t cursor_colour_count;
-
-// Loads CURSOR.SPR or ends the program through fatal_error.
-void cursor_load();
-void cursor_free();
-void cursor_show(int16_t x, int16_t y);
-void cursor_hide();
-void cursor_move(int16_t x, int16_t y);

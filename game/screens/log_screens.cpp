@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "game/media/sprite.h"
+#include "game/media/cursor.h"
+#include "game/media/mouse_calls.h"
 #include "game/records/save.h"
 #include "game/screens/cabin.h"
 #include "game/screens/list_cursor.h"

@@ -2,9 +2,10 @@
 
 #include <iterator>
 
+#include "game/media/cursor.h"
 #include "game/media/display.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/music.h"
-#include "game/media/sprite.h"
 #include "game/rules/new_voyage.h"
 #include "game/screens/toolkit.h"
 

@@ -1,7 +1,7 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
+
 #include "game/records/save.h"
 #include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
+
 #include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/rules/hours.h"

@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "common/at_exit.h"
+#include "game/media/cursor.h"
 #include "game/media/fatal_error.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/sprite.h"
 #include "game/rules/ships.h"
 #include "game/screens/list_cursor.h"

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/media/cursor.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/music.h"
-#include "game/media/sprite.h"
 #include "platform/pc.h"
 
 namespace {

@@ -8,7 +8,12 @@
 
 #include "common/config.h"
 #include "game/media/digital.h"
+#include "game/media/dsp.h"
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/sample.h"
+#include "game/media/song_player.h"
+#include "game/media/sound_error.h"
 #include "platform/devices.h"
 #include "tests/media/media_fixtures.h"
 

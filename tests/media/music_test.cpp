@@ -7,6 +7,8 @@
 
 #include "common/config.h"
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/song_player.h"
 #include "platform/devices.h"
 #include "tests/media/media_fixtures.h"
 
@@ -251,7 +253,7 @@ TEST_F(MusicTest, InitDetectsResetsAndLoadsTheThreeInstruments) {
     }
     EXPECT_EQ(Registers(all.end() - 33, all.end()), instruments);
     EXPECT_EQ(music_player().ready, 1);
-    EXPECT_EQ(music_player().port, 0x388);
+    EXPECT_EQ(opl_port(), 0x388);
     EXPECT_EQ(song_table().loaded, 0);
     EXPECT_EQ(song_table().rows[31].duration_ms, 260);
     EXPECT_EQ(song_table().rows[31].slot[2].note, -1);

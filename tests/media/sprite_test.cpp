@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "game/media/cursor.h"
 #include "game/media/display.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/sprite.h"
 #include "tests/media/media_fixtures.h"
 
@@ -235,14 +237,14 @@ class CursorTest : public MediaTest {
 TEST_F(CursorTest, LoadBuildsTheColourMapInOrderOfFirstAppearance) {
     EXPECT_EQ(cursor_loaded, 1);
     EXPECT_EQ(cursor_visible, 0);
-    EXPECT_EQ(cursor_colour_count, 3);
-    EXPECT_EQ(cursor_colour_list[0], 5);
-    EXPECT_EQ(cursor_colour_list[1], 9);
-    EXPECT_EQ(cursor_colour_list[2], 7);
-    EXPECT_EQ(cursor_colour_map[5], 240);
-    EXPECT_EQ(cursor_colour_map[9], 241);
-    EXPECT_EQ(cursor_colour_map[7], 242);
-    EXPECT_EQ(cursor_colour_map[0], 0);
+    EXPECT_EQ(game_cursor().colour_count, 3);
+    EXPECT_EQ(game_cursor().colour_list[0], 5);
+    EXPECT_EQ(game_cursor().colour_list[1], 9);
+    EXPECT_EQ(game_cursor().colour_list[2], 7);
+    EXPECT_EQ(game_cursor().colour_map[5], 240);
+    EXPECT_EQ(game_cursor().colour_map[9], 241);
+    EXPECT_EQ(game_cursor().colour_map[7], 242);
+    EXPECT_EQ(game_cursor().colour_map[0], 0);
     EXPECT_TRUE(screen_is_backdrop());
 }
 
@@ -254,9 +256,9 @@ TEST_F(CursorTest, ShowAtTheEdgeDrawsTheVisiblePartAndHideRestoresIt) {
         EXPECT_EQ(screen_pixel(311, 195), 241);
         EXPECT_EQ(screen_pixel(311, 196), 242);
         EXPECT_EQ(screen_pixel(312, 195), static_cast<uint8_t>(312 + 195)); // transparent
-        EXPECT_EQ(cursor_save_under[0], static_cast<uint8_t>(310 + 195));
-        EXPECT_EQ(cursor_save_under[10], 0); // off the screen
-        EXPECT_EQ(cursor_save_under[16 * 5], 0);
+        EXPECT_EQ(game_cursor().save_under[0], static_cast<uint8_t>(310 + 195));
+        EXPECT_EQ(game_cursor().save_under[10], 0); // off the screen
+        EXPECT_EQ(game_cursor().save_under[16 * 5], 0);
         // Nothing wrapped: the bottom-right cursor pixel (9) falls off the screen.
         for (int x = 0; x < 16; ++x) {
             EXPECT_EQ(screen_pixel(x, 0), static_cast<uint8_t>(x)) << x;
@@ -331,8 +333,8 @@ TEST_F(CursorLoadTest, FatalErrors) {
         const int code = run_code(cursor_load);
         if (c.title == nullptr) {
             EXPECT_EQ(code, 0);
-            EXPECT_EQ(cursor_colour_count, 8);
-            EXPECT_EQ(cursor_colour_map[17], 247);
+            EXPECT_EQ(game_cursor().colour_count, 8);
+            EXPECT_EQ(game_cursor().colour_map[17], 247);
         } else {
             EXPECT_EQ(code, 1) << c.title;
             EXPECT_EQ(standard_output(), fatal_text(c.title, "CURSOR.SPR"));

@@ -4,10 +4,13 @@
 
 #include "common/config.h"
 #include "game/app/startup.h"
+#include "game/media/cursor.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/song_player.h"
 #include "game/media/sprite.h"
 #include "tests/media/media_fixtures.h"
 

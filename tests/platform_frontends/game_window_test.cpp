@@ -3,7 +3,7 @@
 // press and release reach the window together acts.
 #include "common/services.h"
 #include "game/app/startup.h"
-#include "game/media/sprite.h"
+#include "game/media/mouse_calls.h"
 #include "game/records/save.h"
 #include "game/rules/new_voyage.h"
 #include "game/screens/front_end.h"

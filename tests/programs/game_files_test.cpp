@@ -4,6 +4,8 @@
 #include "common/config.h"
 #include "game/app/startup.h"
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/song_player.h"
 #include "game/records/save.h"
 #include "game/rules/new_voyage.h"
 #include "game/state/game_state.h"

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "game/media/music.h"
+#include "game/media/opl.h"
+#include "game/media/song_player.h"
 #include "game/screens/toolkit.h"
 #include "platform/machine.h"
 #include "tests/support/game_session.h"

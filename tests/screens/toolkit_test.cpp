@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "game/media/cursor.h"
 #include "game/media/font.h"
-#include "game/media/sprite.h"
 #include "game/screens/toolkit.h"
 #include "platform/machine.h"
 #include "platform/pc.h"

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "common/config.h"
+#include "game/media/cursor.h"
 #include "game/media/digital.h"
 #include "game/media/font.h"
+#include "game/media/mouse_calls.h"
 #include "game/media/music.h"
-#include "game/media/sprite.h"
 
 // Every media flag, the game font and the sound switch as at program start.
 inline void reset_media_flags() {
@@ -14,8 +15,6 @@ inline void reset_media_flags() {
     font_reset(&game_font);
     cursor_loaded = 0;
     cursor_visible = 0;
-    cursor_x = 0;
-    cursor_y = 0;
     mouse_present = 0;
     music_ready = 0;
     music_state = 0;

@@ -1,0 +1,15 @@
+// The calls the game makes to the mouse driver (interrupt 33h). The driver's own pointer is never
+// shown; the game draws its cursor (game/media/cursor.h).
+#pragma once
+
+#include <cstdint>
+
+// A mouse driver answered; set by the main menu when it starts.
+extern int16_t mouse_present;
+
+// 1 when a driver answers the reset.
+int16_t mouse_reset();
+void mouse_hide();
+// The pointer's range: the whole 320 x 200 screen.
+void mouse_set_range();
+void mouse_read(int16_t& x, int16_t& y, int16_t& buttons);
