@@ -3,8 +3,8 @@
 //   make_font --preview <glyphs.txt> <font.png>
 
 #include "assets/lib/canvas.h"
-#include "assets/lib/interface_colours.h"
 #include "assets/lib/sheet.h"
+#include "game/media/interface_colours.h"
 
 #include <array>
 #include <cstdint>
@@ -74,9 +74,9 @@ using asset_io::Rgb;
 using asset_io::rgb_from6;
 
 Rgb preset(int index) {
-    for (const auto& c : asset_io::SCENE_PRESET)
+    for (const auto& c : SCENE_COLOURS)
         if (c.index == index)
-            return rgb_from6(c.r, c.g, c.b);
+            return rgb_from6(c.red, c.green, c.blue);
     return {};
 }
 
@@ -95,15 +95,14 @@ void draw_text(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
 // The font drawn as in the game: one pixel shadow down and right, then the text.
 void draw_shadowed(Canvas& canvas, const Glyphs& glyphs, int x, int y, int scale,
                    const std::string& text, Rgb colour) {
-    draw_text(canvas, glyphs, x + scale, y + scale, scale, text, preset(asset_io::UI_SHADOW));
+    draw_text(canvas, glyphs, x + scale, y + scale, scale, text, preset(UI_SHADOW));
     draw_text(canvas, glyphs, x, y, scale, text, colour);
 }
 
 bool write_preview(const std::string& path, const Glyphs& glyphs) {
     constexpr int scale = 3;
-    const Rgb bright = preset(asset_io::UI_BRIGHT), text = preset(asset_io::UI_TEXT),
-              gold = preset(asset_io::UI_GOLD);
-    Canvas canvas(16 * 12 * scale + 16, 470, preset(asset_io::UI_PANEL));
+    const Rgb bright = preset(UI_BRIGHT), text = preset(UI_TEXT), gold = preset(UI_GOLD);
+    Canvas canvas(16 * 12 * scale + 16, 470, preset(UI_PANEL));
     for (int g = 0; g < GLYPH_COUNT; ++g) {
         const int x = 8 + (g % 16) * 12 * scale, y = 8 + (g / 16) * 12 * scale;
         canvas.fill_rect(x - scale, y - scale, 10 * scale, 10 * scale, rgb_from6(10, 6, 2));
@@ -120,8 +119,8 @@ bool write_preview(const std::string& path, const Glyphs& glyphs) {
     }
     // The book page: dark blue ink on parchment, without a shadow.
     canvas.fill_rect(0, y, canvas.width(), canvas.height() - y, rgb_from6(52, 44, 30));
-    draw_text(canvas, glyphs, 8, y + 8, 2, "CAPTAIN: MARCO DE LUCA_", preset(asset_io::UI_INK));
-    draw_text(canvas, glyphs, 8, y + 30, 2, "HOME PORT: < RAGUSA >", preset(asset_io::UI_INK));
+    draw_text(canvas, glyphs, 8, y + 8, 2, "CAPTAIN: MARCO DE LUCA_", preset(UI_INK));
+    draw_text(canvas, glyphs, 8, y + 30, 2, "HOME PORT: < RAGUSA >", preset(UI_INK));
     return canvas.save_png(path) || fail(path, "cannot write");
 }
 

@@ -4,9 +4,9 @@
 //
 // usage: preview_pictures DATA_DIR OUT_DIR
 #include "assets/lib/canvas.h"
-#include "assets/lib/interface_colours.h"
 #include "assets/pictures/catalogue.h"
 #include "assets/pictures/map_layout.h"
+#include "game/media/interface_colours.h"
 
 #include <array>
 #include <cstdio>
@@ -42,14 +42,14 @@ void apply_preset(Screen& s, Preset preset) {
     if (preset == Preset::None) {
         return;
     }
-    for (const asset_io::PresetColour& c : asset_io::SCENE_PRESET) {
+    for (const InterfaceColour& c : SCENE_COLOURS) {
         if (c.index != 248 || preset != Preset::Menu) {
-            s.dac[c.index] = {c.r, c.g, c.b};
+            s.dac[c.index] = {c.red, c.green, c.blue};
         }
     }
     if (preset == Preset::Book) {
-        const asset_io::PresetColour& g = asset_io::BOOK_GOLD;
-        s.dac[g.index] = {g.r, g.g, g.b};
+        const InterfaceColour& g = BOOK_GOLD;
+        s.dac[g.index] = {g.red, g.green, g.blue};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "assets/pictures/raster.h"
 
+#include "game/media/interface_colours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -45,10 +47,8 @@ Palette::Palette() {
         entries_[SHARED_BAND_FIRST + i] = {c.r * 4.0, c.g * 4.0, c.b * 4.0};
     }
     // Until the game applies its preset, the top entries show the scene's interface colours.
-    static constexpr Rgb6 interface[8] = {{3, 5, 13},   {0, 0, 0},    {16, 9, 3}, {45, 33, 18},
-                                          {58, 43, 10}, {63, 60, 48}, {0, 0, 0},  {28, 16, 6}};
-    for (int i = 0; i < 8; ++i) {
-        entries_[248 + i] = {interface[i].r * 4.0, interface[i].g * 4.0, interface[i].b * 4.0};
+    for (const InterfaceColour& c : SCENE_COLOURS) {
+        entries_[c.index] = {c.red * 4.0, c.green * 4.0, c.blue * 4.0};
     }
     for (int i = 240; i < 248; ++i) {
         entries_[i] = (i & 1) ? Rgb{252, 252, 252} : Rgb{0, 0, 0};

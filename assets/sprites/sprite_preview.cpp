@@ -7,8 +7,8 @@
 // brightest place outside the box; doubled in size.
 
 #include "assets/lib/canvas.h"
-#include "assets/lib/interface_colours.h"
 #include "assets/sprites/dspr_file.h"
+#include "game/media/interface_colours.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +65,8 @@ void apply_scene_colours(Palette& palette, const sprites::SpriteFile& cursor) {
     const auto list = cursor_colour_list(cursor);
     for (size_t k = 0; k < list.size() && k < 8; ++k)
         palette[240 + k] = own[size_t(list[k])];
-    for (const auto& c : asset_io::SCENE_PRESET)
-        palette[size_t(c.index)] = asset_io::rgb_from6(c.r, c.g, c.b);
+    for (const auto& c : SCENE_COLOURS)
+        palette[size_t(c.index)] = asset_io::rgb_from6(c.red, c.green, c.blue);
 }
 
 // Draws frame 0 at scale with the screen palette; the cursor maps its colours to 240 + k.
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 64000; ++i)
             screen.put(i % 320, i / 320, palette[raw[size_t(i)]]);
         const auto [dark, light] = dark_and_light(screen);
-        const Rgb black = palette[asset_io::UI_SHADOW], gold = palette[asset_io::UI_GOLD];
+        const Rgb black = palette[UI_SHADOW], gold = palette[UI_GOLD];
         // The shipyard's sprite box with its ship at scale 2.
         screen.fill_rect(42, 58, 76, 76, black);
         frame_rect(screen, 42, 58, 76, 76, gold);

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "game/media/cursor.h"
 #include "game/media/fatal_error.h"
+#include "game/media/interface_colours.h"
 
 namespace {
 
@@ -14,36 +15,16 @@ const pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
 
 constexpr uint16_t PICTURE_CHUNK_BYTES = 4096;
 
-struct PresetColour {
-    int16_t index;
-    uint8_t red, green, blue;
-};
-
-// The interface colours shared by all presets; only 248 and the gold of 252 differ.
-constexpr PresetColour DARK_BLUE{248, 3, 5, 13};
-constexpr PresetColour PANEL{250, 16, 9, 3};
-constexpr PresetColour TAN{251, 45, 33, 18};
-constexpr PresetColour GOLD{252, 58, 43, 10};
-constexpr PresetColour BOOK_GOLD{252, 50, 32, 8};
-constexpr PresetColour CREAM{253, 63, 60, 48};
-constexpr PresetColour BLACK{254, 0, 0, 0};
-constexpr PresetColour BROWN{255, 28, 16, 6};
-
-void set_preset(const PresetColour& c) {
-    set_dac_colour(c.index, c.red, c.green, c.blue);
-}
-
-void apply_preset(bool dark_blue, const PresetColour& gold) {
+// Every preset takes the cursor's colours first, then its interface colours in ascending order.
+void apply_preset(bool ink, bool book_gold) {
     apply_cursor_colours();
-    if (dark_blue) {
-        set_preset(DARK_BLUE);
+    for (const InterfaceColour& scene : SCENE_COLOURS) {
+        if (scene.index == UI_INK && !ink) {
+            continue;
+        }
+        const InterfaceColour& c = scene.index == UI_GOLD && book_gold ? BOOK_GOLD : scene;
+        set_dac_colour(c.index, c.red, c.green, c.blue);
     }
-    set_preset(PANEL);
-    set_preset(TAN);
-    set_preset(gold);
-    set_preset(CREAM);
-    set_preset(BLACK);
-    set_preset(BROWN);
 }
 
 } // namespace
@@ -143,15 +124,15 @@ void apply_cursor_colours() {
 }
 
 void apply_menu_colours() {
-    apply_preset(false, GOLD);
+    apply_preset(false, false);
 }
 
 void apply_book_colours() {
-    apply_preset(true, BOOK_GOLD);
+    apply_preset(true, true);
 }
 
 void apply_scene_colours() {
-    apply_preset(true, GOLD);
+    apply_preset(true, false);
 }
 
 uint8_t* gfx_target_pixels() {

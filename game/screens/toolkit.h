@@ -20,16 +20,9 @@
 
 #include <cstdint>
 
+#include "game/media/interface_colours.h"
 #include "game/rules/feedback.h"
 #include "game/screens/toolkit_keys.h"
-
-constexpr uint8_t UI_INK = 248;
-constexpr uint8_t UI_PANEL = 250;
-constexpr uint8_t UI_TEXT = 251;
-constexpr uint8_t UI_GOLD = 252;
-constexpr uint8_t UI_BRIGHT = 253;
-constexpr uint8_t UI_SHADOW = 254;
-constexpr uint8_t UI_HOVER = 255;
 
 // Height the button labels are centred for.
 constexpr int16_t UI_TEXT_HEIGHT = 8;
