@@ -52,6 +52,10 @@ int file_open(File& file, const char* name, FileMode mode, bool text) {
     return file.is_open ? 1 : 0;
 }
 
+bool file_is_missing(const File& file) {
+    return file.error == pc::DOS_FILE_NOT_FOUND || file.error == pc::DOS_PATH_NOT_FOUND;
+}
+
 void file_close(File& file) {
     if (file.is_open)
         pc::dos_close(file.handle);
@@ -188,4 +192,13 @@ int file_replace(const char* name, const char* temporary_name, const void* data,
         return 0;
     }
     return 1;
+}
+
+void list_files(const char* pattern,
+                const std::function<void(const char* name, uint32_t written)>& found) {
+    pc::DosFindData entry{};
+    for (uint16_t error = pc::dos_find_first(pattern, 0, entry); error == pc::DOS_OK;
+         error = pc::dos_find_next(entry)) {
+        found(entry.name, static_cast<uint32_t>(entry.date) << 16 | entry.time);
+    }
 }

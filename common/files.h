@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 enum class FileMode : uint8_t {
     READ,       // an existing file, from its start
@@ -25,6 +26,8 @@ struct File {
 
 // 1 on success; 0 with file.error set (2 file not found, 3 path not found, 5 access denied...).
 int file_open(File& file, const char* name, FileMode mode, bool text = false);
+// Whether the last failure was for want of the file or of its directory.
+bool file_is_missing(const File& file);
 void file_close(File& file);
 // Bytes read, 0 at the end of the file or on an error.
 size_t file_read(File& file, void* data, size_t length);
@@ -46,3 +49,8 @@ int32_t file_size(File& file);
 // when any step fails, with name as it was and no temporary file left behind.
 int file_replace(const char* name, const char* temporary_name, const void* data, size_t length,
                  bool text = false);
+
+// The files of the current directory whose 8.3 names match the pattern (* and ?), in name order,
+// each with when it was last written: the DOS date << 16 | the DOS time.
+void list_files(const char* pattern,
+                const std::function<void(const char* name, uint32_t written)>& found);

@@ -15,10 +15,6 @@ constexpr const char* CURSOR_FILE = "CURSOR.SPR";
 
 Cursor cursor{};
 
-uint8_t* screen_memory() {
-    return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
-}
-
 // A cursor file the game cannot use ends the program; what was loaded of it goes back first.
 [[noreturn]] void cursor_failure(const char* title) {
     sprite_free(&cursor.sprite);
@@ -51,7 +47,7 @@ void build_cursor_colour_map() {
 }
 
 void save_cursor_background(int16_t x, int16_t y) {
-    const uint8_t* screen = screen_memory();
+    const uint8_t* screen = screen_pixels();
     for (int i = 0; i < CURSOR_SIZE; ++i) {
         for (int j = 0; j < CURSOR_SIZE; ++j) {
             const int sx = x + j;
@@ -67,7 +63,7 @@ void draw_cursor(int16_t x, int16_t y) {
     if (pixels == nullptr) {
         return;
     }
-    SurfaceWriter screen(screen_memory);
+    SurfaceWriter screen(screen_pixels);
     for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
         for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
             const uint8_t p = pixels[CURSOR_SIZE * i + j];
@@ -83,7 +79,7 @@ void draw_cursor(int16_t x, int16_t y) {
 }
 
 void restore_cursor_background() {
-    SurfaceWriter screen(screen_memory);
+    SurfaceWriter screen(screen_pixels);
     for (int16_t i = 0; i < CURSOR_SIZE; ++i) {
         for (int16_t j = 0; j < CURSOR_SIZE; ++j) {
             screen.put(static_cast<int16_t>(cursor.x + j), static_cast<int16_t>(cursor.y + i),
@@ -106,7 +102,7 @@ void cursor_load() {
     if (cursor.sprite.width != CURSOR_SIZE || cursor.sprite.height != CURSOR_SIZE) {
         cursor_failure("Cursor sprite must be 16x16");
     }
-    sprite_set_target(pc::VGA_SEGMENT);
+    sprite_set_target(SCREEN_SEGMENT);
     build_cursor_colour_map();
     cursor_loaded = 1;
     cursor_visible = 0;

@@ -11,7 +11,7 @@
 namespace {
 
 // Where gfx_put_pixel draws: a 320 x 200 byte surface laid out as screen memory.
-const pc::FarPtr gfx_target{pc::VGA_SEGMENT, 0};
+const pc::FarPtr gfx_target{SCREEN_SEGMENT, 0};
 
 constexpr uint16_t PICTURE_CHUNK_BYTES = 4096;
 
@@ -95,7 +95,7 @@ void load_raw_picture(const char* name) {
             file_close(file);
             fatal_error("RAW file must have 64000 bytes", name);
         }
-        uint8_t* screen = pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, copied}, size);
+        uint8_t* screen = pc::host_pointer(pc::FarPtr{SCREEN_SEGMENT, copied}, size);
         std::memcpy(screen, chunk, size);
         copied = static_cast<uint16_t>(copied + size);
     }
@@ -137,6 +137,10 @@ void apply_scene_colours() {
 
 uint8_t* gfx_target_pixels() {
     return pc::host_pointer(gfx_target, SCREEN_BYTES);
+}
+
+uint8_t* screen_pixels() {
+    return pc::host_pointer(pc::FarPtr{SCREEN_SEGMENT, 0}, SCREEN_BYTES);
 }
 
 void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour) {

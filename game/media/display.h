@@ -10,6 +10,8 @@
 constexpr int16_t SCREEN_WIDTH = 320;
 constexpr int16_t SCREEN_HEIGHT = 200;
 constexpr uint16_t SCREEN_BYTES = 64000;
+// Where mode 13h keeps the screen: segment 0xA000, row after row.
+constexpr uint16_t SCREEN_SEGMENT = pc::VGA_SEGMENT;
 constexpr uint16_t PALETTE_BYTES = 768;
 
 constexpr uint8_t VIDEO_MODE_GRAPHICS = 0x13;
@@ -39,6 +41,9 @@ void apply_scene_colours();
 
 // The drawing target as host memory, null when it does not fit in the address space.
 uint8_t* gfx_target_pixels();
+// Screen memory as host memory. Look it up anew after anything that may wait (input, ticks,
+// delays): the machine learns from the look-up which rows to show again.
+uint8_t* screen_pixels();
 
 // The clipped pixel writes of one drawing into a 320 x 200 surface. The surface is looked up at
 // the first pixel that lands on the screen and kept for the rest, so a drawing of many pixels

@@ -29,7 +29,7 @@ uint32_t pixel_block_bytes(const Sprite* sprite) {
 // Where the sprite drawing goes; screen memory until a target is set.
 uint8_t* target_pixels() {
     if (sprite_target.is_null()) {
-        sprite_set_target(pc::VGA_SEGMENT);
+        sprite_set_target(SCREEN_SEGMENT);
     }
     return pc::host_pointer(sprite_target, SCREEN_BYTES);
 }

@@ -22,12 +22,12 @@ bool unchanged_known = false;
 
 uint32_t games_loaded_count = 0;
 
-// Reads up to max bytes from the start of the file; -1 when it cannot be opened, with the DOS
-// error in error.
-long read_file_start(const char* name, uint8_t* buffer, size_t max, uint16_t& error) {
+// Reads up to max bytes from the start of the file; -1 when it cannot be opened, and then
+// `missing` tells whether it is not there at all.
+long read_file_start(const char* name, uint8_t* buffer, size_t max, bool& missing) {
     File file;
     if (!file_open(file, name, FileMode::READ)) {
-        error = file.error;
+        missing = file_is_missing(file);
         return -1;
     }
     const size_t got = file_read(file, buffer, max);
@@ -155,8 +155,8 @@ int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]
 
 int16_t load_game_file(const char* file_name) {
     uint8_t file[LARGEST_SAVE_FILE_BYTES];
-    uint16_t error = 0;
-    const long size = read_file_start(file_name, file, sizeof file, error);
+    bool missing = false;
+    const long size = read_file_start(file_name, file, sizeof file, missing);
     if (size < 0 || !load_save_image(file, static_cast<size_t>(size))) {
         return 0;
     }
@@ -167,12 +167,10 @@ int16_t load_game_file(const char* file_name) {
 SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]) {
     captain_name[0] = '\0';
     uint8_t file[LARGEST_SAVE_FILE_BYTES];
-    uint16_t error = 0;
-    const long size = read_file_start(file_name, file, sizeof file, error);
+    bool missing = false;
+    const long size = read_file_start(file_name, file, sizeof file, missing);
     if (size < 0) {
-        return error == pc::DOS_FILE_NOT_FOUND || error == pc::DOS_PATH_NOT_FOUND
-                   ? SaveFileState::MISSING
-                   : SaveFileState::DAMAGED;
+        return missing ? SaveFileState::MISSING : SaveFileState::DAMAGED;
     }
     if (loadable_version(file, static_cast<size_t>(size)) == nullptr) {
         return SaveFileState::DAMAGED;

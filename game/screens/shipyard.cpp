@@ -5,6 +5,7 @@
 
 #include "common/at_exit.h"
 #include "game/media/cursor.h"
+#include "game/media/display.h"
 #include "game/media/fatal_error.h"
 #include "game/media/mouse_calls.h"
 #include "game/media/sprite.h"
@@ -13,7 +14,6 @@
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/world.h"
-#include "platform/pc.h"
 
 const ShipTypeId shipyard_order[SHIP_TYPE_COUNT] = {0, 3, 1, 2, 4};
 
@@ -183,7 +183,7 @@ int16_t load_ship_sprite() {
     sprite_reset(&ship_sprite);
     if (sprite_load(ship_type_info(type).sprite, &ship_sprite)) {
         if (ship_sprite.width == SHIP_SPRITE_SIZE && ship_sprite.height == SHIP_SPRITE_SIZE) {
-            sprite_set_target(pc::VGA_SEGMENT);
+            sprite_set_target(SCREEN_SEGMENT);
             ship_sprite_held = 1;
             at_exit(release_ship_sprite, RELEASE_SHIP_SPRITE, true);
             return 1;

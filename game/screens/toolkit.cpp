@@ -11,13 +11,8 @@
 #include "game/media/font.h"
 #include "game/media/mouse_calls.h"
 #include "game/media/music.h"
-#include "platform/pc.h"
 
 namespace {
-
-uint8_t* screen_memory() {
-    return pc::host_pointer(pc::FarPtr{pc::VGA_SEGMENT, 0}, SCREEN_BYTES);
-}
 
 // One clipped pixel; lines look the screen up once and plot each of their pixels through this.
 void plot(uint8_t* screen, int16_t x, int16_t y, uint8_t colour) {
@@ -66,7 +61,7 @@ constexpr MessageLayout MESSAGE_LAYOUTS[] = {
 // ---- Drawing primitives ---------------------------------------------------------------------
 
 void ui_pixel(int16_t x, int16_t y, uint8_t colour) {
-    plot(screen_memory(), x, y, colour);
+    plot(screen_pixels(), x, y, colour);
 }
 
 void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colour) {
@@ -87,7 +82,7 @@ void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c
     if (y + height > SCREEN_HEIGHT) {
         height = static_cast<int16_t>(SCREEN_HEIGHT - y);
     }
-    uint8_t* screen = screen_memory();
+    uint8_t* screen = screen_pixels();
     if (width <= 0 || height <= 0 || screen == nullptr) {
         return;
     }
@@ -100,7 +95,7 @@ void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
     if (length > 0) {
         report(LAYOUT_LINE, x, y, length, 1);
     }
-    uint8_t* screen = screen_memory();
+    uint8_t* screen = screen_pixels();
     for (int16_t i = 0; i < length; ++i) {
         plot(screen, static_cast<int16_t>(x + i), y, colour);
     }
@@ -110,7 +105,7 @@ void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
     if (length > 0) {
         report(LAYOUT_LINE, x, y, 1, length);
     }
-    uint8_t* screen = screen_memory();
+    uint8_t* screen = screen_pixels();
     for (int16_t i = 0; i < length; ++i) {
         plot(screen, x, static_cast<int16_t>(y + i), colour);
     }
@@ -139,7 +134,7 @@ void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
     int16_t err = static_cast<int16_t>(dx + dy);
     int16_t x = x0;
     int16_t y = y0;
-    uint8_t* screen = screen_memory();
+    uint8_t* screen = screen_pixels();
     for (;;) {
         plot(screen, x, y, colour);
         if (x == x1 && y == y1) {
