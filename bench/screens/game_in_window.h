@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "bench/support/game_window.h"
 #include "bench/support/x_window.h"
 #include "common/config.h"
+#include "game/app/startup.h"
 #include "game/media/cursor.h"
 #include "game/media/digital.h"
 #include "game/media/display.h"
@@ -89,11 +91,7 @@ inline void measure_then_quit(pc::Machine* machine, unsigned long x_window, int 
 
 inline int program() {
     set_video_mode(VIDEO_MODE_GRAPHICS);
-    music_start();
-    digital_start();
-    load_game_font();
-    cursor_load();
-    reset_new_voyage_form();
+    start_facilities();
     SDL_Window* window = run.frontend->window();
     if (run.name_path)
         std::printf("  drawing: %s\n", drawing_path(window).c_str());
@@ -158,4 +156,40 @@ inline void print_game_figures(const char* label, const GameFigures& figures) {
                 "together %6.2f %% of a core\n",
                 label, figures.process_percent, figures.program_percent, figures.server_percent,
                 figures.process_percent + std::max(0.0, figures.server_percent));
+}
+
+// Medians for sound off, the classic and the Nuked FM core, one line each.
+inline void print_every_sound(void (*enter_screen)(), const BenchOptions& options,
+                              const BenchDisplay& display) {
+    for (Sound sound : {Sound::OFF, Sound::CLASSIC, Sound::NUKED}) {
+        print_game_figures(sound_name(sound), measure_game(sound, enter_screen, options, display));
+    }
+}
+
+// A game bench's main: its options and display, the heading "<name>: <what>, N s per run,
+// medians of M runs, display D", what measure prints, and the aim the figures are read against.
+inline int run_game_bench(
+    int argc, char** argv, const char* name, const char* what, const char* aim,
+    const std::function<void(const BenchOptions& options, const BenchDisplay& display)>& measure) {
+    BenchOptions options;
+    if (!parse_bench_options(argc, argv, options)) {
+        return 2;
+    }
+    BenchDisplay display(options.display);
+    if (!display.ready()) {
+        std::fprintf(stderr, "%s: needs Xvfb or --display\n", name);
+        return 1;
+    }
+    std::printf("%s: %s, %d s per run, medians of %d runs, display %s\n", name, what,
+                options.seconds, options.runs, display.name().c_str());
+    measure(options, display);
+    std::printf("  %s\n", aim);
+    return 0;
+}
+
+// A new voyage in the port, with the mouse found as the main menu finds it.
+inline void start_voyage_with_mouse() {
+    mouse_present = mouse_reset();
+    mouse_set_range();
+    new_voyage();
 }

@@ -15,20 +15,9 @@ void sit_on_the_main_menu() {
 } // namespace
 
 int main(int argc, char** argv) {
-    BenchOptions options;
-    if (!parse_bench_options(argc, argv, options))
-        return 2;
-    BenchDisplay display(options.display);
-    if (!display.ready()) {
-        std::fprintf(stderr, "idle_menu: needs Xvfb or --display\n");
-        return 1;
-    }
-    std::printf(
-        "idle_menu: the main menu, untouched, %d s per run, medians of %d runs, display %s\n",
-        options.seconds, options.runs, display.name().c_str());
-    for (Sound sound : {Sound::OFF, Sound::CLASSIC, Sound::NUKED})
-        print_game_figures(sound_name(sound),
-                           measure_game(sound, sit_on_the_main_menu, options, display));
-    std::printf("  aim: game process below 0.3 %% with sound off\n");
-    return 0;
+    return run_game_bench(argc, argv, "idle_menu", "the main menu, untouched",
+                          "aim: game process below 0.3 % with sound off",
+                          [](const BenchOptions& options, const BenchDisplay& display) {
+                              print_every_sound(sit_on_the_main_menu, options, display);
+                          });
 }

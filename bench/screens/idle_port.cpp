@@ -8,9 +8,7 @@
 namespace {
 
 void sit_on_the_port_screen() {
-    mouse_present = mouse_reset();
-    mouse_set_range();
-    new_voyage();
+    start_voyage_with_mouse();
     play_main_song();
     run_port_screen();
 }
@@ -18,20 +16,10 @@ void sit_on_the_port_screen() {
 } // namespace
 
 int main(int argc, char** argv) {
-    BenchOptions options;
-    if (!parse_bench_options(argc, argv, options))
-        return 2;
-    BenchDisplay display(options.display);
-    if (!display.ready()) {
-        std::fprintf(stderr, "idle_port: needs Xvfb or --display\n");
-        return 1;
-    }
-    std::printf("idle_port: the port screen with the main song, untouched, %d s per run, medians "
-                "of %d runs, display %s\n",
-                options.seconds, options.runs, display.name().c_str());
-    for (Sound sound : {Sound::OFF, Sound::CLASSIC, Sound::NUKED})
-        print_game_figures(sound_name(sound),
-                           measure_game(sound, sit_on_the_port_screen, options, display));
-    std::printf("  aims: game process below 1 %% with the classic core, below 2.5 %% with Nuked\n");
-    return 0;
+    return run_game_bench(
+        argc, argv, "idle_port", "the port screen with the main song, untouched",
+        "aims: game process below 1 % with the classic core, below 2.5 % with Nuked",
+        [](const BenchOptions& options, const BenchDisplay& display) {
+            print_every_sound(sit_on_the_port_screen, options, display);
+        });
 }

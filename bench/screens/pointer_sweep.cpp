@@ -10,9 +10,7 @@
 namespace {
 
 void sit_on_the_port_screen() {
-    mouse_present = mouse_reset();
-    mouse_set_range();
-    new_voyage();
+    start_voyage_with_mouse();
     run_port_screen();
 }
 
@@ -34,19 +32,11 @@ void sweep(unsigned long x_window, int width, int height, const std::atomic<bool
 } // namespace
 
 int main(int argc, char** argv) {
-    BenchOptions options;
-    if (!parse_bench_options(argc, argv, options))
-        return 2;
-    BenchDisplay display(options.display);
-    if (!display.ready()) {
-        std::fprintf(stderr, "pointer_sweep: needs Xvfb or --display\n");
-        return 1;
-    }
-    std::printf("pointer_sweep: the pointer sweeping over the port screen at 60 Hz, %d s per run, "
-                "medians of %d runs, display %s\n",
-                options.seconds, options.runs, display.name().c_str());
-    print_game_figures("sweeping",
-                       measure_game(Sound::OFF, sit_on_the_port_screen, options, display, sweep));
-    std::printf("  aim: game process below 10 %% of a core with llvmpipe\n");
-    return 0;
+    return run_game_bench(
+        argc, argv, "pointer_sweep", "the pointer sweeping over the port screen at 60 Hz",
+        "aim: game process below 10 % of a core with llvmpipe",
+        [](const BenchOptions& options, const BenchDisplay& display) {
+            print_game_figures("sweeping", measure_game(Sound::OFF, sit_on_the_port_screen, options,
+                                                        display, sweep));
+        });
 }

@@ -42,15 +42,19 @@ void wait_for_enter_with_intro_song() {
 
 bool sound_off_this_run = false;
 
-void start_up() {
-    sound_enabled = sound_off_this_run ? 0 : read_sound_config();
-    set_video_mode(VIDEO_MODE_GRAPHICS);
-    seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
+void start_facilities() {
     music_start();
     digital_start();
     load_game_font();
     cursor_load();
     reset_new_voyage_form();
+}
+
+void start_up() {
+    sound_enabled = sound_off_this_run ? 0 : read_sound_config();
+    set_video_mode(VIDEO_MODE_GRAPHICS);
+    seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
+    start_facilities();
     show_picture("INTRO_SC.RAW", "INTRO_SC.PAL");
     delay_ms(INTRO_PICTURE_MS);
     flush_keys();

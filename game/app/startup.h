@@ -6,6 +6,9 @@ extern bool sound_off_this_run;
 
 // Everything up to the splash picture leaving on Enter, in the fixed order.
 void start_up();
+// Start-up's steps from the music to the new-voyage form's defaults, on their own for what runs
+// screens without the intro (tests, benchmarks): sound_enabled is set and graphics mode is on.
+void start_facilities();
 // Releases what the game holds, in the teardown's order, ending in text mode.
 void shut_down();
 // The program body run on the machine; answers the exit code.

@@ -47,11 +47,7 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
 void start_up_without_intro() {
     sound_enabled = read_sound_config();
     set_video_mode(VIDEO_MODE_GRAPHICS);
-    music_start();
-    digital_start();
-    load_game_font();
-    cursor_load();
-    reset_new_voyage_form();
+    start_facilities();
 }
 
 void GameSession::SetUp() {
