@@ -28,6 +28,7 @@
 #include "game/media/mouse_calls.h"
 #include "game/media/music.h"
 #include "game/rules/new_voyage.h"
+#include "game/screens/port.h"
 #include "platform/machine.h"
 #include "platform/sdl_frontend.h"
 
@@ -187,9 +188,10 @@ inline int run_game_bench(
     return 0;
 }
 
-// A new voyage in the port, with the mouse found as the main menu finds it.
-inline void start_voyage_with_mouse() {
+// The port screen of a new voyage, with the mouse found as the main menu finds it.
+inline void sit_on_the_port_screen() {
     mouse_present = mouse_reset();
     mouse_set_range();
     new_voyage();
+    run_port_screen();
 }

@@ -3,14 +3,12 @@
 // the classic FM core and the Nuked core. Options: --display :N (default: a private Xvfb),
 // --runs N, --seconds N.
 #include "bench/screens/game_in_window.h"
-#include "game/screens/port.h"
 
 namespace {
 
-void sit_on_the_port_screen() {
-    start_voyage_with_mouse();
+void sit_there_with_the_main_song() {
     play_main_song();
-    run_port_screen();
+    sit_on_the_port_screen();
 }
 
 } // namespace
@@ -20,6 +18,6 @@ int main(int argc, char** argv) {
         argc, argv, "idle_port", "the port screen with the main song, untouched",
         "aims: game process below 1 % with the classic core, below 2.5 % with Nuked",
         [](const BenchOptions& options, const BenchDisplay& display) {
-            print_every_sound(sit_on_the_port_screen, options, display);
+            print_every_sound(sit_there_with_the_main_song, options, display);
         });
 }

@@ -3,16 +3,10 @@
 // the X server. The pointer is moved on the X server as a hand would move it. Options:
 // --display :N (default: a private Xvfb), --runs N, --seconds N.
 #include "bench/screens/game_in_window.h"
-#include "game/screens/port.h"
 
 #include <cmath>
 
 namespace {
-
-void sit_on_the_port_screen() {
-    start_voyage_with_mouse();
-    run_port_screen();
-}
 
 // A slow figure of eight across the window, one step every 60th of a second.
 void sweep(unsigned long x_window, int width, int height, const std::atomic<bool>& stop) {

@@ -18,23 +18,12 @@
 namespace {
 
 constexpr uint32_t INTRO_PICTURE_MS = 10000;
-constexpr int KEY_ENTER = 13;
 
 // The title picture stays until Enter; every other key, extended ones included, is swallowed.
 void wait_for_enter_with_intro_song() {
     flush_keys();
     play_intro_song();
-    for (;;) {
-        music_pump();
-        if (!key_waiting()) {
-            continue;
-        }
-        const int code = read_key();
-        if (code == 0) {
-            read_key(); // the scan code of an extended key
-        } else if (code == KEY_ENTER) {
-            return;
-        }
+    while (wait_for_screen_key().code != KEYCODE_ENTER) {
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/at_exit.h"
 #include "common/files.h"
 #include "game/media/display.h"
+#include "game/media/error_text.h"
 #include "game/media/fatal_error.h"
 
 Font game_font;
@@ -15,14 +16,8 @@ namespace {
 constexpr const char* GAME_FONT_FILE = "MORVELIN.DFT";
 constexpr uint8_t DFT_MAGIC[4] = {0x44, 0x46, 0x54, 0x31};
 constexpr size_t DFT_HEADER_BYTES = 9;
-constexpr int FONT_ERROR_SIZE = 80;
 
-char font_error[FONT_ERROR_SIZE] = "NO ERROR";
-
-void set_font_error(const char* text) {
-    std::strncpy(font_error, text, FONT_ERROR_SIZE - 1);
-    font_error[FONT_ERROR_SIZE - 1] = '\0';
-}
+ErrorText font_error;
 
 // A byte past the end of the file reads as -1.
 int header_byte(const uint8_t* bytes, size_t size, size_t offset) {
@@ -51,14 +46,14 @@ void font_reset(Font* font) {
     font->glyph_height = 8;
     std::memset(font->glyphs, 0, sizeof font->glyphs);
     font->file_name[0] = '\0';
-    set_font_error("NO ERROR");
+    font_error.set("NO ERROR");
 }
 
 int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name, Font* font) {
     font_reset(font);
     for (size_t i = 0; i < sizeof DFT_MAGIC; ++i) {
         if (i >= size || bytes[i] != DFT_MAGIC[i]) {
-            set_font_error("BAD DFT FILE");
+            font_error.set("BAD DFT FILE");
             return 0;
         }
     }
@@ -68,15 +63,15 @@ int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name
     const int glyph_width = header_byte(bytes, size, 7);
     const int glyph_height = header_byte(bytes, size, 8);
     if (version != 1) {
-        set_font_error("BAD DFT VERSION");
+        font_error.set("BAD DFT VERSION");
         return 0;
     }
     if (first_char != 32 || glyph_count != 96 || glyph_width != 8 || glyph_height != 8) {
-        set_font_error("INCOMPATIBLE DFT FONT");
+        font_error.set("INCOMPATIBLE DFT FONT");
         return 0;
     }
     if (size < DFT_HEADER_BYTES + FONT_GLYPH_BYTES) {
-        set_font_error("DFT READ ERROR");
+        font_error.set("DFT READ ERROR");
         return 0;
     }
     std::memcpy(font->glyphs, bytes + DFT_HEADER_BYTES, FONT_GLYPH_BYTES);
@@ -87,7 +82,7 @@ int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name
     font->glyph_height = static_cast<int16_t>(glyph_height);
     std::strncpy(font->file_name, file_name, FONT_NAME_SIZE - 1);
     font->file_name[FONT_NAME_SIZE - 1] = '\0';
-    set_font_error("NO ERROR");
+    font_error.set("NO ERROR");
     return 1;
 }
 
@@ -95,7 +90,7 @@ int16_t font_load(const char* file_name, Font* font) {
     font_reset(font);
     File file;
     if (!file_open(file, file_name, FileMode::READ)) {
-        set_font_error("DFT FILE NOT FOUND");
+        font_error.set("DFT FILE NOT FOUND");
         return 0;
     }
     // The whole format fits in one small read; bytes after it are ignored.
@@ -106,7 +101,7 @@ int16_t font_load(const char* file_name, Font* font) {
 }
 
 const char* font_error_text() {
-    return font_error;
+    return font_error.text;
 }
 
 int16_t font_glyph_pixel(const Font* font, int16_t code, int16_t column, int16_t row) {

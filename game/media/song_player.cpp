@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/services.h"
+#include "game/media/error_text.h"
 #include "game/media/opl.h"
 
 namespace {
@@ -20,11 +21,7 @@ constexpr int32_t TICKS_PER_DAY = 0x1800B0;
 
 MusicPlayer player = {0, 0, 0, 0, 0, 0, nullptr, 0, 0};
 SongTable table;
-char error_text[80] = "NO ERROR";
-
-void set_error(const char* text) {
-    std::snprintf(error_text, sizeof error_text, "%s", text);
-}
+ErrorText music_error;
 
 void clear_song_table() {
     for (SongRow& row : table.rows) {
@@ -87,7 +84,7 @@ int read_word(File& file) {
 
 int16_t load_failure(File& file, const char* text) {
     file_close(file);
-    set_error(text);
+    music_error.set(text);
     return 0;
 }
 
@@ -102,7 +99,7 @@ int16_t music_init(int16_t port) {
     const uint16_t chip_port = port <= 0 ? OPL_DEFAULT_PORT : static_cast<uint16_t>(port);
     if (!opl_detect(chip_port)) {
         player.ready = 0;
-        set_error("OPL / ADLIB NOT DETECTED");
+        music_error.set("OPL / ADLIB NOT DETECTED");
         return 0;
     }
     opl_set_port(chip_port);
@@ -115,7 +112,7 @@ int16_t music_init(int16_t port) {
     player.rows = nullptr;
     player.row_total = 0;
     clear_song_table();
-    set_error("NO ERROR");
+    music_error.set("NO ERROR");
     return 1;
 }
 
@@ -129,7 +126,7 @@ void music_shutdown() {
 
 int16_t song_load(const char* file_name) {
     if (file_name == nullptr || file_name[0] == '\0') {
-        set_error("BAD DMS FILENAME");
+        music_error.set("BAD DMS FILENAME");
         return 0;
     }
     if (player.playing) {
@@ -137,7 +134,7 @@ int16_t song_load(const char* file_name) {
     }
     File in;
     if (!file_open(in, file_name, FileMode::READ)) {
-        set_error("DMS FILE NOT FOUND");
+        music_error.set("DMS FILE NOT FOUND");
         return 0;
     }
     for (const char magic : {'D', 'M', 'S', '1'}) {
@@ -181,17 +178,17 @@ int16_t song_load(const char* file_name) {
     table.row_count = static_cast<int16_t>(row_count);
     table.loaded = 1;
     std::snprintf(table.name, sizeof table.name, "%s", file_name);
-    set_error("NO ERROR");
+    music_error.set("NO ERROR");
     return 1;
 }
 
 void song_play(int16_t loop) {
     if (!player.ready) {
-        set_error("MUSIC SYSTEM NOT READY");
+        music_error.set("MUSIC SYSTEM NOT READY");
         return;
     }
     if (!table.loaded) {
-        set_error("NO DMS SONG LOADED");
+        music_error.set("NO DMS SONG LOADED");
         return;
     }
     player.rows = table.rows;
@@ -202,7 +199,7 @@ void song_play(int16_t loop) {
     player.playing = 1;
     key_off_song_channels();
     start_row();
-    set_error("NO ERROR");
+    music_error.set("NO ERROR");
 }
 
 void song_stop() {
@@ -244,7 +241,7 @@ int16_t song_playing() {
 }
 
 const char* music_error_text() {
-    return error_text;
+    return music_error.text;
 }
 
 const SongTable& song_table() {

@@ -1,22 +1,21 @@
 #include "game/media/sound_error.h"
 
-#include <cstdio>
+#include "game/media/error_text.h"
 
 namespace {
 
-char error_text[80] = "NO ERROR";
+ErrorText sound_error;
 
 } // namespace
 
 const char* sound_error_text() {
-    return error_text;
+    return sound_error.text;
 }
 
 void set_sound_error(const char* text) {
-    std::snprintf(error_text, sizeof error_text, "%s", text);
+    sound_error.set(text);
 }
 
 int16_t sound_failure(const char* text) {
-    set_sound_error(text);
-    return 0;
+    return sound_error.fail(text);
 }

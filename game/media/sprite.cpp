@@ -6,21 +6,16 @@
 #include "common/files.h"
 #include "common/services.h"
 #include "game/media/display.h"
+#include "game/media/error_text.h"
 
 namespace {
 
 constexpr uint8_t SPR_MAGIC[4] = {0x44, 0x53, 0x50, 0x52};
 constexpr size_t SPRITE_FILE_HEAD_BYTES = SPRITE_HEADER_BYTES + SPRITE_PALETTE_BYTES;
 constexpr int SPRITE_NAME_SIZE = 80;
-constexpr int SPRITE_ERROR_SIZE = 80;
 
-char sprite_error[SPRITE_ERROR_SIZE] = "NO ERROR";
+ErrorText sprite_error;
 pc::FarPtr sprite_target{};
-
-void set_sprite_error(const char* text) {
-    std::strncpy(sprite_error, text, SPRITE_ERROR_SIZE - 1);
-    sprite_error[SPRITE_ERROR_SIZE - 1] = '\0';
-}
 
 uint32_t pixel_block_bytes(const Sprite* sprite) {
     return static_cast<uint32_t>(sprite->frame_size) * static_cast<uint32_t>(sprite->frame_count);
@@ -81,7 +76,7 @@ void sprite_reset(Sprite* sprite) {
     sprite->transparent = 0;
     sprite->frame_size = 0;
     sprite->pixels = pc::FarPtr{};
-    set_sprite_error("NO ERROR");
+    sprite_error.set("NO ERROR");
 }
 
 size_t sprite_read_header(const uint8_t* bytes, size_t size, Sprite* sprite) {
@@ -131,7 +126,7 @@ size_t sprite_read_header(const uint8_t* bytes, size_t size, Sprite* sprite) {
         }
     }
     if (error != nullptr) {
-        set_sprite_error(error);
+        sprite_error.set(error);
         return 0;
     }
     return SPRITE_FILE_HEAD_BYTES;
@@ -144,7 +139,7 @@ int16_t sprite_load(const char* file_name, Sprite* sprite) {
                   file_name);
     File file;
     if (!file_open(file, name, FileMode::READ)) {
-        set_sprite_error("FILE NOT FOUND");
+        sprite_error.set("FILE NOT FOUND");
         return 0;
     }
     uint8_t head[SPRITE_FILE_HEAD_BYTES];
@@ -160,18 +155,18 @@ int16_t sprite_load(const char* file_name, Sprite* sprite) {
     if (block == nullptr) {
         sprite->pixels = pc::FarPtr{};
         file_close(file);
-        set_sprite_error("NOT ENOUGH MEMORY");
+        sprite_error.set("NOT ENOUGH MEMORY");
         return 0;
     }
     if (file_read(file, block, block_bytes) < block_bytes) {
         ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
         sprite->pixels = pc::FarPtr{};
         file_close(file);
-        set_sprite_error("SPR PIXEL DATA TOO SHORT");
+        sprite_error.set("SPR PIXEL DATA TOO SHORT");
         return 0;
     }
     file_close(file);
-    set_sprite_error("NO ERROR");
+    sprite_error.set("NO ERROR");
     return 1;
 }
 
@@ -188,7 +183,7 @@ void sprite_free(Sprite* sprite) {
 }
 
 const char* sprite_error_text() {
-    return sprite_error;
+    return sprite_error.text;
 }
 
 uint8_t sprite_pixel(const Sprite* sprite, int16_t frame, int16_t x, int16_t y) {

@@ -328,11 +328,7 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
     // Keys typed before the question cannot answer it.
     flush_keys();
     for (;;) {
-        music_pump();
-        if (!key_waiting()) {
-            continue;
-        }
-        const ScreenKey key = read_screen_key();
+        const ScreenKey key = wait_for_screen_key();
         if (is_letter_key(key, 'Y') || key.code == KEYCODE_ENTER) {
             end_message_box();
             return true;

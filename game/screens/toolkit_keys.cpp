@@ -1,9 +1,20 @@
 #include "game/screens/toolkit_keys.h"
 
+#include "game/media/music.h"
+
 ScreenKey read_screen_key() {
     const auto code = static_cast<uint8_t>(read_key());
     // An extended key arrives as 0, then its scan code.
     return ScreenKey{code, code == 0 ? static_cast<uint8_t>(read_key()) : uint8_t{0}};
+}
+
+ScreenKey wait_for_screen_key() {
+    for (;;) {
+        music_pump();
+        if (key_waiting()) {
+            return read_screen_key();
+        }
+    }
 }
 
 void flush_keys() {

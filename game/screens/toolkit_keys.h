@@ -35,5 +35,7 @@ constexpr bool is_extended_key(ScreenKey key, uint8_t scan) {
 
 // Waits for the next keystroke and takes it whole, the scan code of an extended key included.
 ScreenKey read_screen_key();
+// The same with the music going on while it waits, as every modal wait has it.
+ScreenKey wait_for_screen_key();
 // Reads and throws away every keystroke that is waiting.
 void flush_keys();

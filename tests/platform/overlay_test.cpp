@@ -2,6 +2,7 @@
 // case through the name index, as the programs see them through the DOS file services.
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "tests/support/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using pc::Headless;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = ::testing::TempDir() + "/velmaro_overlay_XXXXXX";
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using host_files::read_file;
+using host_files::snapshot;
+using host_files::TempDir;
 
+// The test's files on the host side.
 void put(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        files[fs::relative(entry.path(), dir).string()] =
-            entry.is_regular_file() ? slurp(entry.path()) : "<dir>";
-    return files;
+    host_files::write_file(path, text);
 }
 
 // What the program reads from a DOS file, or "error N".

@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "tests/support/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using pc::Headless;
 
-// A fresh directory for one test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = ::testing::TempDir() + "/velmaro_platform_XXXXXX";
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using host_files::read_file;
+using host_files::TempDir;
 
 // ---- Keyboard -----------------------------------------------------------------------------
 
@@ -343,10 +329,10 @@ TEST(DosFiles, RenameDoesNotReplaceAReadOnlyFile) {
         return 0;
     });
     EXPECT_EQ(code, pc::DOS_ACCESS_DENIED);
-    EXPECT_EQ(slurp(dir.file("OLD.SAV")), "kept");
+    EXPECT_EQ(read_file(dir.file("OLD.SAV")), "kept");
     EXPECT_EQ(fs::status(dir.path / "OLD.SAV").permissions(),
               fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(slurp(dir.file("NEW.TMP")), "new");
+    EXPECT_EQ(read_file(dir.file("NEW.TMP")), "new");
 }
 
 // The names a search finds, with its last answer after them.
@@ -464,8 +450,8 @@ TEST(CommonFiles, TextModeWritesCrLfAndReadsLinesBack) {
         }
         return 0;
     });
-    EXPECT_EQ(slurp(dir.file("T.CFG")), "VELMARO\r\nSOUND=1\r\n");
-    EXPECT_EQ(slurp(dir.file("B.BIN")), "a\nb");
+    EXPECT_EQ(read_file(dir.file("T.CFG")), "VELMARO\r\nSOUND=1\r\n");
+    EXPECT_EQ(read_file(dir.file("B.BIN")), "a\nb");
     EXPECT_EQ(lines, (std::vector<std::string>{"VELMARO", "SOUND=1", std::string(79, 'x'), "xxxxxx",
                                                "end"}));
 }

@@ -80,11 +80,7 @@ std::string run(const std::string& command) {
 class GameWindowTest : public GameSession {
   protected:
     static void SetUpTestSuite() {
-        if (!VirtualDisplay::installed())
-            return;
-        display = std::make_unique<VirtualDisplay>();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        display = display_for_window_tests();
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }

@@ -71,3 +71,12 @@ VirtualDisplay::~VirtualDisplay() {
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
+
+std::unique_ptr<VirtualDisplay> display_for_window_tests() {
+    if (!VirtualDisplay::installed())
+        return nullptr;
+    auto display = std::make_unique<VirtualDisplay>();
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return display;
+}

@@ -2,6 +2,7 @@
 // the server picks itself, so parallel runs never collide, and stopped on destruction.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -23,3 +24,7 @@ class VirtualDisplay {
     pid_t pid_ = -1;
     std::string name_;
 };
+
+// One display for a whole suite of window tests, with SDL pointed at it and at its dummy audio
+// device (a real stream, pulled from the machine); null when Xvfb is not installed.
+std::unique_ptr<VirtualDisplay> display_for_window_tests();

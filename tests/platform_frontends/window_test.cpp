@@ -40,13 +40,7 @@ pc::SdlFrontend* window = nullptr; // the frontend of the program running now
 
 class WindowTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!VirtualDisplay::installed())
-            return;
-        display = std::make_unique<VirtualDisplay>();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
-    }
+    static void SetUpTestSuite() { display = display_for_window_tests(); }
     static void TearDownTestSuite() { display.reset(); }
 
     void SetUp() override {
@@ -132,13 +126,18 @@ uint8_t pattern(int x, int y) {
 
 std::vector<uint32_t> graphics_expected;
 
-int draw_graphics_and_check() {
+// Graphics mode with the test colours in the DAC; answers screen memory.
+uint8_t* graphics_in_test_colours() {
     pc::bios_set_video_mode(0x13);
     pc::outb(0x3C8, 0);
     for (const auto& entry : test_dac)
         for (uint8_t component : entry)
             pc::outb(0x3C9, component);
-    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    return pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+}
+
+int draw_graphics_and_check() {
+    uint8_t* vga = graphics_in_test_colours();
     graphics_expected.clear();
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -183,12 +182,7 @@ void expect_two_pass_picture(const char* after) {
 
 // Small changes are drawn alone; the window must still show the whole screen as before.
 int change_bit_by_bit() {
-    pc::bios_set_video_mode(0x13);
-    pc::outb(0x3C8, 0);
-    for (const auto& entry : test_dac)
-        for (uint8_t component : entry)
-            pc::outb(0x3C9, component);
-    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    uint8_t* vga = graphics_in_test_colours();
     for (int i = 0; i < 64000; ++i)
         vga[i] = pattern(i % 320, i / 320);
     expect_two_pass_picture("a whole picture");

@@ -11,6 +11,7 @@
 #include "game/state/game_state.h"
 #include "game/state/world.h"
 #include "tests/support/game_session.h"
+#include "tests/support/host_files.h"
 #include "tests/support/tmux_session.h"
 
 #include <cstdlib>
@@ -25,19 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of a tree with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), dir).string()] = slurp(entry.path());
-    return files;
-}
+using host_files::read_file;
+using host_files::snapshot;
 
 // The session's copy of the data is the data directory; the user's directory is a fresh one
 // beside it, not yet made; the process's current directory is neither.
@@ -122,7 +112,7 @@ TEST_F(GameFilesTest, NoSoundSilencesOneRunAndLeavesTheConfigurationAlone) {
     start_game();
     EXPECT_EQ(sound_enabled, 0);
     EXPECT_TRUE(machine().opl_writes().empty());
-    EXPECT_EQ(slurp(user_ / "VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
+    EXPECT_EQ(read_file(user_ / "VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
 }
 
 // The real setup program, started from another directory with the user's directory given.
@@ -140,7 +130,7 @@ TEST_F(GameFilesTest, SetupWritesTheConfigurationTheGameReads) {
         session.keys("Enter");
         ASSERT_TRUE(session.wait_for_text("EXIT=0")) << session.screen();
     }
-    EXPECT_EQ(slurp(user_ / "VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=0\r\n");
+    EXPECT_EQ(read_file(user_ / "VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=0\r\n");
     EXPECT_TRUE(fs::is_empty(elsewhere_));
     EXPECT_EQ(snapshot(data_), files_before_);
 

@@ -35,6 +35,14 @@ class ViewStateTest : public ::testing::Test {
         ledger_page = 0;
         shipyard_cursor = 0;
     }
+
+    // Every screen somewhere other than at its start.
+    static void move_every_place() {
+        market_good = 4;
+        contract_offer_index = 2;
+        logbook_page = 3;
+        ledger_page = 1;
+    }
 };
 
 TEST_F(ViewStateTest, GoodSelectionWrapsAndStartsAgainWithAnEmptiedHold) {
@@ -94,9 +102,7 @@ TEST_F(ViewStateTest, ShipyardPagesCheapestFirstAndWraps) {
 }
 
 TEST_F(ViewStateTest, ClearedContractOrListStartsFromTheFirst) {
-    contract_offer_index = 2;
-    logbook_page = 2;
-    ledger_page = 1;
+    move_every_place();
     clear_contract();
     EXPECT_EQ(contract_offer_index, 0);
     clear_logbook();
@@ -109,10 +115,7 @@ TEST_F(ViewStateTest, ClearedContractOrListStartsFromTheFirst) {
 TEST_F(ViewStateTest, ALoadStartsTheBoardAndListsAgainAndKeepsTheGood) {
     uint8_t file[SAVE_FILE_BYTES];
     encode_save_file(game_state, file);
-    market_good = 4;
-    contract_offer_index = 2;
-    logbook_page = 3;
-    ledger_page = 1;
+    move_every_place();
 
     ASSERT_EQ(load_save_image(file, SAVE_FILE_BYTES - 1), 0);
     EXPECT_EQ(contract_offer_index, 2) << "a refused file changes nothing";
@@ -126,10 +129,7 @@ TEST_F(ViewStateTest, ALoadStartsTheBoardAndListsAgainAndKeepsTheGood) {
 }
 
 TEST_F(ViewStateTest, NewVoyageLeavesNothingOfAnEarlierGame) {
-    market_good = 4;
-    contract_offer_index = 2;
-    logbook_page = 2;
-    ledger_page = 1;
+    move_every_place();
     new_voyage();
     EXPECT_EQ(market_good, 0);
     EXPECT_EQ(contract_offer_index, 0);
