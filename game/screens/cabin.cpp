@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "game/media/display.h"
 #include "game/records/save.h"
@@ -34,7 +33,6 @@ constexpr Button CABIN_BUTTONS[] = {
     {CABIN_CARGO, 42, 28, 60, 16, "CARGO"}, {CABIN_LOGBOOK, 108, 28, 78, 16, "LOGBOOK"},
     {CABIN_SAVE, 192, 28, 46, 16, "SAVE"},  {CABIN_BACK, 244, 28, 46, 16, "BACK"},
 };
-constexpr int16_t CABIN_BUTTON_COUNT = static_cast<int16_t>(std::size(CABIN_BUTTONS));
 
 // Only an owned ship has a hull to worry about.
 bool owned_hull_critical() {
@@ -162,23 +160,11 @@ int16_t open_sea_map() {
     return game_state.has_ship ? 0 : 1;
 }
 
-int16_t hit_cabin_screen(int16_t x, int16_t y) {
-    return hit_button(CABIN_BUTTONS, CABIN_BUTTON_COUNT, x, y);
-}
-
-ScreenKeyResult cabin_key(ScreenKey key) {
-    const uint8_t c = key.code;
-    if (c == KEYCODE_ESC || is_letter_key(key, 'B')) {
-        play_effect(CLICK);
-        return SCREEN_KEY_LEAVE;
-    }
-    if (is_letter_key(key, 'S')) {
-        play_effect(CLICK);
-        save_and_report();
-        return SCREEN_KEY_STAY;
-    }
-    return SCREEN_KEY_IGNORED;
-}
+constexpr KeyButton CABIN_KEYS[] = {
+    {KEYCODE_ESC, 0, CABIN_BACK},
+    {'B', 0, CABIN_BACK},
+    {'S', 0, CABIN_SAVE},
+};
 
 } // namespace
 
@@ -221,7 +207,7 @@ int16_t cabin_action(int16_t id) {
 
 void run_cabin_screen() {
     run_screen(Screen{.draw = draw_cabin_screen,
-                      .hit = hit_cabin_screen,
-                      .action = cabin_action,
-                      .key = cabin_key});
+                      .buttons = CABIN_BUTTONS,
+                      .keys = CABIN_KEYS,
+                      .action = cabin_action});
 }

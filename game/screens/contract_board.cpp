@@ -1,7 +1,5 @@
 #include "game/screens/contract_board.h"
 
-#include <iterator>
-
 #include "game/records/save.h"
 #include "game/rules/contracts.h"
 #include "game/rules/crew.h"
@@ -37,7 +35,6 @@ constexpr Button BOARD_BUTTONS[] = {
     {BOARD_ACCEPT, 158, 154, 64, 16, "ACCEPT"},
     {BOARD_BACK, 226, 154, 42, 16, "BACK"},
 };
-constexpr int16_t BOARD_BUTTON_COUNT = static_cast<int16_t>(std::size(BOARD_BUTTONS));
 
 constexpr int16_t TEXT_X = 54;
 // The warning pair stands beside FROM and TO, the shortest rows of the offer.
@@ -95,33 +92,23 @@ void draw_offer() {
     }
 }
 
-int16_t hit_contract_board(int16_t x, int16_t y) {
-    return hit_button(BOARD_BUTTONS, BOARD_BUTTON_COUNT, x, y);
-}
+constexpr KeyButton BOARD_KEYS[] = {
+    {0, SCAN_LEFT, BOARD_PREV}, {'P', 0, BOARD_PREV},         {0, SCAN_RIGHT, BOARD_NEXT},
+    {'N', 0, BOARD_NEXT},       {KEYCODE_ESC, 0, BOARD_BACK}, {'B', 0, BOARD_BACK},
+};
 
+// Enter and A accept as ACCEPT does, and then the accepted contract shows on the board for a
+// moment before the port comes back.
 ScreenKeyResult contract_board_key(ScreenKey key) {
-    const uint8_t c = key.code;
-    const bool prev = is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P');
-    const bool next = is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N');
-    const bool accept = c == KEYCODE_ENTER || is_letter_key(key, 'A');
-    const bool leave = c == KEYCODE_ESC || is_letter_key(key, 'B');
-    if (!prev && !next && !accept && !leave) {
+    if (key.code != KEYCODE_ENTER && !is_letter_key(key, 'A')) {
         return SCREEN_KEY_IGNORED;
     }
     play_effect(CLICK);
-    if (leave) {
-        return SCREEN_KEY_LEAVE;
+    if (!accept_contract(current_offer())) {
+        return SCREEN_KEY_STAY;
     }
-    if (prev) {
-        prev_offer();
-    } else if (next) {
-        next_offer();
-    } else if (accept_contract(current_offer())) {
-        // The accepted contract shows on the board for a moment before the port comes back.
-        draw_contract_board(-1);
-        return SCREEN_KEY_LEAVE;
-    }
-    return SCREEN_KEY_STAY;
+    draw_contract_board(-1);
+    return SCREEN_KEY_LEAVE;
 }
 
 // Offers in the current port; without any, the index goes back to 0.
@@ -193,7 +180,8 @@ int16_t contract_board_action(int16_t id) {
 
 void run_contract_board() {
     run_screen(Screen{.draw = draw_contract_board,
-                      .hit = hit_contract_board,
+                      .buttons = BOARD_BUTTONS,
+                      .keys = BOARD_KEYS,
                       .action = contract_board_action,
                       .key = contract_board_key});
 }

@@ -1,7 +1,6 @@
 #include "game/screens/log_screens.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "game/media/cursor.h"
 #include "game/media/mouse_calls.h"
@@ -53,7 +52,6 @@ constexpr Button PAGE_BUTTONS[] = {
     {PAGE_NEXT, 132, 164, 58, 16, "NEXT"},
     {PAGE_BACK, 202, 164, 58, 16, "BACK"},
 };
-constexpr int16_t PAGE_BUTTON_COUNT = static_cast<int16_t>(std::size(PAGE_BUTTONS));
 
 const RecordList LOGBOOK = {
     "SHIP'S LOGBOOK", "NO LOGBOOK ENTRIES YET", &game_state.log_count, logbook_entry, &logbook_page,
@@ -116,10 +114,6 @@ void draw_shown(int16_t hot) {
     draw_list(*shown, hot);
 }
 
-int16_t hit_shown(int16_t x, int16_t y) {
-    return hit_button(PAGE_BUTTONS, PAGE_BUTTON_COUNT, x, y);
-}
-
 int16_t shown_action(int16_t id) {
     switch (id) {
     case PAGE_PREV:
@@ -135,29 +129,15 @@ int16_t shown_action(int16_t id) {
     }
 }
 
-ScreenKeyResult shown_key(ScreenKey key) {
-    const uint8_t c = key.code;
-    if (is_extended_key(key, SCAN_LEFT) || is_letter_key(key, 'P')) {
-        play_effect(CLICK);
-        previous_page(*shown);
-        return SCREEN_KEY_STAY;
-    }
-    if (is_extended_key(key, SCAN_RIGHT) || is_letter_key(key, 'N')) {
-        play_effect(CLICK);
-        next_page(*shown);
-        return SCREEN_KEY_STAY;
-    }
-    if (c == KEYCODE_ESC || is_letter_key(key, 'B')) {
-        play_effect(CLICK);
-        return SCREEN_KEY_LEAVE;
-    }
-    return SCREEN_KEY_IGNORED;
-}
+constexpr KeyButton PAGE_KEYS[] = {
+    {0, SCAN_LEFT, PAGE_PREV}, {'P', 0, PAGE_PREV},         {0, SCAN_RIGHT, PAGE_NEXT},
+    {'N', 0, PAGE_NEXT},       {KEYCODE_ESC, 0, PAGE_BACK}, {'B', 0, PAGE_BACK},
+};
 
 void run_list(const RecordList& list) {
     shown = &list;
-    run_screen(
-        Screen{.draw = draw_shown, .hit = hit_shown, .action = shown_action, .key = shown_key});
+    run_screen(Screen{
+        .draw = draw_shown, .buttons = PAGE_BUTTONS, .keys = PAGE_KEYS, .action = shown_action});
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "game/screens/front_end.h"
 
-#include <iterator>
-
 #include "game/media/cursor.h"
 #include "game/media/display.h"
 #include "game/media/mouse_calls.h"
@@ -21,7 +19,6 @@ constexpr Button MENU_BUTTONS[] = {
     {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
     {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
 };
-constexpr int16_t MENU_BUTTON_COUNT = static_cast<int16_t>(std::size(MENU_BUTTONS));
 
 void draw_menu_buttons(int16_t hot) {
     for (const Button& b : MENU_BUTTONS) {
@@ -38,10 +35,6 @@ void redraw_menu_buttons(int16_t hot) {
     cursor_hide();
     mouse_hide();
     draw_menu_buttons(hot);
-}
-
-int16_t hit_main_menu(int16_t x, int16_t y) {
-    return hit_button(MENU_BUTTONS, MENU_BUTTON_COUNT, x, y);
 }
 
 void start_new_game() {
@@ -127,7 +120,7 @@ void run_main_menu() {
         mouse_hide();
     }
     run_screen(Screen{.draw = draw_main_menu,
-                      .hit = hit_main_menu,
+                      .buttons = MENU_BUTTONS,
                       .action = menu_action,
                       .key = main_menu_key,
                       .draw_highlight = redraw_menu_buttons});

@@ -1,7 +1,6 @@
 #include "game/screens/market_screen.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "game/rules/market.h"
 #include "game/rules/standing.h"
@@ -27,36 +26,11 @@ constexpr Button MARKET_BUTTONS[] = {
     {MARKET_BUY, 144, 164, 48, 16, "BUY"},   {MARKET_SELL, 200, 164, 48, 16, "SELL"},
     {MARKET_BACK, 256, 164, 48, 16, "BACK"},
 };
-constexpr int16_t MARKET_BUTTON_COUNT = static_cast<int16_t>(std::size(MARKET_BUTTONS));
 
-int16_t hit_market_screen(int16_t x, int16_t y) {
-    return hit_button(MARKET_BUTTONS, MARKET_BUTTON_COUNT, x, y);
-}
-
-ScreenKeyResult market_key(ScreenKey key) {
-    const bool left = is_extended_key(key, SCAN_LEFT);
-    const bool right = is_extended_key(key, SCAN_RIGHT);
-    const bool buy = is_letter_key(key, 'B');
-    const bool sell = is_letter_key(key, 'S');
-    const bool leave = key.code == KEYCODE_ESC;
-    if (!left && !right && !buy && !sell && !leave) {
-        return SCREEN_KEY_IGNORED;
-    }
-    play_effect(CLICK);
-    if (leave) {
-        return SCREEN_KEY_LEAVE;
-    }
-    if (left) {
-        market_prev_good();
-    } else if (right) {
-        market_next_good();
-    } else if (buy) {
-        buy_unit(market_good);
-    } else {
-        sell_unit(market_good);
-    }
-    return SCREEN_KEY_STAY;
-}
+constexpr KeyButton MARKET_KEYS[] = {
+    {0, SCAN_LEFT, MARKET_PREV}, {0, SCAN_RIGHT, MARKET_NEXT},  {'B', 0, MARKET_BUY},
+    {'S', 0, MARKET_SELL},       {KEYCODE_ESC, 0, MARKET_BACK},
+};
 
 } // namespace
 
@@ -131,7 +105,7 @@ int16_t market_action(int16_t id) {
 
 void run_market_screen() {
     run_screen(Screen{.draw = draw_market_screen,
-                      .hit = hit_market_screen,
-                      .action = market_action,
-                      .key = market_key});
+                      .buttons = MARKET_BUTTONS,
+                      .keys = MARKET_KEYS,
+                      .action = market_action});
 }

@@ -40,7 +40,6 @@ constexpr Button FORM_BUTTONS[] = {
     {FORM_START, 64, 164, 104, 12, "START VOYAGE"},
     {FORM_BACK, 178, 164, 48, 12, "BACK"},
 };
-constexpr int16_t FORM_BUTTON_COUNT = static_cast<int16_t>(std::size(FORM_BUTTONS));
 
 struct FormRow {
     const char* label;
@@ -130,10 +129,6 @@ void draw_new_voyage_form(int16_t hot) {
 
     draw_form_button(form_button(FORM_START), hot == FORM_START);
     draw_form_button(form_button(FORM_BACK), hot == FORM_BACK);
-}
-
-int16_t hit_new_voyage_form(int16_t x, int16_t y) {
-    return hit_button(FORM_BUTTONS, FORM_BUTTON_COUNT, x, y);
 }
 
 // Steps a choice through 0..last, wrapping at both ends.
@@ -233,7 +228,7 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
 
 void run_new_voyage_form() {
     run_screen(Screen{.draw = draw_new_voyage_form,
-                      .hit = hit_new_voyage_form,
+                      .buttons = FORM_BUTTONS,
                       .action = new_voyage_form_action,
                       .key = new_voyage_form_key,
                       .press_outside = name_entry_off});

@@ -1,7 +1,5 @@
 #include "game/screens/port.h"
 
-#include <iterator>
-
 #include "game/media/display.h"
 
 #include "game/records/save.h"
@@ -36,7 +34,6 @@ constexpr Button PORT_BUTTONS[] = {
     {PORT_CABIN, 224, 112, 92, 16, "CABIN"},      {PORT_HOURGLASS, 224, 138, 92, 16, "HOURGLASS"},
     {PORT_MENU, 224, 166, 92, 16, "MENU"},
 };
-constexpr int16_t PORT_BUTTON_COUNT = static_cast<int16_t>(std::size(PORT_BUTTONS));
 
 constexpr int16_t PANEL_TEXT_X = 16;
 
@@ -59,10 +56,6 @@ void draw_status_panel(PortId shown_port) {
     }
 }
 
-int16_t hit_port_screen(int16_t x, int16_t y) {
-    return hit_button(PORT_BUTTONS, PORT_BUTTON_COUNT, x, y);
-}
-
 // The main menu has no way back into a voyage: what happened since the last save would be
 // lost, so the player is asked first.
 bool may_leave_port() {
@@ -70,13 +63,10 @@ bool may_leave_port() {
            ask_yes_no(MSG_PORT, "LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N");
 }
 
-ScreenKeyResult port_screen_key(ScreenKey key) {
-    if (key.code == KEYCODE_ESC || is_letter_key(key, 'M')) {
-        play_effect(CLICK);
-        return may_leave_port() ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
-    }
-    return SCREEN_KEY_IGNORED;
-}
+constexpr KeyButton PORT_KEYS[] = {
+    {KEYCODE_ESC, 0, PORT_MENU},
+    {'M', 0, PORT_MENU},
+};
 
 // Runs the screen unless there is a refusal, which the port shows in its own style.
 void open_unless(const Refusal& why, void (*run)()) {
@@ -147,7 +137,7 @@ int16_t port_action(int16_t id) {
 
 void run_port_screen() {
     run_screen(Screen{.draw = draw_port_screen,
-                      .hit = hit_port_screen,
-                      .action = port_action,
-                      .key = port_screen_key});
+                      .buttons = PORT_BUTTONS,
+                      .keys = PORT_KEYS,
+                      .action = port_action});
 }

@@ -1,7 +1,6 @@
 #include "game/screens/shipyard.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "common/at_exit.h"
 #include "game/media/cursor.h"
@@ -37,7 +36,6 @@ constexpr Button YARD_BUTTONS[] = {
     {YARD_BUY, 118, 164, 46, 16, "BUY"},   {YARD_HULL, 166, 164, 42, 16, "HULL"},
     {YARD_SAIL, 212, 164, 42, 16, "SAIL"}, {YARD_BACK, 258, 164, 42, 16, "BACK"},
 };
-constexpr int16_t YARD_BUTTON_COUNT = static_cast<int16_t>(std::size(YARD_BUTTONS));
 
 constexpr int16_t SHIP_SPRITE_SIZE = 32;
 
@@ -103,39 +101,23 @@ const char* buy_label(ShipTypeId type) {
     return game_state.ship_type == type ? "OWN" : "TRADE";
 }
 
-int16_t hit_shipyard_screen(int16_t x, int16_t y) {
-    return hit_button(YARD_BUTTONS, YARD_BUTTON_COUNT, x, y);
-}
+constexpr KeyButton YARD_KEYS[] = {
+    {0, SCAN_LEFT, YARD_PREV}, {0, SCAN_RIGHT, YARD_NEXT}, {KEYCODE_ESC, 0, YARD_BACK},
+    {'H', 0, YARD_HULL},       {'S', 0, YARD_SAIL},
+};
 
+// Enter buys as BUY does, and then the new ship shows in the shipyard once before the port
+// comes back.
 ScreenKeyResult shipyard_key(ScreenKey key) {
-    const uint8_t c = key.code;
-    const bool prev = is_extended_key(key, SCAN_LEFT);
-    const bool next = is_extended_key(key, SCAN_RIGHT);
-    const bool buy = c == KEYCODE_ENTER;
-    const bool leave = c == KEYCODE_ESC;
-    const bool hull = is_letter_key(key, 'H');
-    const bool sails = is_letter_key(key, 'S');
-    if (!prev && !next && !buy && !leave && !hull && !sails) {
+    if (key.code != KEYCODE_ENTER) {
         return SCREEN_KEY_IGNORED;
     }
     play_effect(CLICK);
-    if (leave) {
-        return SCREEN_KEY_LEAVE;
+    if (!buy_or_trade_ship(shown_ship_type())) {
+        return SCREEN_KEY_STAY;
     }
-    if (prev) {
-        shipyard_prev();
-    } else if (next) {
-        shipyard_next();
-    } else if (hull) {
-        repair_hull();
-    } else if (sails) {
-        repair_sails();
-    } else if (buy_or_trade_ship(shown_ship_type())) {
-        // The new ship shows in the shipyard once before the port comes back.
-        draw_shipyard_screen(-1);
-        return SCREEN_KEY_LEAVE;
-    }
-    return SCREEN_KEY_STAY;
+    draw_shipyard_screen(-1);
+    return SCREEN_KEY_LEAVE;
 }
 
 } // namespace
@@ -227,7 +209,8 @@ int16_t shipyard_action(int16_t id) {
 
 void run_shipyard_screen() {
     run_screen(Screen{.draw = draw_shipyard_screen,
-                      .hit = hit_shipyard_screen,
+                      .buttons = YARD_BUTTONS,
+                      .keys = YARD_KEYS,
                       .action = shipyard_action,
                       .key = shipyard_key});
 }

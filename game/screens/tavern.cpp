@@ -1,7 +1,5 @@
 #include "game/screens/tavern.h"
 
-#include <iterator>
-
 #include "game/rules/crew.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
@@ -21,30 +19,13 @@ constexpr Button TAVERN_BUTTONS[] = {
     {TAVERN_REST, 132, 154, 58, 16, "REST"},
     {TAVERN_BACK, 200, 154, 58, 16, "BACK"},
 };
-constexpr int16_t TAVERN_BUTTON_COUNT = static_cast<int16_t>(std::size(TAVERN_BUTTONS));
 
-int16_t hit_tavern_screen(int16_t x, int16_t y) {
-    return hit_button(TAVERN_BUTTONS, TAVERN_BUTTON_COUNT, x, y);
-}
-
-ScreenKeyResult tavern_key(ScreenKey key) {
-    const uint8_t c = key.code;
-    if (c == KEYCODE_ENTER || is_letter_key(key, 'H')) {
-        play_effect(CLICK);
-        hire_sailor();
-        return SCREEN_KEY_STAY;
-    }
-    if (is_letter_key(key, 'R')) {
-        play_effect(CLICK);
-        rest_crew();
-        return SCREEN_KEY_STAY;
-    }
-    if (c == KEYCODE_ESC) {
-        play_effect(CLICK);
-        return SCREEN_KEY_LEAVE;
-    }
-    return SCREEN_KEY_IGNORED;
-}
+constexpr KeyButton TAVERN_KEYS[] = {
+    {KEYCODE_ENTER, 0, TAVERN_HIRE},
+    {'H', 0, TAVERN_HIRE},
+    {'R', 0, TAVERN_REST},
+    {KEYCODE_ESC, 0, TAVERN_BACK},
+};
 
 } // namespace
 
@@ -91,7 +72,7 @@ int16_t tavern_action(int16_t id) {
 
 void run_tavern_screen() {
     run_screen(Screen{.draw = draw_tavern_screen,
-                      .hit = hit_tavern_screen,
-                      .action = tavern_action,
-                      .key = tavern_key});
+                      .buttons = TAVERN_BUTTONS,
+                      .keys = TAVERN_KEYS,
+                      .action = tavern_action});
 }

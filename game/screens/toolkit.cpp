@@ -348,6 +348,33 @@ void set_layout_hook(LayoutHook hook) {
 
 // ---- The screen loop ------------------------------------------------------------------------
 
+namespace {
+
+bool key_is(const KeyButton& button, ScreenKey key) {
+    if (button.code == 0) {
+        return is_extended_key(key, button.scan);
+    }
+    const bool letter = button.code >= 'A' && button.code <= 'Z';
+    return letter ? is_letter_key(key, static_cast<char>(button.code)) : key.code == button.code;
+}
+
+ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
+    if (screen.key != nullptr) {
+        if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
+            return result;
+        }
+    }
+    for (int16_t i = 0; i < screen.keys.count; ++i) {
+        if (key_is(screen.keys.keys[i], key)) {
+            play_effect(CLICK);
+            return screen.action(screen.keys.keys[i].id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+        }
+    }
+    return SCREEN_KEY_IGNORED;
+}
+
+} // namespace
+
 void run_screen(const Screen& screen) {
     constexpr int16_t NONE_YET = -2;
     int16_t last_hot = NONE_YET;
@@ -372,7 +399,9 @@ void run_screen(const Screen& screen) {
             int16_t y = 0;
             int16_t buttons = 0;
             mouse_read(x, y, buttons);
-            const int16_t hot = screen.hit(x, y);
+            const int16_t hot = screen.hit != nullptr ? screen.hit(x, y)
+                                                      : hit_button(screen.buttons.buttons,
+                                                                   screen.buttons.count, x, y);
             if (hot != last_hot) {
                 (screen.draw_highlight != nullptr ? screen.draw_highlight : screen.draw)(hot);
                 cursor_show(x, y);
@@ -403,7 +432,7 @@ void run_screen(const Screen& screen) {
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
-            const ScreenKeyResult result = screen.key(read_screen_key());
+            const ScreenKeyResult result = act_on_key(screen, read_screen_key());
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {

@@ -1,15 +1,19 @@
 // What every screen shares: clipped drawing on the 320 x 200 screen, text in the game font,
 // the interface colours, buttons and their hit test, the message box and the screen loop.
 //
-// A screen is four operations handed to run_screen:
+// A screen is its drawing, its buttons, the keys that act as buttons and its action, handed to
+// run_screen:
 //
 //     void draw_market(int16_t hot);              // everything, button `hot` highlighted (-1 none)
-//     int16_t hit_market(int16_t x, int16_t y);   // hit_button over the screen's table
+//     constexpr Button MARKET_BUTTONS[] = {...};  // tried in table order under the pointer
+//     constexpr KeyButton MARKET_KEYS[] = {...};  // Esc for BACK, B for BUY, ...
 //     int16_t market_action(int16_t id);          // 1 leaves the screen, 0 stays
-//     int16_t market_key(ScreenKey key);          // SCREEN_KEY_IGNORED / _STAY / _LEAVE
 //
-//     run_screen(Screen{.draw = draw_market, .hit = hit_market, .action = market_action,
-//                       .key = market_key});
+//     run_screen(Screen{.draw = draw_market, .buttons = MARKET_BUTTONS, .keys = MARKET_KEYS,
+//                       .action = market_action});
+//
+// A screen whose keys do more than its buttons adds a key handler (SCREEN_KEY_IGNORED / _STAY
+// / _LEAVE), and one whose places are not all buttons a hit test.
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
 //
@@ -18,6 +22,7 @@
 // that checks or describes the screens' layout does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/media/interface_colours.h"
@@ -129,10 +134,45 @@ enum ScreenKeyResult : int16_t {
     SCREEN_KEY_LEAVE = 2,   // leaves the screen (the handler has played the click)
 };
 
+// A screen's buttons in table order, the order the pointer tries them in.
+struct ButtonTable {
+    const Button* buttons = nullptr;
+    int16_t count = 0;
+
+    constexpr ButtonTable() = default;
+    template <size_t N>
+    constexpr ButtonTable(const Button (&table)[N])
+        : buttons(table), count(static_cast<int16_t>(N)) {}
+};
+
+// A key that does what one of the screen's buttons does: a capital letter stands for the letter
+// in either case, another code for that character, and code 0 for the extended key whose scan
+// code is given.
+struct KeyButton {
+    uint8_t code;
+    uint8_t scan;
+    int16_t id;
+};
+
+struct KeyTable {
+    const KeyButton* keys = nullptr;
+    int16_t count = 0;
+
+    constexpr KeyTable() = default;
+    template <size_t N>
+    constexpr KeyTable(const KeyButton (&table)[N]) : keys(table), count(static_cast<int16_t>(N)) {}
+};
+
 struct Screen {
     void (*draw)(int16_t hot) = nullptr;
+    // What is under the pointer: the id of the first of the buttons there, or, where the places
+    // are not only buttons (the sea map's ports, the load screen's list), what hit answers.
+    ButtonTable buttons{};
+    // Keys that act as buttons: the click sound, then the action, as for a click.
+    KeyTable keys{};
     int16_t (*hit)(int16_t x, int16_t y) = nullptr;
     int16_t (*action)(int16_t id) = nullptr;
+    // Optional: the keys that do more than a button does; asked before the key table.
     ScreenKeyResult (*key)(ScreenKey key) = nullptr;
     // Optional: redraws for a new highlight in place of draw (the main menu redraws only its
     // buttons); it takes the pointer off the screen itself.
