@@ -1,9 +1,9 @@
-#include "common/config.h"
+#include "config.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "common/files.h"
+#include "files.h"
 
 int16_t sound_enabled = 1;
 

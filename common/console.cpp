@@ -1,6 +1,6 @@
-#include "common/console.h"
+#include "console.h"
 
-#include "platform/pc.h"
+#include "pc.h"
 
 namespace {
 

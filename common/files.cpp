@@ -1,4 +1,4 @@
-#include "common/files.h"
+#include "files.h"
 
 #include <cstring>
 

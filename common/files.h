@@ -2,7 +2,7 @@
 // unchanged) or text mode (a line end is written as CR LF; CR LF reads back as one line end).
 #pragma once
 
-#include "platform/pc.h"
+#include "pc.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "common/game_files.h"
+#include "game_files.h"
 
-#include "platform/file_places.h"
+#include "file_places.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // run with the same current directory, so setup writes the VELMARO.CFG the game reads.
 #pragma once
 
-#include "platform/command_line.h"
-#include "platform/machine.h"
+#include "command_line.h"
+#include "run.h"
 
 pc::DosOptions game_file_places(const pc::FilePlaces& asked);

@@ -1,4 +1,4 @@
-#include "common/services.h"
+#include "services.h"
 
 namespace {
 

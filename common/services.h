@@ -2,7 +2,7 @@
 // the keyboard, delays, the environment, far memory, standard output and the exit code.
 #pragma once
 
-#include "platform/pc.h"
+#include "pc.h"
 
 #include <cstdint>
 

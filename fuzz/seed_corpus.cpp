@@ -1,4 +1,4 @@
-#include "fuzz/seed_corpus.h"
+#include "seed_corpus.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,6 @@
-#include "installer/quilmor.h"
-#include "platform/command_line.h"
-#include "platform/machine.h"
-#include "platform/run.h"
+#include "quilmor.h"
+#include "command_line.h"
+#include "run.h"
 
 namespace {
 

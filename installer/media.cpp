@@ -1,4 +1,4 @@
-#include "installer/media.h"
+#include "media.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // target on their own.
 #pragma once
 
-#include "installer/archive_format.h"
+#include "archive_format.h"
 
 #include <cstdint>
 

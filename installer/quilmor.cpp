@@ -1,8 +1,8 @@
-#include "installer/quilmor.h"
+#include "quilmor.h"
 
-#include "installer/records.h"
-#include "installer/screens.h"
-#include "platform/pc.h"
+#include "records.h"
+#include "screens.h"
+#include "pc.h"
 
 #include <cstring>
 

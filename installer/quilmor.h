@@ -2,7 +2,7 @@
 // destination, and copies every file with its progress on screen.
 #pragma once
 
-#include "installer/media.h"
+#include "media.h"
 
 namespace quilmor {
 

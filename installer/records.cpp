@@ -1,4 +1,4 @@
-#include "installer/records.h"
+#include "records.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // destination directory, until the end record.
 #pragma once
 
-#include "installer/media.h"
+#include "media.h"
 
 namespace quilmor {
 

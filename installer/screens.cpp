@@ -1,7 +1,7 @@
-#include "installer/screens.h"
+#include "screens.h"
 
-#include "installer/text_screen.h"
-#include "platform/pc.h"
+#include "text_screen.h"
+#include "pc.h"
 
 #include <cstdio>
 #include <initializer_list>

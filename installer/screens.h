@@ -2,7 +2,7 @@
 // and writes its texts at fixed places.
 #pragma once
 
-#include "installer/media.h"
+#include "media.h"
 
 namespace quilmor {
 

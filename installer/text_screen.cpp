@@ -1,7 +1,7 @@
-#include "installer/text_screen.h"
+#include "text_screen.h"
 
-#include "installer/records.h"
-#include "platform/pc.h"
+#include "records.h"
+#include "pc.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Entry point of the sound set-up program.
-#include "common/game_files.h"
-#include "platform/run.h"
-#include "setup/setup_program.h"
+#include "game_files.h"
+#include "run.h"
+#include "setup_program.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "setup/setup_program.h"
+#include "setup_program.h"
 
 #include <cstdint>
 #include <string>
 
-#include "common/config.h"
-#include "common/console.h"
-#include "common/services.h"
+#include "config.h"
+#include "console.h"
+#include "services.h"
 
 namespace {
 

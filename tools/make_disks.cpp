@@ -5,7 +5,7 @@
 //
 //   make_disks SOURCE OUTPUT [--disk-size BYTES] [--product NAME] [--directory DIR]
 //              [--program FILE]
-#include "installer/archive_format.h"
+#include "archive_format.h"
 
 #include <algorithm>
 #include <array>

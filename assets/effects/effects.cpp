@@ -1,4 +1,4 @@
-#include "assets/effects/effects.h"
+#include "effects.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's eleven sound effects, synthesised.
 
-#include "assets/effects/synth.h"
+#include "synth.h"
 
 #include <string>
 #include <vector>

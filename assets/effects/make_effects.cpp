@@ -3,10 +3,10 @@
 //   make_effects --preview <preview dir>   writes NAME.wav, effects.png (waveforms and
 //                                          spectrograms) and prints each effect's levels
 
-#include "assets/effects/effects.h"
-#include "assets/lib/sheet.h"
-#include "assets/lib/sound_picture.h"
-#include "assets/lib/wav_write.h"
+#include "effects.h"
+#include "sheet.h"
+#include "sound_picture.h"
+#include "wav_write.h"
 
 #include <cstdio>
 #include <string>

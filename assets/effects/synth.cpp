@@ -1,4 +1,4 @@
-#include "assets/effects/synth.h"
+#include "synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 //   make_font <glyphs.txt> <MORVELIN.DFT>
 //   make_font --preview <glyphs.txt> <font.png>
 
-#include "assets/lib/canvas.h"
-#include "assets/lib/sheet.h"
-#include "game/media/interface_colours.h"
+#include "canvas.h"
+#include "sheet.h"
+#include "interface_colours.h"
 
 #include <array>
 #include <cstdint>

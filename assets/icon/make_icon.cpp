@@ -2,7 +2,7 @@
 // smooth edges at each size the desktop asks for.
 //   make_icon OUTPUT_DIR SIZE...   writes OUTPUT_DIR/velmaro-SIZE.png for each size
 //   make_icon --header FILE SIZE   writes the icon at SIZE as a C++ array for the window
-#include "platform/png_file.h"
+#include "png_file.h"
 
 #include <algorithm>
 #include <cmath>

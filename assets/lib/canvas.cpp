@@ -1,6 +1,6 @@
-#include "assets/lib/canvas.h"
+#include "canvas.h"
 
-#include "assets/lib/png_write.h"
+#include "png_write.h"
 
 namespace asset_io {
 

@@ -1,6 +1,6 @@
-#include "assets/lib/png_write.h"
+#include "png_write.h"
 
-#include "platform/png_file.h"
+#include "png_file.h"
 
 namespace asset_io {
 

@@ -1,4 +1,4 @@
-#include "assets/lib/sheet.h"
+#include "sheet.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "assets/lib/sound_picture.h"
+#include "sound_picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Pictures of sounds for review: a waveform strip above a spectrogram, so levels, envelopes,
 // fades and pitches can be checked by eye next to listening.
 
-#include "assets/lib/canvas.h"
+#include "canvas.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "assets/lib/wav_write.h"
-#include "assets/lib/sheet.h"
+#include "wav_write.h"
+#include "sheet.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "assets/pictures/catalogue.h"
+#include "catalogue.h"
 
 namespace pictures {
 

@@ -2,7 +2,7 @@
 // over it, and the code that draws it.
 #pragma once
 
-#include "assets/pictures/raster.h"
+#include "raster.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The two indoor pictures: the parchment of the new-voyage form on the captain's desk, and the
 // captain's cabin aboard.
-#include "assets/pictures/scenery.h"
+#include "scenery.h"
 
 #include <algorithm>
 #include <cmath>

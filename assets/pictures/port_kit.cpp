@@ -1,4 +1,4 @@
-#include "assets/pictures/port_kit.h"
+#include "port_kit.h"
 
 #include <algorithm>
 

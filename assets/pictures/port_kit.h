@@ -3,7 +3,7 @@
 // lower left and its tallest tower into the free column between panel and buttons.
 #pragma once
 
-#include "assets/pictures/scenery.h"
+#include "scenery.h"
 
 namespace pictures {
 

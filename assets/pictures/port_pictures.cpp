@@ -1,6 +1,6 @@
 // The eight port pictures. Each keeps its landmark in the lower left and its tallest tower in
 // the free column between the port screen's status panel and its buttons.
-#include "assets/pictures/port_kit.h"
+#include "port_kit.h"
 
 #include <cmath>
 

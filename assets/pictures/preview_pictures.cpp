@@ -3,10 +3,10 @@
 // panels and buttons cover outlined. Also writes contact-sheet.png with all pictures.
 //
 // usage: preview_pictures DATA_DIR OUT_DIR
-#include "assets/lib/canvas.h"
-#include "assets/pictures/catalogue.h"
-#include "assets/pictures/map_layout.h"
-#include "game/media/interface_colours.h"
+#include "canvas.h"
+#include "catalogue.h"
+#include "map_layout.h"
+#include "interface_colours.h"
 
 #include <array>
 #include <cstdio>

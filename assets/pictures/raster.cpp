@@ -1,6 +1,6 @@
-#include "assets/pictures/raster.h"
+#include "raster.h"
 
-#include "game/media/interface_colours.h"
+#include "interface_colours.h"
 
 #include <algorithm>
 #include <cmath>

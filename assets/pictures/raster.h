@@ -3,7 +3,7 @@
 // coloured by a shader.
 #pragma once
 
-#include "assets/pictures/shared_band.h"
+#include "shared_band.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "assets/pictures/scenery.h"
+#include "scenery.h"
 
 #include <algorithm>
 #include <cmath>

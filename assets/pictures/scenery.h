@@ -2,7 +2,7 @@
 // trees, boats and smoke, all shaded through palette ramps with ordered dithering.
 #pragma once
 
-#include "assets/pictures/catalogue.h"
+#include "catalogue.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 // The sea map: a coloured chart of the Adriatic and the eastern Mediterranean in the manner of
 // a portolan, with rhumb lines from a compass rose. The coasts are laid out around the ports'
 // marker positions so that every port sits on its coast and every route crosses open water.
-#include "assets/pictures/catalogue.h"
-#include "assets/pictures/map_layout.h"
+#include "catalogue.h"
+#include "map_layout.h"
 
 #include <algorithm>
 #include <cmath>

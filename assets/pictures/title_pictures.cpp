@@ -1,6 +1,6 @@
 // The pictures before the game proper: the maker's picture, the title with its ship, and
 // the seascape behind the main menu.
-#include "assets/pictures/scenery.h"
+#include "scenery.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // counter-line, bass). A note is a letter A..G, an optional '#' or 'b' and the octave block 0..7
 // (C4 is middle C); "-" is a rest. ';' starts a comment line.
 
-#include "assets/lib/sheet.h"
+#include "sheet.h"
 
 #include <array>
 #include <cstdint>

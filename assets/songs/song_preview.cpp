@@ -5,8 +5,8 @@
 // Beside the WAV it writes a PNG of the same name with the waveform and the spectrogram up to
 // 2 kHz, where the three voices can be followed.
 
-#include "assets/lib/sound_picture.h"
-#include "assets/lib/wav_write.h"
+#include "sound_picture.h"
+#include "wav_write.h"
 
 #include <adplug/nemuopl.h>
 

@@ -1,4 +1,4 @@
-#include "assets/sprites/dspr_file.h"
+#include "dspr_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,9 +6,9 @@
 // next ship type), every ship at scale 1 on the water and the cursor over the darkest and the
 // brightest place outside the box; doubled in size.
 
-#include "assets/lib/canvas.h"
-#include "assets/sprites/dspr_file.h"
-#include "game/media/interface_colours.h"
+#include "canvas.h"
+#include "dspr_file.h"
+#include "interface_colours.h"
 
 #include <algorithm>
 #include <array>

@@ -10,9 +10,9 @@
 // going first. The machine may be shared: compare medians of several runs.
 //
 //   install_bench [--rounds N] [CASE...]      (default: every case, 5 rounds)
-#include "installer/quilmor.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "quilmor.h"
+#include "headless.h"
+#include "keys.h"
 
 #include <algorithm>
 #include <chrono>

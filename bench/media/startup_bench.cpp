@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/startup.h"
-#include "platform/headless.h"
+#include "startup.h"
+#include "headless.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // a moved 16 x 16 cursor, a whole changed frame and an unchanged frame. Per frame: CPU of the
 // whole process (every thread, so a GL driver's workers count), wall time, and the X server's
 // CPU. Options: --display :N (default: a private Xvfb), --frames N (per case, default 120).
-#include "bench/support/cpu_time.h"
-#include "bench/support/game_window.h"
-#include "platform/machine.h"
-#include "platform/sdl_frontend.h"
+#include "cpu_time.h"
+#include "game_window.h"
+#include "machine.h"
+#include "sdl_frontend.h"
 
 #include <chrono>
 #include <cstdio>

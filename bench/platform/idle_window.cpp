@@ -1,10 +1,10 @@
 // CPU used by the process while a program waits for a key in the game's window on a virtual
 // display: the program polls "is a key waiting" in a tight loop for ten seconds, as the game
 // does on its menus. Printed as a share of one core; the budget is 2 %, the aim under 1 %.
-#include "bench/support/cpu_time.h"
-#include "platform/machine.h"
-#include "platform/sdl_frontend.h"
-#include "tests/platform_frontends/virtual_display.h"
+#include "cpu_time.h"
+#include "machine.h"
+#include "sdl_frontend.h"
+#include "virtual_display.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // CPU time to synthesise one minute of OPL2 music together with Sound Blaster effects, as a
 // multiple of real time: the whole machine (register writes rendered at their moment, DMA
 // playback mixed in), then each OPL core of libadplug alone on the same music.
-#include "bench/support/cpu_time.h"
-#include "platform/headless.h"
-#include "platform/opl_synth.h"
-#include "platform/pc.h"
-#include "tests/support/guest_io.h"
+#include "cpu_time.h"
+#include "headless.h"
+#include "opl_synth.h"
+#include "pc.h"
+#include "guest_io.h"
 
 #include <cstdio>
 #include <vector>

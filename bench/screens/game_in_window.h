@@ -16,21 +16,21 @@
 #include <thread>
 #include <vector>
 
-#include "bench/support/cpu_time.h"
-#include "bench/support/game_window.h"
-#include "bench/support/x_window.h"
-#include "common/config.h"
-#include "game/app/startup.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/port.h"
-#include "platform/machine.h"
-#include "platform/sdl_frontend.h"
+#include "cpu_time.h"
+#include "game_window.h"
+#include "x_window.h"
+#include "config.h"
+#include "startup.h"
+#include "cursor.h"
+#include "digital.h"
+#include "display.h"
+#include "font.h"
+#include "mouse_calls.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "port.h"
+#include "machine.h"
+#include "sdl_frontend.h"
 
 enum class Sound { OFF, CLASSIC, NUKED };
 

@@ -2,7 +2,7 @@
 // nobody touching mouse or keyboard: the whole game process and the X server, with sound off,
 // the classic FM core and the Nuked core. Options: --display :N (default: a private Xvfb),
 // --runs N, --seconds N.
-#include "bench/screens/game_in_window.h"
+#include "game_in_window.h"
 
 namespace {
 

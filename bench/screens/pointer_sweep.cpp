@@ -2,7 +2,7 @@
 // (sound off), which changes the game's frame at every 60 Hz step: the whole game process and
 // the X server. The pointer is moved on the X server as a hand would move it. Options:
 // --display :N (default: a private Xvfb), --runs N, --seconds N.
-#include "bench/screens/game_in_window.h"
+#include "game_in_window.h"
 
 #include <cmath>
 

@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/config.h"
+#include "config.h"
 
-#include "game/media/cursor.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/market_screen.h"
-#include "game/screens/port.h"
-#include "game/screens/sea_map.h"
-#include "game/screens/shipyard.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "platform/headless.h"
+#include "cursor.h"
+#include "display.h"
+#include "font.h"
+#include "mouse_calls.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "market_screen.h"
+#include "port.h"
+#include "sea_map.h"
+#include "shipyard.h"
+#include "game_state.h"
+#include "world.h"
+#include "headless.h"
 
 namespace {
 

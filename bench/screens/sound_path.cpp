@@ -6,21 +6,21 @@
 // - levels: the main song and every effect as written by the disk device: RMS and peak, and how
 //   far below a test tone on the card its mirror image above the card's Nyquist frequency lies.
 // Figures are medians of three runs where noted.
-#include "bench/support/cpu_time.h"
-#include "common/config.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
-#include "game/media/sample.h"
-#include "game/rules/feedback.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/port.h"
-#include "platform/machine.h"
-#include "platform/sdl_frontend.h"
-#include "tests/platform_frontends/virtual_display.h"
+#include "cpu_time.h"
+#include "config.h"
+#include "cursor.h"
+#include "digital.h"
+#include "display.h"
+#include "font.h"
+#include "mouse_calls.h"
+#include "music.h"
+#include "sample.h"
+#include "feedback.h"
+#include "new_voyage.h"
+#include "port.h"
+#include "machine.h"
+#include "sdl_frontend.h"
+#include "virtual_display.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 // name of the path that draws the window.
 #pragma once
 
-#include "tests/platform_frontends/virtual_display.h"
+#include "virtual_display.h"
 
 #include <SDL.h>
 

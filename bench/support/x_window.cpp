@@ -1,4 +1,4 @@
-#include "bench/support/x_window.h"
+#include "x_window.h"
 
 #include <SDL_syswm.h>
 

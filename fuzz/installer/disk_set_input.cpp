@@ -1,4 +1,4 @@
-#include "fuzz/installer/disk_set_input.h"
+#include "disk_set_input.h"
 
 namespace quilmor::testing {
 namespace {

@@ -5,7 +5,7 @@
 // and the whole archive file as they are. Missing bytes make empty blocks.
 #pragma once
 
-#include "tests/installer/memory_disks.h"
+#include "memory_disks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Arbitrary disk sets through the disk check and the record loop, on disks and a hard disk in
 // memory. Whatever the archive says, every directory and file the installer makes must lie
 // below the destination, every file must be closed at the end, and the run must end.
-#include "fuzz/installer/disk_set_input.h"
-#include "installer/records.h"
+#include "disk_set_input.h"
+#include "records.h"
 
 #include <cstdio>
 #include <cstdlib>

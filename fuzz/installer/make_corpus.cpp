@@ -1,6 +1,6 @@
 // Writes the installer fuzzer's seed corpus: small disk sets, whole and damaged.
-#include "fuzz/installer/disk_set_input.h"
-#include "fuzz/seed_corpus.h"
+#include "disk_set_input.h"
+#include "seed_corpus.h"
 
 #include <string>
 

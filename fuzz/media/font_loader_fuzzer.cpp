@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/media/font.h"
-#include "platform/headless.h"
+#include "font.h"
+#include "headless.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/media/fuzz_scratch.h"
-#include "game/media/sample.h"
-#include "game/media/sound_error.h"
-#include "platform/devices.h"
-#include "platform/headless.h"
+#include "fuzz_scratch.h"
+#include "sample.h"
+#include "sound_error.h"
+#include "devices.h"
+#include "headless.h"
 
 namespace {
 

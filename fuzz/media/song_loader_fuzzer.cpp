@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/media/fuzz_scratch.h"
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
-#include "platform/headless.h"
+#include "fuzz_scratch.h"
+#include "music.h"
+#include "opl.h"
+#include "song_player.h"
+#include "headless.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/media/fuzz_scratch.h"
-#include "game/media/cursor.h"
-#include "game/media/sprite.h"
-#include "platform/headless.h"
+#include "fuzz_scratch.h"
+#include "cursor.h"
+#include "sprite.h"
+#include "headless.h"
 
 namespace {
 

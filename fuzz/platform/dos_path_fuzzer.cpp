@@ -1,6 +1,6 @@
 // Arbitrary DOS names: a name on a drive always maps below that drive's root directory, with no
 // ".." left in it, whatever the program typed.
-#include "platform/dos_files.h"
+#include "dos_files.h"
 
 #include <cstdint>
 #include <cstdlib>

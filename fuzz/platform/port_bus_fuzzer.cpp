@@ -1,7 +1,7 @@
 // Arbitrary port traffic, interrupt vectors and memory requests from a program: the machine
 // answers or refuses, and never crashes or touches memory outside its own.
-#include "platform/headless.h"
-#include "platform/pc.h"
+#include "headless.h"
+#include "pc.h"
 
 #include <cstdint>
 #include <cstdlib>

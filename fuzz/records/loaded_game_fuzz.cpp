@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/records/save.h"
-#include "game/records/save_format.h"
-#include "game/rules/contracts.h"
-#include "game/rules/crew.h"
-#include "game/rules/feedback.h"
-#include "game/rules/hours.h"
-#include "game/rules/market.h"
-#include "game/rules/routes.h"
-#include "game/rules/ships.h"
-#include "game/rules/standing.h"
-#include "game/rules/voyage.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "save.h"
+#include "save_format.h"
+#include "contracts.h"
+#include "crew.h"
+#include "feedback.h"
+#include "hours.h"
+#include "market.h"
+#include "routes.h"
+#include "ships.h"
+#include "standing.h"
+#include "voyage.h"
+#include "clock.h"
+#include "game_state.h"
+#include "logbook.h"
 
 // The screens and the sound driver stand-ins: every text shown must be a whole text.
 void show_message(MessageStyle, const char* title, const char* line) {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/records/save.h"
-#include "game/records/save_format.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "save.h"
+#include "save_format.h"
+#include "game_state.h"
+#include "logbook.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/game_command_line.h"
+#include "game_command_line.h"
 
 #include <cctype>
 #include <cerrno>

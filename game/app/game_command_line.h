@@ -1,8 +1,8 @@
 // The game's command line: where its files are, how its window starts, and sound for one run.
 #pragma once
 
-#include "platform/command_line.h"
-#include "platform/run.h"
+#include "command_line.h"
+#include "run.h"
 
 struct GameStart {
     pc::FilePlaces files;

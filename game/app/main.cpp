@@ -1,8 +1,8 @@
 // Entry point of the game program: the game runs on the PC stand-in shown in a window.
-#include "common/game_files.h"
-#include "game/app/game_command_line.h"
-#include "game/app/startup.h"
-#include "platform/run.h"
+#include "game_files.h"
+#include "game_command_line.h"
+#include "startup.h"
+#include "run.h"
 
 #include "velmaro_icon.h"
 

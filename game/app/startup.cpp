@@ -1,19 +1,19 @@
-#include "game/app/startup.h"
+#include "startup.h"
 
 #include <cstdint>
 
-#include "common/at_exit.h"
-#include "common/config.h"
-#include "common/services.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/music.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/front_end.h"
-#include "game/screens/toolkit_keys.h"
-#include "game/state/clock.h"
+#include "at_exit.h"
+#include "config.h"
+#include "services.h"
+#include "cursor.h"
+#include "digital.h"
+#include "display.h"
+#include "font.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "front_end.h"
+#include "toolkit_keys.h"
+#include "clock.h"
 
 namespace {
 

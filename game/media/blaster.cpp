@@ -1,11 +1,11 @@
-#include "game/media/blaster.h"
+#include "blaster.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "common/services.h"
-#include "game/media/dsp.h"
-#include "game/media/sound_error.h"
+#include "services.h"
+#include "dsp.h"
+#include "sound_error.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/media/cursor.h"
+#include "cursor.h"
 
 #include <cstring>
 
-#include "common/at_exit.h"
-#include "game/media/display.h"
-#include "game/media/fatal_error.h"
+#include "at_exit.h"
+#include "display.h"
+#include "fatal_error.h"
 
 int16_t cursor_loaded = 0;
 int16_t cursor_visible = 0;

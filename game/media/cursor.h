@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/media/sprite.h"
+#include "sprite.h"
 
 constexpr int16_t CURSOR_SIZE = 16;
 constexpr int16_t CURSOR_MAX_COLOURS = 8;

@@ -1,9 +1,9 @@
-#include "game/media/digital.h"
+#include "digital.h"
 
-#include "common/at_exit.h"
-#include "common/config.h"
-#include "game/media/fatal_error.h"
-#include "game/media/sample.h"
+#include "at_exit.h"
+#include "config.h"
+#include "fatal_error.h"
+#include "sample.h"
 
 int16_t digital_ready = 0;
 int16_t digital_present = 0;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/media/blaster.h"
-#include "game/rules/feedback.h"
+#include "blaster.h"
+#include "feedback.h"
 
 // Digital sound was set up; a Sound Blaster answered.
 extern int16_t digital_ready;

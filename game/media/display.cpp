@@ -1,12 +1,12 @@
-#include "game/media/display.h"
+#include "display.h"
 
 #include <cstring>
 
-#include "common/at_exit.h"
-#include "common/files.h"
-#include "game/media/cursor.h"
-#include "game/media/fatal_error.h"
-#include "game/media/interface_colours.h"
+#include "at_exit.h"
+#include "files.h"
+#include "cursor.h"
+#include "fatal_error.h"
+#include "interface_colours.h"
 
 namespace {
 

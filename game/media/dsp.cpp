@@ -1,7 +1,7 @@
-#include "game/media/dsp.h"
+#include "dsp.h"
 
-#include "common/services.h"
-#include "game/media/sound_error.h"
+#include "services.h"
+#include "sound_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "pc.h"
 
 int16_t dsp_reset(int16_t port);
 int16_t dsp_write(int16_t port, uint8_t value);

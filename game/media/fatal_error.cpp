@@ -1,7 +1,7 @@
-#include "game/media/fatal_error.h"
+#include "fatal_error.h"
 
-#include "common/at_exit.h"
-#include "common/services.h"
+#include "at_exit.h"
+#include "services.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "game/media/font.h"
+#include "font.h"
 
 #include <cstring>
 
-#include "common/at_exit.h"
-#include "common/files.h"
-#include "game/media/display.h"
-#include "game/media/error_text.h"
-#include "game/media/fatal_error.h"
+#include "at_exit.h"
+#include "files.h"
+#include "display.h"
+#include "error_text.h"
+#include "fatal_error.h"
 
 Font game_font;
 int16_t font_loaded = 0;

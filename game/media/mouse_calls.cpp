@@ -1,7 +1,7 @@
-#include "game/media/mouse_calls.h"
+#include "mouse_calls.h"
 
-#include "game/media/display.h"
-#include "platform/pc.h"
+#include "display.h"
+#include "pc.h"
 
 int16_t mouse_present = 0;
 

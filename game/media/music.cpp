@@ -1,10 +1,10 @@
-#include "game/media/music.h"
+#include "music.h"
 
-#include "common/at_exit.h"
-#include "common/config.h"
-#include "game/media/fatal_error.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
+#include "at_exit.h"
+#include "config.h"
+#include "fatal_error.h"
+#include "opl.h"
+#include "song_player.h"
 
 int16_t music_ready = 0;
 int16_t music_state = MUSIC_NONE;

@@ -1,7 +1,7 @@
-#include "game/media/opl.h"
+#include "opl.h"
 
-#include "common/services.h"
-#include "platform/pc.h"
+#include "services.h"
+#include "pc.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/media/sample.h"
+#include "sample.h"
 
-#include "common/files.h"
-#include "common/services.h"
-#include "game/media/dsp.h"
-#include "game/media/sound_error.h"
+#include "files.h"
+#include "services.h"
+#include "dsp.h"
+#include "sound_error.h"
 
 int16_t sample_load(const char* file_name, Sample* sample, uint32_t limit) {
     *sample = Sample{};

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/media/blaster.h"
-#include "platform/pc.h"
+#include "blaster.h"
+#include "pc.h"
 
 struct Sample {
     pc::FarPtr block;

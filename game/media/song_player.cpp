@@ -1,12 +1,12 @@
-#include "game/media/song_player.h"
+#include "song_player.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "common/files.h"
-#include "common/services.h"
-#include "game/media/error_text.h"
-#include "game/media/opl.h"
+#include "files.h"
+#include "services.h"
+#include "error_text.h"
+#include "opl.h"
 
 namespace {
 

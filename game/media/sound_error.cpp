@@ -1,6 +1,6 @@
-#include "game/media/sound_error.h"
+#include "sound_error.h"
 
-#include "game/media/error_text.h"
+#include "error_text.h"
 
 namespace {
 

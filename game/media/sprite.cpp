@@ -1,12 +1,12 @@
-#include "game/media/sprite.h"
+#include "sprite.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "common/files.h"
-#include "common/services.h"
-#include "game/media/display.h"
-#include "game/media/error_text.h"
+#include "files.h"
+#include "services.h"
+#include "display.h"
+#include "error_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "pc.h"
 
 constexpr size_t SPRITE_HEADER_BYTES = 16;
 constexpr size_t SPRITE_PALETTE_BYTES = 768;

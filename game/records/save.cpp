@@ -1,14 +1,14 @@
-#include "game/records/save.h"
+#include "save.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "common/files.h"
+#include "files.h"
 
-#include "game/records/save_format.h"
-#include "game/rules/standing.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "save_format.h"
+#include "standing.h"
+#include "game_state.h"
+#include "logbook.h"
 
 namespace {
 

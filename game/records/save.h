@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // Up to 8 characters, ".SAV" and the terminator.
 constexpr size_t SAVE_FILE_NAME_SIZE = 13;

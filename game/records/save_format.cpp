@@ -1,9 +1,9 @@
-#include "game/records/save_format.h"
+#include "save_format.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "game/rules/standing.h"
+#include "standing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 constexpr size_t SAVE_MAGIC_BYTES = 8;
 constexpr size_t SAVE_HEADER_BYTES = 11;

@@ -1,8 +1,8 @@
-#include "game/records/save_list.h"
+#include "save_list.h"
 
 #include <cstring>
 
-#include "common/files.h"
+#include "files.h"
 
 int16_t list_saved_captains(SavedCaptain* saves, int16_t max) {
     // The newest max files in order, those of the same time in the search's name order.

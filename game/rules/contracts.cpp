@@ -1,19 +1,19 @@
-#include "game/rules/contracts.h"
+#include "contracts.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "game/rules/crew.h"
-#include "game/rules/feedback.h"
-#include "game/rules/purse.h"
-#include "game/rules/refusal.h"
-#include "game/rules/routes.h"
-#include "game/rules/saturate.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "crew.h"
+#include "feedback.h"
+#include "purse.h"
+#include "refusal.h"
+#include "routes.h"
+#include "saturate.h"
+#include "standing.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // Drops the active contract (if any). Leaves cargo_used.
 void clear_contract();

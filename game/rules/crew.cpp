@@ -1,18 +1,18 @@
-#include "game/rules/crew.h"
+#include "crew.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "game/rules/hours.h"
-#include "game/rules/purse.h"
-#include "game/rules/refusal.h"
-#include "game/rules/saturate.h"
-#include "game/rules/ships.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "hours.h"
+#include "purse.h"
+#include "refusal.h"
+#include "saturate.h"
+#include "ships.h"
+#include "standing.h"
+#include "clock.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/rules/feedback.h"
+#include "feedback.h"
 
 // FOOD units, and separately WATER units, the crew eats and drinks a day: one per five sailors.
 int16_t daily_supply_need();

@@ -1,10 +1,10 @@
-#include "game/rules/hours.h"
+#include "hours.h"
 
-#include "game/rules/contracts.h"
-#include "game/rules/crew.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
+#include "contracts.h"
+#include "crew.h"
+#include "standing.h"
+#include "clock.h"
+#include "game_state.h"
 
 void hour_tick() {
     game_state.hour = static_cast<int16_t>(game_state.hour + 1);

@@ -1,15 +1,15 @@
-#include "game/rules/market.h"
+#include "market.h"
 
 #include <cstdio>
 
-#include "game/rules/crew.h"
-#include "game/rules/feedback.h"
-#include "game/rules/purse.h"
-#include "game/rules/routes.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "crew.h"
+#include "feedback.h"
+#include "purse.h"
+#include "routes.h"
+#include "standing.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/rules/refusal.h"
-#include "game/state/game_state.h"
+#include "refusal.h"
+#include "game_state.h"
 
 // Price of one unit bought from / sold to a port's market, at least 1. Out-of-range port or
 // good counts as 0.

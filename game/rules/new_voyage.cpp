@@ -1,14 +1,14 @@
-#include "game/rules/new_voyage.h"
+#include "new_voyage.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/rules/contracts.h"
-#include "game/rules/market.h"
-#include "game/rules/ships.h"
-#include "game/rules/standing.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "contracts.h"
+#include "market.h"
+#include "ships.h"
+#include "standing.h"
+#include "logbook.h"
+#include "world.h"
 
 NewVoyageForm new_voyage_form;
 

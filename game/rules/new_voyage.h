@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // What the new-voyage form chooses; program run, not saved.
 struct NewVoyageForm {

@@ -1,10 +1,10 @@
-#include "game/rules/purse.h"
+#include "purse.h"
 
 #include <algorithm>
 
-#include "game/rules/feedback.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "feedback.h"
+#include "game_state.h"
+#include "logbook.h"
 
 void add_ducats(int16_t amount) {
     const int32_t sum = int32_t{game_state.ducats} + amount;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/rules/feedback.h"
+#include "feedback.h"
 
 // The title and line of the message box that refuses; no title when nothing stands in the way.
 struct Refusal {

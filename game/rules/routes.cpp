@@ -1,8 +1,8 @@
-#include "game/rules/routes.h"
+#include "routes.h"
 
-#include "game/rules/saturate.h"
-#include "game/rules/ships.h"
-#include "game/state/world.h"
+#include "saturate.h"
+#include "ships.h"
+#include "world.h"
 
 namespace {
 

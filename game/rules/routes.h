@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
-#include "game/state/world.h" // valid_port
+#include "game_state.h"
+#include "world.h" // valid_port
 
 // Distance of the direct route between two ports; 0 for the same port, -1 when none.
 int16_t direct_route(PortId a, PortId b);

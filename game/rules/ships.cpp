@@ -1,15 +1,15 @@
-#include "game/rules/ships.h"
+#include "ships.h"
 
 #include <cstdio>
 
-#include "game/rules/feedback.h"
-#include "game/rules/purse.h"
-#include "game/rules/refusal.h"
-#include "game/rules/saturate.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "feedback.h"
+#include "purse.h"
+#include "refusal.h"
+#include "saturate.h"
+#include "standing.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // "YOU NEED A SHIP FIRST" without a ship, else null: what stops every action that needs one.
 const char* missing_ship();

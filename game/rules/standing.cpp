@@ -1,13 +1,13 @@
-#include "game/rules/standing.h"
+#include "standing.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "game/rules/feedback.h"
-#include "game/rules/saturate.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "feedback.h"
+#include "saturate.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

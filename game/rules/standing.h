@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 enum : PortEventType {
     EVENT_NONE = 0,

@@ -1,18 +1,18 @@
-#include "game/rules/voyage.h"
+#include "voyage.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "game/rules/contracts.h"
-#include "game/rules/crew.h"
-#include "game/rules/feedback.h"
-#include "game/rules/hours.h"
-#include "game/rules/routes.h"
-#include "game/rules/ships.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "contracts.h"
+#include "crew.h"
+#include "feedback.h"
+#include "hours.h"
+#include "routes.h"
+#include "ships.h"
+#include "standing.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/rules/refusal.h"
-#include "game/state/game_state.h"
+#include "refusal.h"
+#include "game_state.h"
 
 // Why the ship cannot sail anywhere: no crew, or a crew whose morale is too low.
 Refusal why_cannot_sail();

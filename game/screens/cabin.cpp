@@ -1,17 +1,17 @@
-#include "game/screens/cabin.h"
+#include "cabin.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/media/display.h"
-#include "game/records/save.h"
-#include "game/rules/crew.h"
-#include "game/rules/ships.h"
-#include "game/rules/voyage.h"
-#include "game/screens/log_screens.h"
-#include "game/screens/sea_map.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "display.h"
+#include "save.h"
+#include "crew.h"
+#include "ships.h"
+#include "voyage.h"
+#include "log_screens.h"
+#include "sea_map.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

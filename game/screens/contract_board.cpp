@@ -1,14 +1,14 @@
-#include "game/screens/contract_board.h"
+#include "contract_board.h"
 
-#include "game/records/save.h"
-#include "game/rules/contracts.h"
-#include "game/rules/crew.h"
-#include "game/rules/routes.h"
-#include "game/rules/standing.h"
-#include "game/screens/list_cursor.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "save.h"
+#include "contracts.h"
+#include "crew.h"
+#include "routes.h"
+#include "standing.h"
+#include "list_cursor.h"
+#include "port.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/screens/view_value.h"
+#include "view_value.h"
 
 // Which of the current port's offers the board shows (0-based): the first again after a
 // contract was cleared or a game loaded, otherwise kept when the ship moves on.

@@ -1,7 +1,7 @@
 // The front end: the main menu, the credits, the load screen and the new-voyage form.
 #pragma once
 
-#include "game/screens/view_value.h"
+#include "view_value.h"
 
 // Where the new-voyage form's keys go: 1 while typed characters go into the name, and the row
 // (0 port, 1 purse, 2 difficulty) Left and Right change. Name entry off and the port row again

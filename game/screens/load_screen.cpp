@@ -1,9 +1,9 @@
-#include "game/records/save.h"
-#include "game/records/save_list.h"
-#include "game/screens/front_end.h"
-#include "game/screens/name_typing.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
+#include "save.h"
+#include "save_list.h"
+#include "front_end.h"
+#include "name_typing.h"
+#include "port.h"
+#include "toolkit.h"
 
 namespace {
 

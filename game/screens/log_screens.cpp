@@ -1,15 +1,15 @@
-#include "game/screens/log_screens.h"
+#include "log_screens.h"
 
 #include <cstdio>
 
-#include "game/media/cursor.h"
-#include "game/media/mouse_calls.h"
-#include "game/records/save.h"
-#include "game/screens/cabin.h"
-#include "game/screens/list_cursor.h"
-#include "game/screens/toolkit.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "cursor.h"
+#include "mouse_calls.h"
+#include "save.h"
+#include "cabin.h"
+#include "list_cursor.h"
+#include "toolkit.h"
+#include "game_state.h"
+#include "logbook.h"
 
 namespace {
 

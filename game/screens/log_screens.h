@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/screens/view_value.h"
+#include "view_value.h"
 
 // The page each list shows (0-based): kept between visits, the first again once the list was
 // emptied or a game loaded.

@@ -1,11 +1,11 @@
-#include "game/screens/front_end.h"
+#include "front_end.h"
 
-#include "game/media/cursor.h"
-#include "game/media/display.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/toolkit.h"
+#include "cursor.h"
+#include "display.h"
+#include "mouse_calls.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "game/screens/market_screen.h"
+#include "market_screen.h"
 
 #include <cstdio>
 
-#include "game/rules/market.h"
-#include "game/rules/standing.h"
-#include "game/screens/list_cursor.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "market.h"
+#include "standing.h"
+#include "list_cursor.h"
+#include "port.h"
+#include "toolkit.h"
+#include "world.h"
 
 ViewValue market_good{hold_resets};
 

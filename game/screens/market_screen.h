@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/screens/view_value.h"
+#include "view_value.h"
 
 // The good selected on the market, 0..5; the first again after a new voyage, kept across loads.
 extern ViewValue market_good;

@@ -1,4 +1,4 @@
-#include "game/screens/name_typing.h"
+#include "name_typing.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,14 +1,14 @@
 #include <iterator>
 
-#include "game/media/display.h"
+#include "display.h"
 
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/front_end.h"
-#include "game/screens/name_typing.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "front_end.h"
+#include "name_typing.h"
+#include "port.h"
+#include "toolkit.h"
+#include "world.h"
 
 ViewValue form_name_entry{form_resets};
 ViewValue form_focused_row{form_resets};

@@ -1,16 +1,16 @@
-#include "game/screens/sea_map.h"
+#include "sea_map.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "game/media/display.h"
-#include "game/rules/crew.h"
-#include "game/rules/routes.h"
-#include "game/rules/ships.h"
-#include "game/rules/voyage.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "display.h"
+#include "crew.h"
+#include "routes.h"
+#include "ships.h"
+#include "voyage.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // The whole map with port `hot` under the pointer (-1 none).
 void draw_sea_map(int16_t hot);

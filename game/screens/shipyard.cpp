@@ -1,18 +1,18 @@
-#include "game/screens/shipyard.h"
+#include "shipyard.h"
 
 #include <cstdio>
 
-#include "common/at_exit.h"
-#include "game/media/cursor.h"
-#include "game/media/display.h"
-#include "game/media/fatal_error.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/sprite.h"
-#include "game/rules/ships.h"
-#include "game/screens/list_cursor.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/world.h"
+#include "at_exit.h"
+#include "cursor.h"
+#include "display.h"
+#include "fatal_error.h"
+#include "mouse_calls.h"
+#include "sprite.h"
+#include "ships.h"
+#include "list_cursor.h"
+#include "port.h"
+#include "toolkit.h"
+#include "world.h"
 
 const ShipTypeId shipyard_order[SHIP_TYPE_COUNT] = {0, 3, 1, 2, 4};
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // Order in which the shipyard pages through the catalogue, cheapest first.
 extern const ShipTypeId shipyard_order[SHIP_TYPE_COUNT];

@@ -1,9 +1,9 @@
-#include "game/screens/tavern.h"
+#include "tavern.h"
 
-#include "game/rules/crew.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/game_state.h"
+#include "crew.h"
+#include "port.h"
+#include "toolkit.h"
+#include "game_state.h"
 
 namespace {
 

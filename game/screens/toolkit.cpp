@@ -1,4 +1,4 @@
-#include "game/screens/toolkit.h"
+#include "toolkit.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "game/media/cursor.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
+#include "cursor.h"
+#include "display.h"
+#include "font.h"
+#include "mouse_calls.h"
+#include "music.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/media/interface_colours.h"
-#include "game/rules/feedback.h"
-#include "game/screens/toolkit_keys.h"
+#include "interface_colours.h"
+#include "feedback.h"
+#include "toolkit_keys.h"
 
 // Height the button labels are centred for.
 constexpr int16_t UI_TEXT_HEIGHT = 8;

@@ -1,6 +1,6 @@
-#include "game/screens/toolkit_keys.h"
+#include "toolkit_keys.h"
 
-#include "game/media/music.h"
+#include "music.h"
 
 ScreenKey read_screen_key() {
     const auto code = static_cast<uint8_t>(read_key());

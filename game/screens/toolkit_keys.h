@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "common/services.h"
+#include "services.h"
 
 // One keystroke as the screens see it: code is the character, or 0 for an extended key whose
 // scan code (72 Up, 75 Left, 77 Right, 80 Down, ...) follows in scan.

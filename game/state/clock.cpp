@@ -1,4 +1,4 @@
-#include "game/state/clock.h"
+#include "clock.h"
 
 namespace {
 

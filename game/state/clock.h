@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // A number with one value per difficulty, read from game_state.difficulty at the moment of
 // use: 0 takes EASY, 2 HARD and any other value NORMAL. Converts to that value, so rules can

@@ -1,3 +1,3 @@
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 GameState game_state;

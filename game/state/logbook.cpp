@@ -1,9 +1,9 @@
-#include "game/state/logbook.h"
+#include "logbook.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 namespace {
 

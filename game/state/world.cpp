@@ -1,4 +1,4 @@
-#include "game/state/world.h"
+#include "world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 constexpr int ROUTE_COUNT = 14;
 constexpr int OFFER_COUNT = 24;

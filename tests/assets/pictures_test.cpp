@@ -1,7 +1,7 @@
 // The pictures and palettes in the data directory: sizes, palette ranges, the palette plan,
 // the shared sprite band, and the sea map's ports and routes.
-#include "assets/pictures/map_layout.h"
-#include "assets/pictures/shared_band.h"
+#include "map_layout.h"
+#include "shared_band.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/at_exit.h"
+#include "at_exit.h"
 
 #include <gtest/gtest.h>
 

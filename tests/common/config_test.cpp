@@ -1,5 +1,5 @@
-#include "common/config.h"
-#include "tests/common/scratch_dir.h"
+#include "config.h"
+#include "scratch_dir.h"
 
 #include <csignal>
 #include <filesystem>

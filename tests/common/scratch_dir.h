@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "headless.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/dist/dist_support.h"
+#include "dist_support.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // `cmake --install` into a fresh prefix: the programs stripped, the game's data, and the files
 // the desktop reads, which the desktop's own validators accept.
-#include "tests/dist/dist_support.h"
+#include "dist_support.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,7 +1,7 @@
 // The Debian package as CPack builds it: its declared dependencies, and the programs unpacked
 // with dpkg-deb into a temporary directory, started from elsewhere.
-#include "tests/dist/dist_support.h"
-#include "tests/platform_frontends/virtual_display.h"
+#include "dist_support.h"
+#include "virtual_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tests/installer/memory_disks.h"
+#include "memory_disks.h"
 
-#include "installer/records.h"
+#include "records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // prompts, putting the asked-for disk in the drive first.
 #pragma once
 
-#include "installer/media.h"
+#include "media.h"
 
 #include <functional>
 #include <map>

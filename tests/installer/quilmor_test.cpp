@@ -1,12 +1,12 @@
 // QUILMOR as a whole on the headless machine: disks made by the disk writer are swapped in
 // the current directory when the program asks, keys are scripted, and the screens, the exit
 // code and the installed tree are read back.
-#include "installer/quilmor.h"
-#include "installer/records.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/pc.h"
-#include "tests/installer/memory_disks.h"
+#include "quilmor.h"
+#include "records.h"
+#include "headless.h"
+#include "keys.h"
+#include "pc.h"
+#include "memory_disks.h"
 
 #include <gtest/gtest.h>
 

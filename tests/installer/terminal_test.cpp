@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "tests/support/tmux_session.h"
+#include "tmux_session.h"
 
 namespace fs = std::filesystem;
 

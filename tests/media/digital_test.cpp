@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "common/config.h"
-#include "game/media/digital.h"
-#include "game/media/dsp.h"
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/sample.h"
-#include "game/media/song_player.h"
-#include "game/media/sound_error.h"
-#include "platform/devices.h"
-#include "tests/media/media_fixtures.h"
+#include "config.h"
+#include "digital.h"
+#include "dsp.h"
+#include "music.h"
+#include "opl.h"
+#include "sample.h"
+#include "song_player.h"
+#include "sound_error.h"
+#include "devices.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/media/display.h"
-#include "tests/media/media_fixtures.h"
+#include "display.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/media/font.h"
-#include "tests/media/media_fixtures.h"
+#include "font.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/media/font.h"
-#include "game/media/sprite.h"
-#include "tests/common/scratch_dir.h"
-#include "tests/media/media_machine.h"
-#include "tests/support/media_flags.h"
+#include "font.h"
+#include "sprite.h"
+#include "scratch_dir.h"
+#include "media_machine.h"
+#include "media_flags.h"
 
 namespace media_test {
 

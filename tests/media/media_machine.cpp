@@ -1,4 +1,4 @@
-#include "tests/media/media_machine.h"
+#include "media_machine.h"
 
 #include <memory>
 

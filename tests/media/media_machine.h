@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/pc.h"
+#include "headless.h"
+#include "pc.h"
 
 namespace media_test {
 

@@ -1,9 +1,9 @@
 // The game's music and effects as a player hears them, with either FM core: both loud enough,
 // and every effect standing over the music.
-#include "game/media/music.h"
-#include "game/rules/feedback.h"
-#include "platform/machine.h"
-#include "tests/support/game_session.h"
+#include "music.h"
+#include "feedback.h"
+#include "machine.h"
+#include "game_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "common/config.h"
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
-#include "platform/devices.h"
-#include "tests/media/media_fixtures.h"
+#include "config.h"
+#include "music.h"
+#include "opl.h"
+#include "song_player.h"
+#include "devices.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <string>
 
-#include "game/media/cursor.h"
-#include "game/media/display.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/sprite.h"
-#include "tests/media/media_fixtures.h"
+#include "cursor.h"
+#include "display.h"
+#include "mouse_calls.h"
+#include "sprite.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "common/config.h"
-#include "game/app/startup.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/display.h"
-#include "game/media/font.h"
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
-#include "game/media/sprite.h"
-#include "tests/media/media_fixtures.h"
+#include "config.h"
+#include "startup.h"
+#include "cursor.h"
+#include "digital.h"
+#include "display.h"
+#include "font.h"
+#include "music.h"
+#include "opl.h"
+#include "song_player.h"
+#include "sprite.h"
+#include "media_fixtures.h"
 
 using namespace media_test;
 

@@ -1,7 +1,7 @@
 // The sound output: the card's samples played band-limited at the output rate, the volume, and
 // when what a device pulls is heard.
-#include "platform/audio.h"
-#include "platform/band_limit.h"
+#include "audio.h"
+#include "band_limit.h"
 
 #include <gtest/gtest.h>
 

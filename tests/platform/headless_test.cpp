@@ -1,7 +1,7 @@
 // The test harness itself: scripted input, lockstep runs, read-back.
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/pc.h"
+#include "headless.h"
+#include "keys.h"
+#include "pc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // BIOS, mouse driver, DOS and the common services, as the programs call them.
-#include "common/console.h"
-#include "common/files.h"
-#include "common/services.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/pc.h"
-#include "tests/support/host_files.h"
+#include "console.h"
+#include "files.h"
+#include "services.h"
+#include "headless.h"
+#include "keys.h"
+#include "pc.h"
+#include "host_files.h"
 
 #include <gtest/gtest.h>
 

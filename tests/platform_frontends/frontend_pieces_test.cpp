@@ -1,11 +1,11 @@
 // The host-side pieces the frontends share: the window's font, code page 437, key translation,
 // the 4:3 fit and the sharp scaling.
-#include "platform/cp437.h"
-#include "platform/host_keys.h"
-#include "platform/screen_image.h"
-#include "platform/sharp_scaler.h"
-#include "platform/text_font.h"
-#include "tests/platform_frontends/two_pass_reference.h"
+#include "cp437.h"
+#include "host_keys.h"
+#include "screen_image.h"
+#include "sharp_scaler.h"
+#include "text_font.h"
+#include "two_pass_reference.h"
 
 #include <gtest/gtest.h>
 

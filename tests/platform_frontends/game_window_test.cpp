@@ -1,19 +1,19 @@
 // The game's screens in the real window on a private X display, typed at and clicked by
 // xdotool as quickly as it goes: a name typed in one burst arrives whole, and a click whose
 // press and release reach the window together acts.
-#include "common/services.h"
-#include "game/app/startup.h"
-#include "game/media/mouse_calls.h"
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/front_end.h"
-#include "game/screens/port.h"
-#include "game/state/game_state.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
-#include "platform/sdl_frontend.h"
-#include "tests/platform_frontends/virtual_display.h"
-#include "tests/support/game_session.h"
+#include "services.h"
+#include "startup.h"
+#include "mouse_calls.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "front_end.h"
+#include "port.h"
+#include "game_state.h"
+#include "machine.h"
+#include "screen_image.h"
+#include "sdl_frontend.h"
+#include "virtual_display.h"
+#include "game_session.h"
 
 #include <gtest/gtest.h>
 

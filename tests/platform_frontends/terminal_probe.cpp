@@ -1,9 +1,9 @@
 // A tiny text-screen program for the terminal test: a line of coloured box and shade
 // characters, its process id, then the BIOS code of every key pressed, until "q" (or "!",
 // which crashes it).
-#include "platform/pc.h"
-#include "platform/machine.h"
-#include "platform/run.h"
+#include "pc.h"
+#include "machine.h"
+#include "run.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/tmux_session.h"
+#include "tmux_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // coordinates clamped at the edges), with black bars around the 4:3 view.
 #pragma once
 
-#include "platform/screen_image.h"
+#include "screen_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/platform_frontends/virtual_display.h"
+#include "virtual_display.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,13 +1,13 @@
 // The game's window on a private X display: what it shows, and what it hears.
-#include "platform/keys.h"
-#include "platform/machine.h"
-#include "platform/run.h"
-#include "platform/screen_image.h"
-#include "platform/sdl_frontend.h"
-#include "platform/text_font.h"
-#include "tests/platform_frontends/two_pass_reference.h"
-#include "tests/platform_frontends/virtual_display.h"
-#include "tests/support/guest_io.h"
+#include "keys.h"
+#include "machine.h"
+#include "run.h"
+#include "screen_image.h"
+#include "sdl_frontend.h"
+#include "text_font.h"
+#include "two_pass_reference.h"
+#include "virtual_display.h"
+#include "guest_io.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

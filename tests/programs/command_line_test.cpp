@@ -1,6 +1,6 @@
 // The command lines of velmaro, setup and QUILMOR: the game's options read into how it starts,
 // and the real programs answering --help, --version, mistakes and a missing display.
-#include "game/app/game_command_line.h"
+#include "game_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the game and setup find the data and keep the user's files, for each way the programs
 // are laid out: the build tree, an installed copy, a copy installed from the floppies, and
 // directories given by the user.
-#include "platform/file_places.h"
+#include "file_places.h"
 
 #include <gtest/gtest.h>
 

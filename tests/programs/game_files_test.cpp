@@ -1,18 +1,18 @@
 // The game and setup with the user's directory laid over the game's data: saves, VELMARO.CFG
 // and the save's temporary file go to the user's side, the data stays as it is, and what the
 // player has there wins over the data's files of the same name.
-#include "common/config.h"
-#include "game/app/startup.h"
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "tests/support/game_session.h"
-#include "tests/support/host_files.h"
-#include "tests/support/tmux_session.h"
+#include "config.h"
+#include "startup.h"
+#include "music.h"
+#include "opl.h"
+#include "song_player.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "game_state.h"
+#include "world.h"
+#include "game_session.h"
+#include "host_files.h"
+#include "tmux_session.h"
 
 #include <cstdlib>
 #include <cstring>

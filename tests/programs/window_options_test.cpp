@@ -1,6 +1,6 @@
 // The game's window as --fullscreen and --window start it, on a private X display.
-#include "platform/sdl_frontend.h"
-#include "tests/platform_frontends/virtual_display.h"
+#include "sdl_frontend.h"
+#include "virtual_display.h"
 
 #include <gtest/gtest.h>
 

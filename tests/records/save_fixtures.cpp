@@ -1,9 +1,9 @@
-#include "tests/records/save_fixtures.h"
+#include "save_fixtures.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/records/save_format.h"
+#include "save_format.h"
 
 namespace {
 

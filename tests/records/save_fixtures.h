@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 using Bytes = std::string;
 

@@ -1,10 +1,10 @@
-#include "game/records/save.h"
-#include "game/records/save_format.h"
-#include "game/rules/contracts.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "tests/common/scratch_dir.h"
-#include "tests/records/save_fixtures.h"
+#include "save.h"
+#include "save_format.h"
+#include "contracts.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "scratch_dir.h"
+#include "save_fixtures.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "game/rules/contracts.h"
+#include "contracts.h"
 
 #include <cstring>
 
-#include "game/rules/standing.h"
-#include "game/state/world.h"
-#include "tests/rules/rules_fixture.h"
+#include "standing.h"
+#include "world.h"
+#include "rules_fixture.h"
 
 namespace {
 

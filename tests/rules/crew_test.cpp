@@ -1,10 +1,10 @@
-#include "game/rules/crew.h"
+#include "crew.h"
 
-#include "game/rules/hours.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/world.h"
-#include "tests/rules/rules_fixture.h"
+#include "hours.h"
+#include "standing.h"
+#include "clock.h"
+#include "world.h"
+#include "rules_fixture.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // looping without end or wrapping the purse; the sanitizer build turns any slip into a failure.
 #include <cstring>
 
-#include "game/rules/contracts.h"
-#include "game/rules/crew.h"
-#include "game/rules/market.h"
-#include "game/rules/routes.h"
-#include "game/rules/ships.h"
-#include "game/rules/voyage.h"
-#include "game/state/clock.h"
-#include "tests/rules/rules_fixture.h"
+#include "contracts.h"
+#include "crew.h"
+#include "market.h"
+#include "routes.h"
+#include "ships.h"
+#include "voyage.h"
+#include "clock.h"
+#include "rules_fixture.h"
 
 namespace {
 

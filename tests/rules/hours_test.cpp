@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/rules/hours.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "hours.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "game/rules/contracts.h"
-#include "game/rules/market.h"
-#include "game/rules/new_voyage.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
-#include "tests/support/feedback_recorder.h"
-#include "tests/support/state_helpers.h"
+#include "contracts.h"
+#include "market.h"
+#include "new_voyage.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "world.h"
+#include "feedback_recorder.h"
+#include "state_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "game/rules/routes.h"
+#include "routes.h"
 
-#include "game/state/world.h"
-#include "tests/rules/rules_fixture.h"
+#include "world.h"
+#include "rules_fixture.h"
 
 namespace {
 

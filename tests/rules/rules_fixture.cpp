@@ -1,14 +1,14 @@
-#include "tests/rules/rules_fixture.h"
+#include "rules_fixture.h"
 
 #include <cstring>
 
-#include "game/rules/contracts.h"
-#include "game/rules/market.h"
-#include "game/rules/ships.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "contracts.h"
+#include "market.h"
+#include "ships.h"
+#include "standing.h"
+#include "clock.h"
+#include "logbook.h"
+#include "world.h"
 
 void RulesTest::SetUp() {
     std::memset(&game_state, 0, sizeof game_state);

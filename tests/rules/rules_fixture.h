@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/state/game_state.h"
-#include "tests/support/feedback_recorder.h"
-#include "tests/support/state_helpers.h"
+#include "game_state.h"
+#include "feedback_recorder.h"
+#include "state_helpers.h"
 
 class RulesTest : public ::testing::Test {
   protected:

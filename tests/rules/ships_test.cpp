@@ -1,8 +1,8 @@
-#include "game/rules/ships.h"
+#include "ships.h"
 
-#include "game/rules/standing.h"
-#include "game/state/world.h"
-#include "tests/rules/rules_fixture.h"
+#include "standing.h"
+#include "world.h"
+#include "rules_fixture.h"
 
 namespace {
 

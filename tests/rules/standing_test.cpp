@@ -3,14 +3,14 @@
 #include <functional>
 #include <vector>
 
-#include "game/rules/hours.h"
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
-#include "tests/support/feedback_recorder.h"
-#include "tests/support/state_helpers.h"
+#include "hours.h"
+#include "standing.h"
+#include "clock.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "world.h"
+#include "feedback_recorder.h"
+#include "state_helpers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "game/rules/voyage.h"
+#include "voyage.h"
 
 #include <cstring>
 
-#include "game/rules/standing.h"
-#include "game/state/clock.h"
-#include "game/state/world.h"
-#include "tests/rules/rules_fixture.h"
+#include "standing.h"
+#include "clock.h"
+#include "world.h"
+#include "rules_fixture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/cabin.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/clock.h"
-#include "tests/screens/port_fixture.h"
+#include "cabin.h"
+#include "port.h"
+#include "toolkit.h"
+#include "clock.h"
+#include "port_fixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/contract_board.h"
-#include "game/screens/front_end.h"
-#include "game/screens/market_screen.h"
-#include "game/screens/port.h"
-#include "tests/screens/port_fixture.h"
+#include "contract_board.h"
+#include "front_end.h"
+#include "market_screen.h"
+#include "port.h"
+#include "port_fixture.h"
 
 namespace {
 

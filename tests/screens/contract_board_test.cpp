@@ -2,12 +2,12 @@
 // schedule, the crew and hold warnings, and accepting by key and by mouse.
 #include <gtest/gtest.h>
 
-#include "game/rules/contracts.h"
-#include "game/screens/contract_board.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "tests/screens/port_fixture.h"
-#include "tests/support/state_helpers.h"
+#include "contracts.h"
+#include "contract_board.h"
+#include "port.h"
+#include "toolkit.h"
+#include "port_fixture.h"
+#include "state_helpers.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/front_end.h"
-#include "game/screens/toolkit.h"
-#include "game/state/game_state.h"
-#include "platform/screen_image.h"
-#include "tests/support/game_session.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "front_end.h"
+#include "toolkit.h"
+#include "game_state.h"
+#include "screen_image.h"
+#include "game_session.h"
 
 namespace {
 

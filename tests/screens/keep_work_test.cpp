@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/records/save_format.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/toolkit.h"
-#include "game/state/game_state.h"
-#include "tests/support/game_session.h"
+#include "save_format.h"
+#include "new_voyage.h"
+#include "toolkit.h"
+#include "game_state.h"
+#include "game_session.h"
 
 namespace {
 

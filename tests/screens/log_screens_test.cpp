@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "game/screens/log_screens.h"
-#include "game/screens/toolkit.h"
-#include "game/state/logbook.h"
-#include "tests/screens/port_fixture.h"
+#include "log_screens.h"
+#include "toolkit.h"
+#include "logbook.h"
+#include "port_fixture.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // keys, and the selected good kept between visits.
 #include <gtest/gtest.h>
 
-#include "game/rules/market.h"
-#include "game/rules/standing.h"
-#include "game/screens/market_screen.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "tests/screens/port_fixture.h"
-#include "tests/support/state_helpers.h"
+#include "market.h"
+#include "standing.h"
+#include "market_screen.h"
+#include "port.h"
+#include "toolkit.h"
+#include "port_fixture.h"
+#include "state_helpers.h"
 
 namespace {
 

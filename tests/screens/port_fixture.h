@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "game/rules/new_voyage.h"
-#include "game/rules/ships.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "platform/keys.h"
-#include "tests/support/game_session.h"
+#include "new_voyage.h"
+#include "ships.h"
+#include "game_state.h"
+#include "world.h"
+#include "keys.h"
+#include "game_session.h"
 
 // Fitted out as a COG (hold 45, crew 12) with five sailors and a perfect ship.
 inline void fit_out_cog() {

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/rules/standing.h"
-#include "game/screens/port.h"
-#include "game/screens/toolkit.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "tests/support/game_session.h"
-#include "tests/support/state_helpers.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "standing.h"
+#include "port.h"
+#include "toolkit.h"
+#include "clock.h"
+#include "game_state.h"
+#include "world.h"
+#include "game_session.h"
+#include "state_helpers.h"
 
 namespace {
 

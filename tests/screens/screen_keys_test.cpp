@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "game/screens/cabin.h"
-#include "game/screens/log_screens.h"
-#include "game/screens/sea_map.h"
-#include "game/screens/shipyard.h"
-#include "game/screens/tavern.h"
-#include "tests/screens/port_fixture.h"
+#include "cabin.h"
+#include "log_screens.h"
+#include "sea_map.h"
+#include "shipyard.h"
+#include "tavern.h"
+#include "port_fixture.h"
 
 namespace {
 

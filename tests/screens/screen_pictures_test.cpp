@@ -2,12 +2,12 @@
 // people to look at; nothing is compared.
 #include <gtest/gtest.h>
 
-#include "game/rules/standing.h"
-#include "game/screens/toolkit.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "tests/support/game_session.h"
-#include "tests/support/state_helpers.h"
+#include "standing.h"
+#include "toolkit.h"
+#include "game_state.h"
+#include "world.h"
+#include "game_session.h"
+#include "state_helpers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game/screens/sea_map.h"
-#include "game/screens/toolkit.h"
-#include "tests/screens/port_fixture.h"
+#include "sea_map.h"
+#include "toolkit.h"
+#include "port_fixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "game/rules/ships.h"
-#include "game/screens/port.h"
-#include "game/screens/shipyard.h"
-#include "game/screens/toolkit.h"
-#include "tests/screens/port_fixture.h"
+#include "ships.h"
+#include "port.h"
+#include "shipyard.h"
+#include "toolkit.h"
+#include "port_fixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <array>
 #include <filesystem>
 
-#include "game/media/music.h"
-#include "game/media/opl.h"
-#include "game/media/song_player.h"
-#include "game/screens/toolkit.h"
-#include "platform/machine.h"
-#include "tests/support/game_session.h"
+#include "music.h"
+#include "opl.h"
+#include "song_player.h"
+#include "toolkit.h"
+#include "machine.h"
+#include "game_session.h"
 
 namespace {
 

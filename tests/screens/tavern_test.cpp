@@ -2,10 +2,10 @@
 // keys, and a rest that runs past midnight with the crew's troubles after it.
 #include <gtest/gtest.h>
 
-#include "game/screens/port.h"
-#include "game/screens/tavern.h"
-#include "game/screens/toolkit.h"
-#include "tests/screens/port_fixture.h"
+#include "port.h"
+#include "tavern.h"
+#include "toolkit.h"
+#include "port_fixture.h"
 
 namespace {
 

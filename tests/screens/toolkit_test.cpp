@@ -7,12 +7,12 @@
 #include <set>
 #include <utility>
 
-#include "game/media/cursor.h"
-#include "game/media/font.h"
-#include "game/screens/toolkit.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
-#include "tests/support/game_session.h"
+#include "cursor.h"
+#include "font.h"
+#include "toolkit.h"
+#include "machine.h"
+#include "pc.h"
+#include "game_session.h"
 
 namespace {
 

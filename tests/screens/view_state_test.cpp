@@ -6,19 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/records/save.h"
-#include "game/records/save_format.h"
-#include "game/rules/contracts.h"
-#include "game/rules/market.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/contract_board.h"
-#include "game/screens/front_end.h"
-#include "game/screens/log_screens.h"
-#include "game/screens/market_screen.h"
-#include "game/screens/shipyard.h"
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
-#include "game/state/world.h"
+#include "save.h"
+#include "save_format.h"
+#include "contracts.h"
+#include "market.h"
+#include "new_voyage.h"
+#include "contract_board.h"
+#include "front_end.h"
+#include "log_screens.h"
+#include "market_screen.h"
+#include "shipyard.h"
+#include "game_state.h"
+#include "logbook.h"
+#include "world.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "game/records/save.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/front_end.h"
-#include "game/screens/toolkit.h"
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
-#include "tests/support/game_session.h"
+#include "save.h"
+#include "new_voyage.h"
+#include "front_end.h"
+#include "toolkit.h"
+#include "clock.h"
+#include "game_state.h"
+#include "world.h"
+#include "game_session.h"
 
 namespace {
 

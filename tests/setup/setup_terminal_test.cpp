@@ -1,6 +1,6 @@
 // The real setup program in a real terminal.
-#include "tests/common/scratch_dir.h"
-#include "tests/support/tmux_session.h"
+#include "scratch_dir.h"
+#include "tmux_session.h"
 
 #include <cstdlib>
 #include <string>

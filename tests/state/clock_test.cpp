@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/state/clock.h"
-#include "game/state/game_state.h"
-#include "game/state/world.h"
+#include "clock.h"
+#include "game_state.h"
+#include "world.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/state/game_state.h"
-#include "game/state/logbook.h"
+#include "game_state.h"
+#include "logbook.h"
 
 namespace {
 

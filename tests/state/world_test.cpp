@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/world.h"
+#include "world.h"
 
 namespace {
 

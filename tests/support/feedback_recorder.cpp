@@ -1,4 +1,4 @@
-#include "tests/support/feedback_recorder.h"
+#include "feedback_recorder.h"
 
 std::vector<RecordedCall> recorded_calls;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/feedback.h"
+#include "feedback.h"
 
 struct RecordedCall {
     bool is_effect = false;

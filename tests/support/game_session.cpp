@@ -1,22 +1,22 @@
-#include "tests/support/game_session.h"
+#include "game_session.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "assets/lib/png_write.h"
-#include "common/config.h"
-#include "game/app/startup.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/display.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
-#include "game/rules/new_voyage.h"
-#include "game/screens/toolkit.h"
-#include "platform/screen_image.h"
-#include "tests/support/media_flags.h"
+#include "png_write.h"
+#include "config.h"
+#include "startup.h"
+#include "cursor.h"
+#include "digital.h"
+#include "display.h"
+#include "mouse_calls.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "toolkit.h"
+#include "screen_image.h"
+#include "media_flags.h"
 
 namespace {
 

@@ -46,10 +46,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/media/font.h"
-#include "game/rules/feedback.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "font.h"
+#include "feedback.h"
+#include "headless.h"
+#include "keys.h"
 
 // What start-up leaves ready, without the intro and the title: the configuration read,
 // graphics, music, digital sound, the font, the cursor and the new-voyage form's defaults.

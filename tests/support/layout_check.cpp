@@ -1,10 +1,10 @@
-#include "tests/support/layout_check.h"
+#include "layout_check.h"
 
 #include <algorithm>
 #include <set>
 #include <utility>
 
-#include "game/media/display.h"
+#include "display.h"
 
 namespace {
 

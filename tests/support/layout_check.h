@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/toolkit.h"
+#include "toolkit.h"
 
 // One character of the game font: the least room between two texts on a line.
 constexpr int LAYOUT_TEXT_GAP = 8;

@@ -2,12 +2,12 @@
 // stopped halfway; every test program starts from them as the game does.
 #pragma once
 
-#include "common/config.h"
-#include "game/media/cursor.h"
-#include "game/media/digital.h"
-#include "game/media/font.h"
-#include "game/media/mouse_calls.h"
-#include "game/media/music.h"
+#include "config.h"
+#include "cursor.h"
+#include "digital.h"
+#include "font.h"
+#include "mouse_calls.h"
+#include "music.h"
 
 // Every media flag, the game font and the sound switch as at program start.
 inline void reset_media_flags() {

@@ -1,11 +1,11 @@
-#include "tests/support/state_helpers.h"
+#include "state_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "game/state/clock.h"
-#include "game/state/world.h"
+#include "clock.h"
+#include "world.h"
 
 void start_event(PortId port, PortEventType type, int16_t hours) {
     game_state.port_event[port] = type;

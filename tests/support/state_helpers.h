@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/state/game_state.h"
+#include "game_state.h"
 
 // Starts an event with hours left in a port.
 void start_event(PortId port, PortEventType type, int16_t hours = 24);

@@ -1,4 +1,4 @@
-#include "tests/support/tmux_session.h"
+#include "tmux_session.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,654 @@
+#include "sdl_frontend.h"
+
+#include "host_keys.h"
+#include "keys.h"
+#include "machine.h"
+#include "screen_changes.h"
+#include "screenshot.h"
+#include "x_window_manager.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/prctl.h>
+
+namespace pc {
+namespace {
+
+// The size asked for, or the largest whole multiple of 320 x 240 that leaves room around the
+// window on the desktop.
+void initial_window_size(const WindowOptions& options, int& width, int& height) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+        return;
+    }
+    int scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240);
+        scale = std::clamp(scale, 1, 4);
+    }
+    width = 320 * scale;
+    height = 240 * scale;
+}
+
+uint16_t special_key(SDL_Keycode key, uint16_t modifiers) {
+    bool num_lock = modifiers & KMOD_NUM;
+    switch (key) {
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_HOME:
+        return KEY_HOME;
+    case SDLK_END:
+        return KEY_END;
+    case SDLK_PAGEUP:
+        return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KEY_PAGE_DOWN;
+    case SDLK_INSERT:
+        return KEY_INSERT;
+    case SDLK_DELETE:
+        return KEY_DELETE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KEY_ENTER;
+    case SDLK_ESCAPE:
+        return KEY_ESC;
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_TAB:
+        return KEY_TAB;
+    default:
+        break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10)
+        return static_cast<uint16_t>(KEY_F1 + ((key - SDLK_F1) << 8));
+    // The keypad types digits through text input with Num Lock on, and moves without it.
+    if (!num_lock) {
+        switch (key) {
+        case SDLK_KP_8:
+            return KEY_UP;
+        case SDLK_KP_2:
+            return KEY_DOWN;
+        case SDLK_KP_4:
+            return KEY_LEFT;
+        case SDLK_KP_6:
+            return KEY_RIGHT;
+        case SDLK_KP_7:
+            return KEY_HOME;
+        case SDLK_KP_1:
+            return KEY_END;
+        case SDLK_KP_9:
+            return KEY_PAGE_UP;
+        case SDLK_KP_3:
+            return KEY_PAGE_DOWN;
+        case SDLK_KP_0:
+            return KEY_INSERT;
+        case SDLK_KP_PERIOD:
+            return KEY_DELETE;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// Next code point of UTF-8 text; malformed bytes come back as 0 and are skipped.
+char32_t next_code_point(const unsigned char*& s) {
+    unsigned char lead = *s++;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
+    if (extra < 0)
+        return 0;
+    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if ((*s & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (*s++ & 0x3F);
+    }
+    return code;
+}
+
+constexpr size_t DAC_BYTES = 256 * 3;
+constexpr size_t TEXT_BYTES = TEXT_COLUMNS * TEXT_ROWS * 2;
+constexpr size_t CURSOR_BYTES = 5;
+// More separate bands than this are drawn as one rectangle around them all.
+constexpr size_t MOST_BANDS = 16;
+
+void cursor_state(const ScreenView& screen, uint8_t* out) {
+    const uint8_t state[CURSOR_BYTES] = {screen.cursor_row, screen.cursor_column,
+                                         uint8_t{screen.cursor_visible}, screen.cursor_start_line,
+                                         screen.cursor_end_line};
+    std::memcpy(out, state, CURSOR_BYTES);
+}
+
+// The surface holds 0x..RRGGBB in 32 bits, as the scaler writes.
+bool takes_scaled_pixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+}
+
+// F12: the game keeps running whatever happens to the file.
+void take_screenshot(const ScreenView& screen, const std::filesystem::path& user_dir) {
+    try {
+        std::filesystem::path path = save_screenshot(screen, user_dir / "screenshots");
+        std::printf("Screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+    }
+}
+
+void audio_callback(void* user, Uint8* stream, int length_bytes) {
+    static_cast<Machine*>(user)->pull_audio(reinterpret_cast<int16_t*>(stream),
+                                            static_cast<size_t>(length_bytes) / sizeof(int16_t));
+}
+
+} // namespace
+
+SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
+    : user_dir_(options.user_dir.empty() ? std::filesystem::current_path()
+                                         : std::filesystem::path(options.user_dir)) {
+    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
+    const bool any_driver = !asked_driver || !*asked_driver;
+    // Without a desktop SDL would try the console, then settle for drivers that draw nowhere:
+    // the game would run unseen. Another driver can still be asked for by name.
+    if (any_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error(
+            "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (any_driver && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display answers");
+    }
+    int width, height;
+    initial_window_size(options, width, height);
+    // On X11 the window's surface is shared memory the server copies from, rectangle by
+    // rectangle; SDL's default there would draw it through a GL texture, the whole window a time.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
+        std::string error = SDL_GetError();
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: " + error);
+    }
+    SDL_SysWMinfo system_info;
+    SDL_VERSION(&system_info.version);
+    if (SDL_GetWindowWMInfo(window_, &system_info) && system_info.subsystem == SDL_SYSWM_X11)
+        x_display_ = system_info.info.x11.display;
+    // Idle slices of about a millisecond may end up to half a millisecond late, which lets the
+    // kernel batch the wake-ups of a program polling in a loop.
+    previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
+    prctl(PR_SET_TIMERSLACK, 500000UL);
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (const WindowIcon& icon = options.icon; icon.argb != nullptr) {
+        // SDL copies the pixels for the window system; the surface only lends them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32,
+            icon.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window_, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
+    SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
+    SDL_StartTextInput();
+    // As Alt+Enter does, so that a desktop without a window manager is covered too.
+    if (options.fullscreen)
+        toggle_full_screen();
+    draw();
+}
+
+SdlFrontend::~SdlFrontend() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (previous_timer_slack_ns_ > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_timer_slack_ns_));
+    // The last one out also lets SDL release what it holds for the whole process.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+// The kind of screen, its size or its colours changed: everything is made again.
+bool SdlFrontend::take_whole(const ScreenView& screen) {
+    const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
+    const size_t content = screen.graphics ? size_t{SCREEN_WIDTH} * SCREEN_HEIGHT : TEXT_BYTES;
+    const size_t extra = screen.graphics ? DAC_BYTES : CURSOR_BYTES;
+    const bool same_kind = shown_.size() == 1 + content + extra && shown_[0] == screen.graphics;
+    if (same_kind && screen.changes && !screen.changes->mode &&
+        !(screen.graphics && screen.changes->dac &&
+          std::memcmp(shown_.data() + 1 + content, screen.dac, DAC_BYTES) != 0))
+        return false;
+    shown_.assign(1 + content + extra, uint8_t{screen.graphics});
+    std::memcpy(shown_.data() + 1, screen.graphics ? screen.pixels : screen.text, content);
+    if (screen.graphics)
+        std::memcpy(shown_.data() + 1 + content, screen.dac, DAC_BYTES);
+    else
+        cursor_state(screen, shown_.data() + 1 + content);
+    frame_width_ = width;
+    frame_height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    render_screen(screen, pixels_.data());
+    return true;
+}
+
+std::vector<SdlFrontend::Band> SdlFrontend::take_changes(const ScreenView& screen) {
+    const ScreenChanges& changes = *screen.changes;
+    const int rows = screen_rows(screen);
+    const size_t row_bytes = screen.graphics ? SCREEN_WIDTH : TEXT_COLUMNS * 2;
+    const uint8_t* now = screen.graphics ? screen.pixels : screen.text;
+    uint8_t* kept = shown_.data() + 1;
+    // Columns that changed in each written row; -1 for none.
+    std::vector<int> first(static_cast<size_t>(rows), -1), last(static_cast<size_t>(rows), -1);
+    for (int row = 0; row < rows; ++row) {
+        const bool written = screen.graphics ? changes.graphics_rows.test(static_cast<size_t>(row))
+                                             : changes.text_rows.test(static_cast<size_t>(row));
+        const size_t at = static_cast<size_t>(row) * row_bytes;
+        if (!written || std::memcmp(kept + at, now + at, row_bytes) == 0)
+            continue;
+        size_t left = 0, right = row_bytes - 1;
+        while (kept[at + left] == now[at + left])
+            ++left;
+        while (kept[at + right] == now[at + right])
+            --right;
+        std::memcpy(kept + at, now + at, row_bytes);
+        const size_t unit = screen.graphics ? 1 : 2; // a text cell is two bytes
+        first[static_cast<size_t>(row)] = static_cast<int>(left / unit);
+        last[static_cast<size_t>(row)] = static_cast<int>(right / unit);
+    }
+    if (!screen.graphics && changes.cursor) {
+        uint8_t* cursor = kept + TEXT_BYTES;
+        uint8_t state[CURSOR_BYTES];
+        cursor_state(screen, state);
+        if (std::memcmp(cursor, state, CURSOR_BYTES) != 0) {
+            // The cells the cursor leaves and the one it reaches.
+            const uint8_t* const ends[] = {cursor, state};
+            for (const uint8_t* c : ends) {
+                const int row = std::min<int>(c[0], TEXT_ROWS - 1);
+                const int column = std::min<int>(c[1], TEXT_COLUMNS - 1);
+                int& f = first[static_cast<size_t>(row)];
+                int& l = last[static_cast<size_t>(row)];
+                f = f < 0 ? column : std::min(f, column);
+                l = std::max(l, column);
+            }
+            std::memcpy(cursor, state, CURSOR_BYTES);
+        }
+    }
+    // Runs of changed rows become bands as wide as their widest change.
+    std::vector<Band> bands;
+    const int width = screen.graphics ? 1 : TEXT_CELL_WIDTH;
+    const int height = pixel_rows_per_screen_row(screen);
+    for (int row = 0; row < rows; ++row) {
+        if (first[static_cast<size_t>(row)] < 0)
+            continue;
+        Band band{first[static_cast<size_t>(row)], row, last[static_cast<size_t>(row)] + 1,
+                  row + 1};
+        for (; band.y1 < rows && first[static_cast<size_t>(band.y1)] >= 0; ++band.y1) {
+            band.x0 = std::min(band.x0, first[static_cast<size_t>(band.y1)]);
+            band.x1 = std::max(band.x1, last[static_cast<size_t>(band.y1)] + 1);
+        }
+        render_screen_rows(screen, pixels_.data(), band.y0, band.y1);
+        bands.push_back({band.x0 * width, band.y0 * height, band.x1 * width, band.y1 * height});
+        row = band.y1;
+    }
+    if (bands.size() > MOST_BANDS) {
+        Band around = bands.front();
+        for (const Band& b : bands)
+            around = {std::min(around.x0, b.x0), std::min(around.y0, b.y0),
+                      std::max(around.x1, b.x1), std::max(around.y1, b.y1)};
+        bands.assign(1, around);
+    }
+    return bands;
+}
+
+void SdlFrontend::present(const ScreenView& screen) {
+    const bool whole = take_whole(screen);
+    const std::vector<Band> bands = whole ? std::vector<Band>{} : take_changes(screen);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (whole || stale_ || !surface || !same_view(surface)) {
+        draw();
+        return;
+    }
+    const std::vector<SDL_Rect> rects = paint(surface, bands);
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        x_requests_pending_ = true;
+    }
+}
+
+bool SdlFrontend::same_view(const SDL_Surface* surface) const {
+    const Viewport view = fit_4_3(surface->w, surface->h);
+    const Viewport& was = scaler_.view();
+    return view.x == was.x && view.y == was.y && view.width == was.width &&
+           view.height == was.height && frame_width_ == scaler_.source_width() &&
+           frame_height_ == scaler_.source_height();
+}
+
+std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface, const std::vector<Band>& bands) {
+    const bool direct = takes_scaled_pixels(surface);
+    if (!direct)
+        converted_.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : converted_.data();
+    const int pitch = direct ? surface->pitch / 4 : surface->w;
+    std::vector<SDL_Rect> rects;
+    for (const Band& band : bands) {
+        const Viewport r =
+            scaler_.scale(pixels_.data(), band.x0, band.y0, band.x1, band.y1, out, pitch);
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        if (!direct) {
+            const size_t at = static_cast<size_t>(r.y) * static_cast<size_t>(surface->w) +
+                              static_cast<size_t>(r.x);
+            SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_ARGB8888, converted_.data() + at,
+                              surface->w * 4, surface->format->format,
+                              static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
+                                  r.x * surface->format->BytesPerPixel,
+                              surface->pitch);
+        }
+        rects.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return rects;
+}
+
+void SdlFrontend::draw() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
+        return; // stays stale: tried again at the next poll
+    stale_ = false;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    scaler_.configure(frame_width_, frame_height_, fit_4_3(surface->w, surface->h));
+    paint(surface, {Band{0, 0, frame_width_, frame_height_}});
+    SDL_UpdateWindowSurface(window_);
+    x_requests_pending_ = true;
+}
+
+std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    width = surface ? surface->w : 0;
+    height = surface ? surface->h : 0;
+    if (!surface)
+        return out;
+    out.resize(static_cast<size_t>(width) * height);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0)
+        out.clear();
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return out;
+}
+
+void SdlFrontend::poll_input(Machine& machine, Poll) {
+    // After a quiet wait the host has sent nothing new; otherwise (and now and then anyway,
+    // for anything that reached SDL without waking the wait) the window's events are fetched.
+    constexpr uint64_t pump_interval_ms = 100;
+    uint64_t now_ms = SDL_GetTicks64();
+    if (!waited_quietly_ || now_ms - last_pump_ms_ >= pump_interval_ms) {
+        SDL_PumpEvents();
+        last_pump_ms_ = now_ms;
+        x_requests_pending_ = true;
+    }
+    waited_quietly_ = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle_event(event, machine);
+        x_requests_pending_ = true;
+    }
+    if (stale_)
+        draw();
+}
+
+void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
+    switch (event.type) {
+    case SDL_QUIT:
+        machine.request_quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            machine.request_quit();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            stale_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            mouse_buttons_ = 0;
+            machine.set_mouse_buttons(0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        handle_key(event.key, machine);
+        break;
+    case SDL_TEXTINPUT: {
+        // Ctrl and Alt combinations arrive as key presses instead.
+        if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT))
+            break;
+        const auto* text = reinterpret_cast<const unsigned char*>(event.text.text);
+        while (*text != '\0') {
+            char32_t code_point = next_code_point(text);
+            if (uint16_t key = code_point ? bios_key_for_unicode(code_point) : 0)
+                machine.press_key(key);
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        move_mouse(event.motion.x, event.motion.y, machine);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                       : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                       : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            mouse_buttons_ |= bit;
+        else
+            mouse_buttons_ &= static_cast<uint16_t>(~bit);
+        move_mouse(event.button.x, event.button.y, machine);
+        machine.set_mouse_buttons(mouse_buttons_);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
+    SDL_Keycode code = key.keysym.sym;
+    uint16_t modifiers = key.keysym.mod;
+    if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
+        if (!key.repeat)
+            toggle_full_screen();
+        return;
+    }
+    if (code == SDLK_F12) {
+        if (!key.repeat)
+            take_screenshot(machine.screen(), user_dir_);
+        return;
+    }
+    // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
+    if (uint16_t bios = special_key(code, modifiers)) {
+        machine.press_key(bios);
+        return;
+    }
+    if (code >= SDLK_a && code <= SDLK_z) {
+        if (modifiers & KMOD_CTRL)
+            machine.press_key(bios_key_ctrl_letter(static_cast<char>(code)));
+        else if (modifiers & KMOD_LALT)
+            machine.press_key(bios_key_alt_letter(static_cast<char>(code)));
+    }
+}
+
+void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
+    int width, height;
+    SDL_GetWindowSize(window_, &width, &height);
+    Viewport view = fit_4_3(width, height);
+    if (view.width <= 0 || view.height <= 0)
+        return;
+    int x = (window_x - view.x) * SCREEN_WIDTH / view.width;
+    int y = (window_y - view.y) * SCREEN_HEIGHT / view.height;
+    machine.move_mouse(std::clamp(x, 0, SCREEN_WIDTH - 1), std::clamp(y, 0, SCREEN_HEIGHT - 1));
+}
+
+void SdlFrontend::toggle_full_screen() {
+    stale_ = true;
+    if (covering_display_) {
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        covering_display_ = false;
+        return;
+    }
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (full || x_display_ == nullptr || window_manager_does_full_screen(x_display_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to do it, the window covers the display itself: X then gives it
+    // the size SDL reports.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_display_ = true;
+}
+
+void SdlFrontend::wait_for_events(int64_t timeout_ns) {
+    int timeout_ms =
+        static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
+    if (!x_display_) {
+        SDL_WaitEventTimeout(nullptr, timeout_ms);
+        return;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(x_display_, QueuedAlready))
+        return;
+    // Requests still buffered must reach the server before sleeping. Flushing also reads the
+    // connection, so it is done only when something may have been sent since the last time.
+    if (x_requests_pending_) {
+        XFlush(x_display_);
+        x_requests_pending_ = false;
+    }
+    struct pollfd connection {
+        ConnectionNumber(x_display_), POLLIN, 0
+    };
+    waited_quietly_ = poll(&connection, 1, timeout_ms) == 0;
+}
+
+void SdlFrontend::write_stdout(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The desktop's own alert: the X bell, or a flash of the window where there is no X.
+void SdlFrontend::bell() {
+    if (x_display_) {
+        XBell(x_display_, 0);
+        x_requests_pending_ = true;
+    } else {
+        SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+}
+
+SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine_(machine) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    // Buffers of 40 ms: the audio thread wakes 25 times a second, and an effect reaches the
+    // device one buffer after the program starts it.
+    constexpr int rate_hz = 48000, buffer_ms = 40;
+    SDL_AudioSpec want{};
+    want.freq = rate_hz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = rate_hz * buffer_ms / 1000;
+    want.callback = audio_callback;
+    want.userdata = &machine;
+    // Opened here only to learn the device's rate: it is opened for good with the program's
+    // first sound, so a program that never makes one (sound switched off) keeps no audio thread
+    // waking.
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (probe == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_CloseAudioDevice(probe);
+    available_ = true;
+    machine.set_audio_rate(spec_.freq, core);
+    machine.set_audio_volume(volume_percent);
+    machine.on_first_sound([this] { return start(); });
+}
+
+bool SdlAudio::start() {
+    // The same format as the probe's; SDL converts should the device now differ.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    if (device_ != 0)
+        SDL_PauseAudioDevice(device_, 0);
+    return device_ != 0;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!available_)
+        return;
+    machine_.on_first_sound(nullptr);
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
+                  const WindowOptions& window, ProgramMain program) {
+    std::unique_ptr<SdlFrontend> frontend;
+    try {
+        WindowOptions options = window;
+        options.user_dir = dos.user_dir;
+        frontend = std::make_unique<SdlFrontend>(title, options);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
+        return 1;
+    }
+    RealClock clock;
+    Machine machine(config, clock, *frontend, dos);
+    // Stops before the machine goes away.
+    SdlAudio audio(machine, window.opl_core, window.volume_percent);
+    return machine.run(program);
+}
+
+} // namespace pc
