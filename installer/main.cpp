@@ -1,5 +1,5 @@
-#include "quilmor.h"
 #include "command_line.h"
+#include "quilmor.h"
 #include "run.h"
 
 namespace {

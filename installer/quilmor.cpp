@@ -1,8 +1,8 @@
 #include "quilmor.h"
 
+#include "pc.h"
 #include "records.h"
 #include "screens.h"
-#include "pc.h"
 
 #include <cstring>
 

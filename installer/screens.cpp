@@ -1,7 +1,7 @@
 #include "screens.h"
 
-#include "text_screen.h"
 #include "pc.h"
+#include "text_screen.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "text_screen.h"
 
-#include "records.h"
 #include "pc.h"
+#include "records.h"
 
 #include <cstdio>
 

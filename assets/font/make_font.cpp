@@ -3,8 +3,8 @@
 //   make_font --preview <glyphs.txt> <font.png>
 
 #include "canvas.h"
-#include "sheet.h"
 #include "interface_colours.h"
+#include "sheet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Draws every picture and writes its .RAW and .PAL file into the data directory given as the
 // only argument.
-#include "sheet.h"
 #include "catalogue.h"
+#include "sheet.h"
 
 #include <cstdio>
 #include <string>

@@ -5,8 +5,8 @@
 // usage: preview_pictures DATA_DIR OUT_DIR
 #include "canvas.h"
 #include "catalogue.h"
-#include "map_layout.h"
 #include "interface_colours.h"
+#include "map_layout.h"
 
 #include <array>
 #include <cstdio>

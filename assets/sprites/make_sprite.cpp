@@ -5,9 +5,9 @@
 // colour without components must lie in the shared band that every picture palette holds, and takes
 // its components from there.
 
-#include "sheet.h"
-#include "shared_band.h"
 #include "dspr_file.h"
+#include "shared_band.h"
+#include "sheet.h"
 
 #include <cstdio>
 #include <map>

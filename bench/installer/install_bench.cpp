@@ -10,9 +10,9 @@
 // going first. The machine may be shared: compare medians of several runs.
 //
 //   install_bench [--rounds N] [CASE...]      (default: every case, 5 rounds)
-#include "quilmor.h"
 #include "headless.h"
 #include "keys.h"
+#include "quilmor.h"
 
 #include <algorithm>
 #include <chrono>

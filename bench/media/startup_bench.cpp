@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "startup.h"
 #include "headless.h"
+#include "startup.h"
 
 namespace {
 

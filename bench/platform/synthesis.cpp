@@ -2,10 +2,10 @@
 // multiple of real time: the whole machine (register writes rendered at their moment, DMA
 // playback mixed in), then each OPL core of libadplug alone on the same music.
 #include "cpu_time.h"
+#include "guest_io.h"
 #include "headless.h"
 #include "opl_synth.h"
 #include "pc.h"
-#include "guest_io.h"
 
 #include <cstdio>
 #include <vector>

@@ -16,21 +16,21 @@
 #include <thread>
 #include <vector>
 
-#include "cpu_time.h"
-#include "game_window.h"
-#include "x_window.h"
 #include "config.h"
-#include "startup.h"
+#include "cpu_time.h"
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
 #include "font.h"
+#include "game_window.h"
+#include "machine.h"
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
 #include "port.h"
-#include "machine.h"
 #include "sdl_frontend.h"
+#include "startup.h"
+#include "x_window.h"
 
 enum class Sound { OFF, CLASSIC, NUKED };
 

@@ -1,8 +1,8 @@
 // CPU used while the game sits on its main menu in the window and nobody touches mouse or
 // keyboard: the whole game process and the X server, with sound off, the classic FM core and
 // the Nuked core. Options: --display :N (default: a private Xvfb), --runs N, --seconds N.
-#include "game_in_window.h"
 #include "front_end.h"
+#include "game_in_window.h"
 
 namespace {
 

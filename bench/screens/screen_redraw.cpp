@@ -11,16 +11,16 @@
 #include "cursor.h"
 #include "display.h"
 #include "font.h"
+#include "game_state.h"
+#include "headless.h"
+#include "market_screen.h"
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
-#include "market_screen.h"
 #include "port.h"
 #include "sea_map.h"
 #include "shipyard.h"
-#include "game_state.h"
 #include "world.h"
-#include "headless.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 // - levels: the main song and every effect as written by the disk device: RMS and peak, and how
 //   far below a test tone on the card its mirror image above the card's Nyquist frequency lies.
 // Figures are medians of three runs where noted.
-#include "cpu_time.h"
 #include "config.h"
+#include "cpu_time.h"
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
+#include "feedback.h"
 #include "font.h"
+#include "machine.h"
 #include "mouse_calls.h"
 #include "music.h"
-#include "sample.h"
-#include "feedback.h"
 #include "new_voyage.h"
 #include "port.h"
-#include "machine.h"
+#include "sample.h"
 #include "sdl_frontend.h"
 #include "virtual_display.h"
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devices.h"
 #include "fuzz_scratch.h"
+#include "headless.h"
 #include "sample.h"
 #include "sound_error.h"
-#include "devices.h"
-#include "headless.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "fuzz_scratch.h"
+#include "headless.h"
 #include "music.h"
 #include "opl.h"
 #include "song_player.h"
-#include "headless.h"
 
 namespace {
 

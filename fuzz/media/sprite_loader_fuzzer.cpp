@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_scratch.h"
 #include "cursor.h"
-#include "sprite.h"
+#include "fuzz_scratch.h"
 #include "headless.h"
+#include "sprite.h"
 
 namespace {
 

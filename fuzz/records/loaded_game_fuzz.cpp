@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "save.h"
-#include "save_format.h"
+#include "clock.h"
 #include "contracts.h"
 #include "crew.h"
 #include "feedback.h"
+#include "game_state.h"
 #include "hours.h"
+#include "logbook.h"
 #include "market.h"
 #include "routes.h"
+#include "save.h"
+#include "save_format.h"
 #include "ships.h"
 #include "standing.h"
 #include "voyage.h"
-#include "clock.h"
-#include "game_state.h"
-#include "logbook.h"
 
 // The screens and the sound driver stand-ins: every text shown must be a whole text.
 void show_message(MessageStyle, const char* title, const char* line) {

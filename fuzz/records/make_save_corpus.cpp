@@ -2,8 +2,8 @@
 // and two followed by bytes that the loaded-game fuzzer plays as actions.
 #include <string>
 
-#include "seed_corpus.h"
 #include "save_fixtures.h"
+#include "seed_corpus.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "save.h"
-#include "save_format.h"
 #include "game_state.h"
 #include "logbook.h"
+#include "save.h"
+#include "save_format.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Entry point of the game program: the game runs on the PC stand-in shown in a window.
-#include "game_files.h"
 #include "game_command_line.h"
-#include "startup.h"
+#include "game_files.h"
 #include "run.h"
+#include "startup.h"
 
 #include "velmaro_icon.h"
 

@@ -3,17 +3,17 @@
 #include <cstdint>
 
 #include "at_exit.h"
+#include "clock.h"
 #include "config.h"
-#include "services.h"
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
 #include "font.h"
+#include "front_end.h"
 #include "music.h"
 #include "new_voyage.h"
-#include "front_end.h"
+#include "services.h"
 #include "toolkit_keys.h"
-#include "clock.h"
 
 namespace {
 

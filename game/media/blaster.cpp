@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "services.h"
 #include "dsp.h"
+#include "services.h"
 #include "sound_error.h"
 
 namespace {

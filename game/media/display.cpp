@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "at_exit.h"
-#include "files.h"
 #include "cursor.h"
 #include "fatal_error.h"
+#include "files.h"
 #include "interface_colours.h"
 
 namespace {

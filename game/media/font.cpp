@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "at_exit.h"
-#include "files.h"
 #include "display.h"
 #include "error_text.h"
 #include "fatal_error.h"
+#include "files.h"
 
 Font game_font;
 int16_t font_loaded = 0;

@@ -1,7 +1,7 @@
 #include "opl.h"
 
-#include "services.h"
 #include "pc.h"
+#include "services.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "sample.h"
 
+#include "dsp.h"
 #include "files.h"
 #include "services.h"
-#include "dsp.h"
 #include "sound_error.h"
 
 int16_t sample_load(const char* file_name, Sample* sample, uint32_t limit) {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "files.h"
-#include "services.h"
 #include "error_text.h"
+#include "files.h"
 #include "opl.h"
+#include "services.h"
 
 namespace {
 

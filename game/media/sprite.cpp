@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files.h"
-#include "services.h"
 #include "display.h"
 #include "error_text.h"
+#include "files.h"
+#include "services.h"
 
 namespace {
 

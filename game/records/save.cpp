@@ -5,10 +5,10 @@
 
 #include "files.h"
 
-#include "save_format.h"
-#include "standing.h"
 #include "game_state.h"
 #include "logbook.h"
+#include "save_format.h"
+#include "standing.h"
 
 namespace {
 

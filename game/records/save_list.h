@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "save.h"
 #include "game_state.h"
+#include "save.h"
 
 struct SavedCaptain {
     char file_name[SAVE_FILE_NAME_SIZE];

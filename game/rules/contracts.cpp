@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "clock.h"
 #include "crew.h"
 #include "feedback.h"
+#include "logbook.h"
 #include "purse.h"
 #include "refusal.h"
 #include "routes.h"
 #include "saturate.h"
 #include "standing.h"
-#include "clock.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

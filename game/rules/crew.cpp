@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "clock.h"
+#include "game_state.h"
 #include "hours.h"
+#include "logbook.h"
 #include "purse.h"
 #include "refusal.h"
 #include "saturate.h"
 #include "ships.h"
 #include "standing.h"
-#include "clock.h"
-#include "game_state.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

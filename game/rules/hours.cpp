@@ -1,10 +1,10 @@
 #include "hours.h"
 
+#include "clock.h"
 #include "contracts.h"
 #include "crew.h"
-#include "standing.h"
-#include "clock.h"
 #include "game_state.h"
+#include "standing.h"
 
 void hour_tick() {
     game_state.hour = static_cast<int16_t>(game_state.hour + 1);

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "clock.h"
 #include "crew.h"
 #include "feedback.h"
+#include "logbook.h"
 #include "purse.h"
 #include "routes.h"
 #include "standing.h"
-#include "clock.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "refusal.h"
 #include "game_state.h"
+#include "refusal.h"
 
 // Price of one unit bought from / sold to a port's market, at least 1. Out-of-range port or
 // good counts as 0.

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "contracts.h"
+#include "logbook.h"
 #include "market.h"
 #include "ships.h"
 #include "standing.h"
-#include "logbook.h"
 #include "world.h"
 
 NewVoyageForm new_voyage_form;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "clock.h"
 #include "feedback.h"
+#include "logbook.h"
 #include "purse.h"
 #include "refusal.h"
 #include "saturate.h"
 #include "standing.h"
-#include "clock.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "feedback.h"
-#include "saturate.h"
 #include "clock.h"
+#include "feedback.h"
 #include "logbook.h"
+#include "saturate.h"
 #include "world.h"
 
 namespace {

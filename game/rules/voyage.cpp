@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "clock.h"
 #include "contracts.h"
 #include "crew.h"
 #include "feedback.h"
 #include "hours.h"
+#include "logbook.h"
 #include "routes.h"
 #include "ships.h"
 #include "standing.h"
-#include "clock.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "refusal.h"
 #include "game_state.h"
+#include "refusal.h"
 
 // Why the ship cannot sail anywhere: no crew, or a crew whose morale is too low.
 Refusal why_cannot_sail();

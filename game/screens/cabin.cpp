@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
-#include "save.h"
 #include "crew.h"
-#include "ships.h"
-#include "voyage.h"
+#include "display.h"
 #include "log_screens.h"
+#include "save.h"
 #include "sea_map.h"
+#include "ships.h"
 #include "toolkit.h"
+#include "voyage.h"
 #include "world.h"
 
 namespace {

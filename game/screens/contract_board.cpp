@@ -1,12 +1,12 @@
 #include "contract_board.h"
 
-#include "save.h"
 #include "contracts.h"
 #include "crew.h"
-#include "routes.h"
-#include "standing.h"
 #include "list_cursor.h"
 #include "port.h"
+#include "routes.h"
+#include "save.h"
+#include "standing.h"
 #include "toolkit.h"
 #include "world.h"
 

@@ -1,8 +1,8 @@
-#include "save.h"
-#include "save_list.h"
 #include "front_end.h"
 #include "name_typing.h"
 #include "port.h"
+#include "save.h"
+#include "save_list.h"
 #include "toolkit.h"
 
 namespace {

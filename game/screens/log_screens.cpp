@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
+#include "cabin.h"
 #include "cursor.h"
+#include "game_state.h"
+#include "list_cursor.h"
+#include "logbook.h"
 #include "mouse_calls.h"
 #include "save.h"
-#include "cabin.h"
-#include "list_cursor.h"
 #include "toolkit.h"
-#include "game_state.h"
-#include "logbook.h"
 
 namespace {
 

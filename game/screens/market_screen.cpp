@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "market.h"
-#include "standing.h"
 #include "list_cursor.h"
+#include "market.h"
 #include "port.h"
+#include "standing.h"
 #include "toolkit.h"
 #include "world.h"
 

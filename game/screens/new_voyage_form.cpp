@@ -2,11 +2,11 @@
 
 #include "display.h"
 
-#include "save.h"
-#include "new_voyage.h"
 #include "front_end.h"
 #include "name_typing.h"
+#include "new_voyage.h"
 #include "port.h"
+#include "save.h"
 #include "toolkit.h"
 #include "world.h"
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
 #include "crew.h"
+#include "display.h"
 #include "routes.h"
 #include "ships.h"
-#include "voyage.h"
 #include "toolkit.h"
+#include "voyage.h"
 #include "world.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "tavern.h"
 
 #include "crew.h"
+#include "game_state.h"
 #include "port.h"
 #include "toolkit.h"
-#include "game_state.h"
 
 namespace {
 

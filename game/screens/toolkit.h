@@ -25,8 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interface_colours.h"
 #include "feedback.h"
+#include "interface_colours.h"
 #include "toolkit_keys.h"
 
 // Height the button labels are centred for.

@@ -47,9 +47,9 @@
 // The environment is empty apart from BLASTER (for the configured card) and what setenv adds.
 #pragma once
 
+#include "device_records.h"
 #include "frontend.h"
 #include "machine.h"
-#include "device_records.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 // The disk check, reading across disks and the record loop, on disks in memory.
-#include "records.h"
 #include "memory_disks.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // QUILMOR as a whole on the headless machine: disks made by the disk writer are swapped in
 // the current directory when the program asks, keys are scripted, and the screens, the exit
 // code and the installed tree are read back.
-#include "quilmor.h"
-#include "records.h"
 #include "headless.h"
 #include "keys.h"
-#include "pc.h"
 #include "memory_disks.h"
+#include "pc.h"
+#include "quilmor.h"
+#include "records.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "config.h"
+#include "devices.h"
 #include "digital.h"
 #include "dsp.h"
+#include "media_fixtures.h"
 #include "music.h"
 #include "opl.h"
 #include "sample.h"
 #include "song_player.h"
 #include "sound_error.h"
-#include "devices.h"
-#include "media_fixtures.h"
 
 using namespace media_test;
 

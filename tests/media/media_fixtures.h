@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "font.h"
-#include "sprite.h"
-#include "scratch_dir.h"
-#include "media_machine.h"
 #include "media_flags.h"
+#include "media_machine.h"
+#include "scratch_dir.h"
+#include "sprite.h"
 
 namespace media_test {
 

@@ -1,9 +1,9 @@
 // The game's music and effects as a player hears them, with either FM core: both loud enough,
 // and every effect standing over the music.
-#include "music.h"
 #include "feedback.h"
-#include "machine.h"
 #include "game_session.h"
+#include "machine.h"
+#include "music.h"
 
 #include <algorithm>
 #include <cmath>

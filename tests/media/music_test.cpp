@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "config.h"
+#include "devices.h"
+#include "media_fixtures.h"
 #include "music.h"
 #include "opl.h"
 #include "song_player.h"
-#include "devices.h"
-#include "media_fixtures.h"
 
 using namespace media_test;
 

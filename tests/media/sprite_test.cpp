@@ -5,9 +5,9 @@
 
 #include "cursor.h"
 #include "display.h"
+#include "media_fixtures.h"
 #include "mouse_calls.h"
 #include "sprite.h"
-#include "media_fixtures.h"
 
 using namespace media_test;
 

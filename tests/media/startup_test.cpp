@@ -3,16 +3,16 @@
 #include <string>
 
 #include "config.h"
-#include "startup.h"
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
 #include "font.h"
+#include "media_fixtures.h"
 #include "music.h"
 #include "opl.h"
 #include "song_player.h"
 #include "sprite.h"
-#include "media_fixtures.h"
+#include "startup.h"
 
 using namespace media_test;
 

@@ -1,8 +1,8 @@
 // Device models, driven through ports as the programs drive them.
+#include "guest_io.h"
 #include "headless.h"
 #include "pc.h"
 #include "pic.h"
-#include "guest_io.h"
 
 #include <gtest/gtest.h>
 

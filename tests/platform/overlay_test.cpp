@@ -1,8 +1,8 @@
 // The current directory as the user's files laid over read-only data, and names matched up to
 // case through the name index, as the programs see them through the DOS file services.
 #include "headless.h"
-#include "pc.h"
 #include "host_files.h"
+#include "pc.h"
 
 #include <gtest/gtest.h>
 

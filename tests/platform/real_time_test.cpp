@@ -1,9 +1,9 @@
 // The machine on real time, as the window and the terminal run it: delays take their time, a
 // waiting program sleeps until the next moment it could see anything change (or host input),
 // frames come only after the program wrote to the screen, at most 60 a second.
+#include "guest_io.h"
 #include "machine.h"
 #include "screen_changes.h"
-#include "guest_io.h"
 
 #include <gtest/gtest.h>
 

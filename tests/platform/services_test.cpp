@@ -1,11 +1,11 @@
 // BIOS, mouse driver, DOS and the common services, as the programs call them.
 #include "console.h"
 #include "files.h"
-#include "services.h"
 #include "headless.h"
+#include "host_files.h"
 #include "keys.h"
 #include "pc.h"
-#include "host_files.h"
+#include "services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The game's screens in the real window on a private X display, typed at and clicked by
 // xdotool as quickly as it goes: a name typed in one burst arrives whole, and a click whose
 // press and release reach the window together acts.
-#include "services.h"
-#include "startup.h"
-#include "mouse_calls.h"
-#include "save.h"
-#include "new_voyage.h"
 #include "front_end.h"
-#include "port.h"
+#include "game_session.h"
 #include "game_state.h"
 #include "machine.h"
+#include "mouse_calls.h"
+#include "new_voyage.h"
+#include "port.h"
+#include "save.h"
 #include "screen_image.h"
 #include "sdl_frontend.h"
+#include "services.h"
+#include "startup.h"
 #include "virtual_display.h"
-#include "game_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A tiny text-screen program for the terminal test: a line of coloured box and shade
 // characters, its process id, then the BIOS code of every key pressed, until "q" (or "!",
 // which crashes it).
-#include "pc.h"
 #include "machine.h"
+#include "pc.h"
 #include "run.h"
 
 #include <cstdio>

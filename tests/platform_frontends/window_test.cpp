@@ -1,4 +1,5 @@
 // The game's window on a private X display: what it shows, and what it hears.
+#include "guest_io.h"
 #include "keys.h"
 #include "machine.h"
 #include "run.h"
@@ -7,7 +8,6 @@
 #include "text_font.h"
 #include "two_pass_reference.h"
 #include "virtual_display.h"
-#include "guest_io.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -2,17 +2,17 @@
 // and the save's temporary file go to the user's side, the data stays as it is, and what the
 // player has there wins over the data's files of the same name.
 #include "config.h"
-#include "startup.h"
-#include "music.h"
-#include "opl.h"
-#include "song_player.h"
-#include "save.h"
-#include "new_voyage.h"
-#include "game_state.h"
-#include "world.h"
 #include "game_session.h"
+#include "game_state.h"
 #include "host_files.h"
+#include "music.h"
+#include "new_voyage.h"
+#include "opl.h"
+#include "save.h"
+#include "song_player.h"
+#include "startup.h"
 #include "tmux_session.h"
+#include "world.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "save.h"
-#include "save_format.h"
 #include "contracts.h"
 #include "game_state.h"
 #include "logbook.h"
-#include "scratch_dir.h"
+#include "save.h"
 #include "save_fixtures.h"
+#include "save_format.h"
+#include "scratch_dir.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "rules_fixture.h"
 #include "standing.h"
 #include "world.h"
-#include "rules_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "crew.h"
 
-#include "hours.h"
-#include "standing.h"
 #include "clock.h"
-#include "world.h"
+#include "hours.h"
 #include "rules_fixture.h"
+#include "standing.h"
+#include "world.h"
 
 namespace {
 

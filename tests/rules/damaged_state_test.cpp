@@ -2,14 +2,14 @@
 // looping without end or wrapping the purse; the sanitizer build turns any slip into a failure.
 #include <cstring>
 
+#include "clock.h"
 #include "contracts.h"
 #include "crew.h"
 #include "market.h"
 #include "routes.h"
+#include "rules_fixture.h"
 #include "ships.h"
 #include "voyage.h"
-#include "clock.h"
-#include "rules_fixture.h"
 
 namespace {
 

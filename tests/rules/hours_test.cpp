@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "hours.h"
 #include "game_state.h"
+#include "hours.h"
 #include "logbook.h"
 #include "world.h"
 

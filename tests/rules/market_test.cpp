@@ -1,8 +1,8 @@
 #include "market.h"
 
+#include "rules_fixture.h"
 #include "standing.h"
 #include "world.h"
-#include "rules_fixture.h"
 
 namespace {
 

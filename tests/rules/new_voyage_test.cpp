@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "contracts.h"
-#include "market.h"
-#include "new_voyage.h"
+#include "feedback_recorder.h"
 #include "game_state.h"
 #include "logbook.h"
-#include "world.h"
-#include "feedback_recorder.h"
+#include "market.h"
+#include "new_voyage.h"
 #include "state_helpers.h"
+#include "world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "routes.h"
 
-#include "world.h"
 #include "rules_fixture.h"
+#include "world.h"
 
 namespace {
 

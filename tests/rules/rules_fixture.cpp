@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "clock.h"
 #include "contracts.h"
+#include "logbook.h"
 #include "market.h"
 #include "ships.h"
 #include "standing.h"
-#include "clock.h"
-#include "logbook.h"
 #include "world.h"
 
 void RulesTest::SetUp() {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game_state.h"
 #include "feedback_recorder.h"
+#include "game_state.h"
 #include "state_helpers.h"
 
 class RulesTest : public ::testing::Test {

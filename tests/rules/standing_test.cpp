@@ -3,14 +3,14 @@
 #include <functional>
 #include <vector>
 
-#include "hours.h"
-#include "standing.h"
 #include "clock.h"
-#include "game_state.h"
-#include "logbook.h"
-#include "world.h"
 #include "feedback_recorder.h"
+#include "game_state.h"
+#include "hours.h"
+#include "logbook.h"
+#include "standing.h"
 #include "state_helpers.h"
+#include "world.h"
 
 namespace {
 

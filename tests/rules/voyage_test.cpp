@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "standing.h"
 #include "clock.h"
-#include "world.h"
 #include "rules_fixture.h"
+#include "standing.h"
+#include "world.h"
 
 namespace {
 

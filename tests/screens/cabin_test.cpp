@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "cabin.h"
-#include "port.h"
-#include "toolkit.h"
 #include "clock.h"
+#include "port.h"
 #include "port_fixture.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // schedule, the crew and hold warnings, and accepting by key and by mouse.
 #include <gtest/gtest.h>
 
-#include "contracts.h"
 #include "contract_board.h"
+#include "contracts.h"
 #include "port.h"
-#include "toolkit.h"
 #include "port_fixture.h"
 #include "state_helpers.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "save.h"
-#include "new_voyage.h"
 #include "front_end.h"
-#include "toolkit.h"
-#include "game_state.h"
-#include "screen_image.h"
 #include "game_session.h"
+#include "game_state.h"
+#include "new_voyage.h"
+#include "save.h"
+#include "screen_image.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "save_format.h"
-#include "new_voyage.h"
-#include "toolkit.h"
-#include "game_state.h"
 #include "game_session.h"
+#include "game_state.h"
+#include "new_voyage.h"
+#include "save_format.h"
+#include "toolkit.h"
 
 namespace {
 

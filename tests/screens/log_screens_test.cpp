@@ -5,9 +5,9 @@
 #include <string>
 
 #include "log_screens.h"
-#include "toolkit.h"
 #include "logbook.h"
 #include "port_fixture.h"
+#include "toolkit.h"
 
 namespace {
 

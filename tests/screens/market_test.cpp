@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "market.h"
-#include "standing.h"
 #include "market_screen.h"
 #include "port.h"
-#include "toolkit.h"
 #include "port_fixture.h"
+#include "standing.h"
 #include "state_helpers.h"
+#include "toolkit.h"
 
 namespace {
 

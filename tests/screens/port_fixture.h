@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "game_session.h"
+#include "game_state.h"
+#include "keys.h"
 #include "new_voyage.h"
 #include "ships.h"
-#include "game_state.h"
 #include "world.h"
-#include "keys.h"
-#include "game_session.h"
 
 // Fitted out as a COG (hold 45, crew 12) with five sailors and a perfect ship.
 inline void fit_out_cog() {

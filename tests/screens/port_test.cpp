@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "save.h"
-#include "new_voyage.h"
-#include "standing.h"
-#include "port.h"
-#include "toolkit.h"
 #include "clock.h"
-#include "game_state.h"
-#include "world.h"
 #include "game_session.h"
+#include "game_state.h"
+#include "new_voyage.h"
+#include "port.h"
+#include "save.h"
+#include "standing.h"
 #include "state_helpers.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

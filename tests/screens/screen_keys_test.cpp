@@ -6,10 +6,10 @@
 
 #include "cabin.h"
 #include "log_screens.h"
+#include "port_fixture.h"
 #include "sea_map.h"
 #include "shipyard.h"
 #include "tavern.h"
-#include "port_fixture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // people to look at; nothing is compared.
 #include <gtest/gtest.h>
 
-#include "standing.h"
-#include "toolkit.h"
-#include "game_state.h"
-#include "world.h"
 #include "game_session.h"
+#include "game_state.h"
+#include "standing.h"
 #include "state_helpers.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "port_fixture.h"
 #include "sea_map.h"
 #include "toolkit.h"
-#include "port_fixture.h"
 
 namespace {
 

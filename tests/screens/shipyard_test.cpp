@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "ships.h"
 #include "port.h"
+#include "port_fixture.h"
+#include "ships.h"
 #include "shipyard.h"
 #include "toolkit.h"
-#include "port_fixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <array>
 #include <filesystem>
 
+#include "game_session.h"
+#include "machine.h"
 #include "music.h"
 #include "opl.h"
 #include "song_player.h"
 #include "toolkit.h"
-#include "machine.h"
-#include "game_session.h"
 
 namespace {
 

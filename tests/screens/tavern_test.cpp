@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "port.h"
+#include "port_fixture.h"
 #include "tavern.h"
 #include "toolkit.h"
-#include "port_fixture.h"
 
 namespace {
 

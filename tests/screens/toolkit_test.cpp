@@ -9,10 +9,10 @@
 
 #include "cursor.h"
 #include "font.h"
-#include "toolkit.h"
+#include "game_session.h"
 #include "machine.h"
 #include "pc.h"
-#include "game_session.h"
+#include "toolkit.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "contract_board.h"
+#include "contracts.h"
+#include "front_end.h"
+#include "game_state.h"
+#include "log_screens.h"
+#include "logbook.h"
+#include "market.h"
+#include "market_screen.h"
+#include "new_voyage.h"
 #include "save.h"
 #include "save_format.h"
-#include "contracts.h"
-#include "market.h"
-#include "new_voyage.h"
-#include "contract_board.h"
-#include "front_end.h"
-#include "log_screens.h"
-#include "market_screen.h"
 #include "shipyard.h"
-#include "game_state.h"
-#include "logbook.h"
 #include "world.h"
 
 namespace {

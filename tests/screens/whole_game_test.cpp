@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "save.h"
-#include "new_voyage.h"
-#include "front_end.h"
-#include "toolkit.h"
 #include "clock.h"
-#include "game_state.h"
-#include "world.h"
+#include "front_end.h"
 #include "game_session.h"
+#include "game_state.h"
+#include "new_voyage.h"
+#include "save.h"
+#include "toolkit.h"
+#include "world.h"
 
 namespace {
 

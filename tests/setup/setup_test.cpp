@@ -1,8 +1,8 @@
 // The sound set-up program on the headless machine: the form, the keys and the file.
 #include "headless.h"
 #include "keys.h"
-#include "setup_program.h"
 #include "scratch_dir.h"
+#include "setup_program.h"
 
 #include <filesystem>
 #include <string>

@@ -5,18 +5,18 @@
 #include <iterator>
 #include <vector>
 
-#include "png_write.h"
 #include "config.h"
-#include "startup.h"
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
+#include "media_flags.h"
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
-#include "toolkit.h"
+#include "png_write.h"
 #include "screen_image.h"
-#include "media_flags.h"
+#include "startup.h"
+#include "toolkit.h"
 
 namespace {
 

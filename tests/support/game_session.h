@@ -46,8 +46,8 @@
 #include <string>
 #include <string_view>
 
-#include "font.h"
 #include "feedback.h"
+#include "font.h"
 #include "headless.h"
 #include "keys.h"
 
