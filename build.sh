@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh play [OPTION...]  - install what is missing, build the three programs and the
 #                                game's data, and start the game (the options go to it)
-# ./build.sh test              - install what is missing, build everything, and run every test
-#                                (plain and sanitized)
+# ./build.sh test              - install what is missing, check the sources' format, build
+#                                everything, and run every test (plain and sanitized)
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -22,6 +22,7 @@ play)
     ;;
 test)
     tools/install-deps.sh test
+    tools/check_format.sh
     configure build -DVELMARO_TESTS=ON -DVELMARO_WERROR=ON
     cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")

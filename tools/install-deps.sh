@@ -10,7 +10,7 @@ play_packages=(
 )
 test_packages=(
     "${play_packages[@]}"
-    libgtest-dev
+    libgtest-dev clang-format git
     xvfb xauth tmux xdotool
     dpkg-dev desktop-file-utils appstream
 )
