@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -81,14 +81,37 @@ std::vector<std::string> source_files(const fs::path& root) {
     return files;
 }
 
+// The name in `#include "name"`, or empty for any other line.
+std::string quoted_include(std::string_view line) {
+    auto skip_spaces = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+    };
+    skip_spaces();
+    if (line.empty() || line.front() != '#') {
+        return {};
+    }
+    line.remove_prefix(1);
+    skip_spaces();
+    if (line.rfind("include", 0) != 0) {
+        return {};
+    }
+    line.remove_prefix(7);
+    skip_spaces();
+    const size_t end = line.find('"', 1);
+    if (line.empty() || line.front() != '"' || end == std::string_view::npos) {
+        return {};
+    }
+    return std::string(line.substr(1, end - 1));
+}
+
 std::vector<std::string> quoted_includes(const fs::path& file) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> names;
     std::ifstream in(file);
-    std::smatch match;
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, match, include)) {
-            names.push_back(match[1]);
+        if (std::string name = quoted_include(line); !name.empty()) {
+            names.push_back(name);
         }
     }
     return names;
