@@ -127,8 +127,10 @@ uint16_t dos_error(int error, const std::string& path) {
 
 } // namespace
 
-DosFiles::DosFiles(std::map<char, std::string> drive_roots, Output standard_output)
-    : standard_output_(std::move(standard_output)), table_(HANDLE_COUNT) {
+DosFiles::DosFiles(std::map<char, std::string> drive_roots, Output standard_output,
+                   Changed files_changed)
+    : standard_output_(std::move(standard_output)), files_changed_(std::move(files_changed)),
+      table_(HANDLE_COUNT) {
     for (auto& [letter, root] : drive_roots)
         drive_roots_[upper(letter)] = root;
 }
@@ -138,11 +140,21 @@ DosFiles::~DosFiles() {
 }
 
 void DosFiles::close_all() {
+    bool wrote = false;
     for (OpenFile& f : table_) {
-        if (f.fd >= 0)
+        if (f.fd >= 0) {
             ::close(f.fd);
+            wrote = wrote || f.access != DOS_READ;
+        }
         f = {};
     }
+    if (wrote)
+        changed();
+}
+
+void DosFiles::changed() const {
+    if (files_changed_)
+        files_changed_();
 }
 
 std::string DosFiles::drive_root(char letter) const {
@@ -347,6 +359,8 @@ uint16_t DosFiles::commit(uint16_t handle) {
     if (!f)
         return without_file(handle);
     ::fsync(f->fd);
+    if (f->access != DOS_READ)
+        changed();
     return DOS_OK;
 }
 
@@ -355,7 +369,10 @@ uint16_t DosFiles::close(uint16_t handle) {
     if (!f)
         return without_file(handle);
     ::close(f->fd);
+    const bool wrote = f->access != DOS_READ;
     *f = {};
+    if (wrote)
+        changed();
     return DOS_OK;
 }
 
@@ -365,6 +382,7 @@ uint16_t DosFiles::mkdir(const char* name) {
         return DOS_PATH_NOT_FOUND;
     if (::mkdir(path->c_str(), 0777) != 0)
         return errno == EEXIST ? uint16_t{DOS_ACCESS_DENIED} : dos_error(errno, *path);
+    changed();
     return DOS_OK;
 }
 
@@ -376,6 +394,7 @@ uint16_t DosFiles::remove(const char* name) {
         return DOS_ACCESS_DENIED;
     if (::unlink(path->c_str()) != 0)
         return dos_error(errno, *path);
+    changed();
     return DOS_OK;
 }
 
@@ -390,6 +409,7 @@ uint16_t DosFiles::rename(const char* from, const char* to) {
         return DOS_ACCESS_DENIED;
     if (::rename(source->c_str(), target->c_str()) != 0)
         return dos_error(errno, *target);
+    changed();
     return DOS_OK;
 }
 

@@ -21,7 +21,11 @@ namespace pc {
 class DosFiles {
   public:
     using Output = std::function<void(std::string_view)>;
-    DosFiles(std::map<char, std::string> drive_roots, Output standard_output);
+    using Changed = std::function<void()>;
+    // files_changed, when given, runs after each change that must last: a file written to is
+    // committed or closed, a file is renamed or removed, a directory is made.
+    DosFiles(std::map<char, std::string> drive_roots, Output standard_output,
+             Changed files_changed = nullptr);
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
@@ -51,9 +55,11 @@ class DosFiles {
     // The lowest handle with no file, or the table's size when all are taken.
     uint16_t free_slot() const;
     std::optional<std::string> writable_path(const char* name) const;
+    void changed() const;
 
     std::map<char, std::string> drive_roots_;
     Output standard_output_;
+    Changed files_changed_;
     std::vector<OpenFile> table_;
 };
 

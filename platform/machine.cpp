@@ -60,7 +60,8 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
                  const DosOptions& dos)
     : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory), video(memory, dac),
       mouse(cfg.mouse),
-      files(dos.drive_roots, [this](std::string_view text) { write_stdout(text); }),
+      files(
+          dos.drive_roots, [this](std::string_view s) { write_stdout(s); }, dos.files_changed),
       environment(initial_environment(cfg, dos)) {
     audio.set_opl(cfg.opl2);
     bus.map(

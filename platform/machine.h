@@ -9,6 +9,7 @@
 #include "platform/run.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct DosOptions {
     bool host_environment = true;
     // Set on top (an empty value removes the variable).
     std::map<std::string, std::string> environment;
+    // Runs after the program changed its files for good (see DosFiles), for a frontend that
+    // keeps them somewhere lasting.
+    std::function<void()> files_changed;
 };
 
 struct Devices;

@@ -402,14 +402,10 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
 }
 
 void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
-    int width, height;
+    int width, height, x, y;
     SDL_GetWindowSize(window_, &width, &height);
-    Viewport view = fit_4_3(width, height);
-    if (view.width <= 0 || view.height <= 0)
-        return;
-    int x = (window_x - view.x) * SCREEN_WIDTH / view.width;
-    int y = (window_y - view.y) * SCREEN_HEIGHT / view.height;
-    machine.move_mouse(std::clamp(x, 0, SCREEN_WIDTH - 1), std::clamp(y, 0, SCREEN_HEIGHT - 1));
+    if (window_point_to_screen(width, height, window_x, window_y, x, y))
+        machine.move_mouse(x, y);
 }
 
 void SdlFrontend::toggle_full_screen() {

@@ -2,6 +2,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/services.h"
+#include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
@@ -207,6 +208,38 @@ TEST(DosFiles, ReadWriteSeekAndRename) {
     EXPECT_EQ(read_back, "llo");
     EXPECT_EQ(read_only_write, pc::DOS_ACCESS_DENIED);
     EXPECT_FALSE(fs::exists(dir.path / "DATA.BIN"));
+}
+
+// A frontend that keeps files elsewhere (the browser's storage) is told after each change that
+// must last, and only then: reads and failed calls change nothing.
+TEST(DosFiles, ReportsChangesThatMustLast) {
+    TempDir dir;
+    std::ofstream(dir.file("OLD.SAV")) << "x";
+    int changes = 0;
+    pc::DosFiles files({{'C', dir.path.string()}}, nullptr, [&] { ++changes; });
+    uint16_t handle = 0, done = 0;
+    std::vector<int> after;
+    files.open("C:\\OLD.SAV", pc::DOS_READ, handle);
+    files.commit(handle);
+    files.close(handle);
+    after.push_back(changes);
+    files.create("C:\\NEW.SAV", handle);
+    files.write(handle, "data", 4, done);
+    files.commit(handle);
+    after.push_back(changes);
+    files.close(handle);
+    after.push_back(changes);
+    files.rename("C:\\NEW.SAV", "C:\\KEPT.SAV");
+    files.remove("C:\\OLD.SAV");
+    files.mkdir("C:\\SAVES");
+    after.push_back(changes);
+    files.remove("C:\\MISSING.SAV");
+    files.rename("C:\\MISSING.SAV", "C:\\OTHER.SAV");
+    after.push_back(changes);
+    files.open("C:\\KEPT.SAV", pc::DOS_READ_WRITE, handle);
+    files.close_all();
+    after.push_back(changes);
+    EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 5, 5, 6}));
 }
 
 TEST(DosFiles, DrivePathsStayUnderTheDriveAndMatchCase) {

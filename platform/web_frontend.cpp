@@ -1,0 +1,247 @@
+#include "platform/web_frontend.h"
+
+#include "platform/host_keys.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/run.h"
+#include "platform/screen_image.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+// What the page's script (web/page.js, Module.page) does for the program.
+// clang-format off
+EM_JS(void, page_set_title, (const char* title), { Module.page.setTitle(UTF8ToString(title)); });
+EM_JS(void, page_show_frame, (const uint8_t* rgba, int width, int height), {
+    Module.page.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
+EM_ASYNC_JS(void, page_open_user_directory, (const char* path), {
+    await Module.page.openUserDirectory(UTF8ToString(path));
+});
+EM_JS(void, page_store_files, (), { Module.page.storeFiles(); });
+EM_JS(int, page_audio_rate, (), { return Module.page.audioRate(); });
+EM_JS(void, page_start_audio, (), { Module.page.startAudio(); });
+EM_JS(void, page_write_text, (const char* text, int length), {
+    Module.page.writeText(UTF8ToString(text, length));
+});
+EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// clang-format on
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The data files as the build packs them, and the browser storage that keeps what the game
+// writes (saves and its settings) from one visit to the next.
+constexpr const char* DATA_DIRECTORY = "/data";
+constexpr const char* USER_DIRECTORY = "/velmaro";
+
+// The page lets the program run at most this long before the browser gets a turn, so a loop
+// that never idles (busy drawing, say) still lets the page paint and hear its input.
+constexpr double LONGEST_RUN_MS = 50;
+
+WebFrontend* g_frontend = nullptr;
+Machine* g_machine = nullptr;
+std::vector<int16_t> g_audio;
+
+// KeyboardEvent.key names of the keys that type no character.
+struct NamedKey {
+    std::string_view name;
+    uint16_t bios;
+};
+constexpr NamedKey NAMED_KEYS[] = {
+    {"ArrowUp", KEY_UP},          {"ArrowDown", KEY_DOWN},
+    {"ArrowLeft", KEY_LEFT},      {"ArrowRight", KEY_RIGHT},
+    {"Home", KEY_HOME},           {"End", KEY_END},
+    {"PageUp", KEY_PAGE_UP},      {"PageDown", KEY_PAGE_DOWN},
+    {"Insert", KEY_INSERT},       {"Delete", KEY_DELETE},
+    {"Enter", KEY_ENTER},         {"Escape", KEY_ESC},
+    {"Backspace", KEY_BACKSPACE}, {"Tab", KEY_TAB},
+};
+
+uint16_t named_key(std::string_view name) {
+    for (const NamedKey& key : NAMED_KEYS) {
+        if (key.name == name)
+            return key.bios;
+    }
+    // F1 .. F10
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int number = 0;
+        for (char c : name.substr(1))
+            number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1;
+        if (number >= 1 && number <= 10)
+            return static_cast<uint16_t>(KEY_F1 + ((number - 1) << 8));
+    }
+    return 0;
+}
+
+bool ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::vector<char> file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game reads its data from its current directory, where it also writes: the user
+// directory gets a copy of each data file that is missing there or differs from the build's.
+void stage_data_files(const fs::path& data, const fs::path& user) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+        const fs::path target = user / entry.path().filename();
+        if (!entry.is_regular_file() ||
+            (fs::exists(target) && file_bytes(target) == file_bytes(entry.path())))
+            continue;
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, error);
+    }
+}
+
+} // namespace
+
+WebFrontend::WebFrontend(const char* title) {
+    page_set_title(title);
+    last_yield_ms_ = emscripten_get_now();
+}
+
+void WebFrontend::present(const ScreenView& screen) {
+    const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
+    pixels_.resize(static_cast<size_t>(width) * height);
+    render_screen(screen, pixels_.data());
+    // 0xAARRGGBB words into the canvas's byte order, red first.
+    for (uint32_t& p : pixels_)
+        p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    page_show_frame(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height);
+}
+
+void WebFrontend::poll_input(Machine& machine, Poll) {
+    if (emscripten_get_now() - last_yield_ms_ >= LONGEST_RUN_MS)
+        wait_for_events(0);
+    for (const Event& event : events_) {
+        switch (event.kind) {
+        case Event::KEY:
+            machine.press_key(event.value);
+            break;
+        case Event::POINTER:
+            machine.move_mouse(event.x, event.y);
+            machine.set_mouse_buttons(event.value);
+            break;
+        case Event::RELEASE:
+            machine.set_mouse_buttons(0);
+            break;
+        }
+    }
+    events_.clear();
+}
+
+void WebFrontend::wait_for_events(int64_t timeout_ns) {
+    // Input from the page ends the wait early (page.js).
+    if (events_.empty())
+        page_wait(static_cast<double>(std::clamp<int64_t>(timeout_ns, 0, 100000000)) / 1e6);
+    last_yield_ms_ = emscripten_get_now();
+}
+
+void WebFrontend::write_stdout(std::string_view text) {
+    page_write_text(text.data(), static_cast<int>(text.size()));
+}
+
+bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
+    // A single character names what the key typed.
+    char32_t typed = 0;
+    if (!key.empty() && key.size() <= 4) {
+        const auto* s = reinterpret_cast<const unsigned char*>(key.data());
+        const int extra = s[0] < 0x80 ? 0 : s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : 1;
+        if (static_cast<size_t>(extra) + 1 == key.size()) {
+            typed = extra == 0 ? s[0] : s[0] & (0x3F >> extra);
+            for (int i = 1; i <= extra; ++i)
+                typed = typed << 6 | (s[i] & 0x3F);
+        }
+    }
+    uint16_t bios = named_key(key);
+    if (bios == 0 && typed != 0) {
+        if (ctrl || alt) {
+            if (ascii_letter(typed))
+                bios = ctrl ? bios_key_ctrl_letter(static_cast<char>(typed))
+                            : bios_key_alt_letter(static_cast<char>(typed));
+        } else {
+            bios = bios_key_for_unicode(typed);
+        }
+    }
+    if (bios == 0)
+        return false;
+    events_.push_back({Event::KEY, bios, 0, 0});
+    return true;
+}
+
+void WebFrontend::pointer(int x, int y, int width, int height, uint16_t buttons) {
+    int screen_x, screen_y;
+    if (window_point_to_screen(width, height, x, y, screen_x, screen_y))
+        events_.push_back({Event::POINTER, buttons, static_cast<int16_t>(screen_x),
+                           static_cast<int16_t>(screen_y)});
+}
+
+void WebFrontend::focus_lost() {
+    events_.push_back({Event::RELEASE, 0, 0, 0});
+}
+
+int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+    page_open_user_directory(USER_DIRECTORY);
+    stage_data_files(DATA_DIRECTORY, USER_DIRECTORY);
+    std::error_code error;
+    fs::current_path(USER_DIRECTORY, error);
+
+    WebFrontend frontend(title);
+    RealClock clock;
+    DosOptions dos;
+    dos.files_changed = page_store_files;
+    Machine machine(config, clock, frontend, dos);
+    // The classic FM core, as the window uses by default: an idle game with music stays cheap.
+    if (const int rate = page_audio_rate(); rate > 0) {
+        machine.set_audio_rate(rate, OplCore::CLASSIC);
+        page_start_audio();
+    }
+    g_frontend = &frontend;
+    g_machine = &machine;
+    const int code = machine.run(program);
+    g_machine = nullptr;
+    g_frontend = nullptr;
+    page_ended(code);
+    return code;
+}
+
+} // namespace pc
+
+// ---- Called by the page ---------------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt) {
+    return pc::g_frontend != nullptr && pc::g_frontend->key_down(key, ctrl != 0, alt != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmaro_pointer(int x, int y, int width, int height, int buttons) {
+    if (pc::g_frontend)
+        pc::g_frontend->pointer(x, y, width, height, static_cast<uint16_t>(buttons & 7));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmaro_focus_lost() {
+    if (pc::g_frontend)
+        pc::g_frontend->focus_lost();
+}
+
+// `frames` mono samples of the machine's sound; the page reads them where this points.
+EMSCRIPTEN_KEEPALIVE const int16_t* velmaro_pull_audio(int frames) {
+    pc::g_audio.assign(static_cast<size_t>(std::max(frames, 0)), 0);
+    if (pc::g_machine)
+        pc::g_machine->pull_audio(pc::g_audio.data(), pc::g_audio.size());
+    return pc::g_audio.data();
+}
+
+} // extern "C"

@@ -1,0 +1,47 @@
+// The game in a web page (the browser build): the machine's screen drawn on the page's canvas,
+// scaled sharply to 4:3 as in the window; keyboard and mouse from the page as BIOS keys and
+// mouse-driver readings; sound through Web Audio. The page's script (web/page.js) does the
+// drawing, listening and playing; this side decides what each event means to the machine.
+//
+// The program keeps its blocking loops: each idle wait unwinds the program's stack, lets the
+// browser run (events, painting, sound) and resumes it where it stopped.
+#pragma once
+
+#include "platform/frontend.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+class WebFrontend final : public Frontend {
+  public:
+    explicit WebFrontend(const char* title);
+
+    void present(const ScreenView& screen) override;
+    void poll_input(Machine& machine, Poll why) override;
+    void wait_for_events(int64_t timeout_ns) override;
+    void write_stdout(std::string_view text) override;
+
+    // ---- Events from the page, held until the program next polls --------------------------
+    // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to
+    // the PC, so the browser may act on it.
+    bool key_down(std::string_view key, bool ctrl, bool alt);
+    // The pointer at (x, y) over the page's game area of width x height, with the buttons held
+    // (bit 0 left, bit 1 right, bit 2 middle, as the page and the mouse driver both count).
+    void pointer(int x, int y, int width, int height, uint16_t buttons);
+    void focus_lost();
+
+  private:
+    struct Event {
+        enum Kind : uint8_t { KEY, POINTER, RELEASE } kind; // RELEASE: every button up
+        uint16_t value;                                     // BIOS code, or buttons held
+        int16_t x, y;
+    };
+    std::vector<Event> events_;
+    std::vector<uint32_t> pixels_;
+    double last_yield_ms_ = 0;
+};
+
+} // namespace pc

@@ -1,0 +1,347 @@
+// The page around the game: draws the frames the program shows, hands it the keyboard and the
+// mouse, plays its sound, keeps its files in the browser's storage, and loads it all with a
+// progress display. The program calls Module.page (platform/web_frontend.cpp).
+'use strict';
+
+(function () {
+    const screen = document.getElementById('screen');
+    const context = screen.getContext('2d');
+    const overlay = document.getElementById('overlay');
+    const overlayText = document.getElementById('overlay-text');
+    const progress = document.getElementById('progress');
+    const notice = document.getElementById('notice');
+    const saves = document.getElementById('saves');
+    const download = document.getElementById('download');
+    const upload = document.getElementById('upload');
+    const uploadFile = document.getElementById('upload-file');
+
+    // The program's screen at its own size (320 x 200, or 640 x 400 in text mode).
+    const frame = document.createElement('canvas');
+    frame.id = 'frame';
+    frame.width = 320;
+    frame.height = 200;
+    const frameContext = frame.getContext('2d');
+    // The frame at a whole multiple, smoothed down to the screen from there.
+    const scaled = document.createElement('canvas');
+    const scaledContext = scaled.getContext('2d');
+
+    function say(text) {
+        notice.textContent = text;
+        notice.hidden = !text;
+    }
+
+    function cover(text) {
+        overlayText.textContent = text;
+        overlay.hidden = false;
+    }
+
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+        progress.hidden = true;
+        cover('This browser cannot run WebAssembly, which the game needs. ' +
+              'Open the page in a current Firefox, Chrome, Edge or Safari with WebAssembly ' +
+              'enabled.');
+        return;
+    }
+
+    // ---- Picture ---------------------------------------------------------------------------
+
+    // Nearest-neighbour up to a whole multiple at least as large as the picture on screen,
+    // then smoothed down to it: pixels stay sharp and evenly sized at any size, as in the
+    // game's window.
+    function draw() {
+        const width = screen.width, height = screen.height;
+        const scaleX = Math.ceil(width / frame.width), scaleY = Math.ceil(height / frame.height);
+        if (width === frame.width * scaleX && height === frame.height * scaleY) {
+            context.imageSmoothingEnabled = false;
+            context.drawImage(frame, 0, 0, width, height);
+            return;
+        }
+        if (scaled.width !== frame.width * scaleX || scaled.height !== frame.height * scaleY) {
+            scaled.width = frame.width * scaleX;
+            scaled.height = frame.height * scaleY;
+        }
+        scaledContext.imageSmoothingEnabled = false;
+        scaledContext.drawImage(frame, 0, 0, scaled.width, scaled.height);
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'high';
+        context.drawImage(scaled, 0, 0, width, height);
+    }
+
+    // The canvas is laid out at 4:3 by the style sheet; its pixels follow the device's.
+    function fitScreen() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = Math.max(1, Math.round(screen.clientWidth * ratio));
+        const height = Math.max(1, Math.round(screen.clientHeight * ratio));
+        if (screen.width !== width || screen.height !== height) {
+            screen.width = width;
+            screen.height = height;
+            draw();
+        }
+    }
+    new ResizeObserver(fitScreen).observe(screen);
+    window.addEventListener('resize', fitScreen);
+
+    // ---- Waiting ---------------------------------------------------------------------------
+
+    // The program's idle waits end at their time or at the next input, whichever is first.
+    let wake = null;
+    const yieldChannel = new MessageChannel();
+    yieldChannel.port1.onmessage = () => wakeProgram();
+
+    function wakeProgram() {
+        if (wake) wake();
+    }
+
+    function wait(ms) {
+        return new Promise((resolve) => {
+            let timer = null;
+            const done = () => {
+                if (wake !== done) return;
+                wake = null;
+                if (timer !== null) clearTimeout(timer);
+                resolve();
+            };
+            wake = done;
+            // A wait of nothing just lets the browser take its turn (timers would add 4 ms).
+            if (ms > 0) timer = setTimeout(done, ms);
+            else yieldChannel.port2.postMessage(0);
+        });
+    }
+
+    // ---- Keyboard and mouse ----------------------------------------------------------------
+
+    function passKey(event) {
+        const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+        const key = event.key || '';
+        const size = Module.lengthBytesUTF8(key) + 1;
+        const text = Module._malloc(size);
+        Module.stringToUTF8(key, text, size);
+        const taken = Module._velmaro_key(text, event.ctrlKey && !altGraph ? 1 : 0,
+                                          event.altKey && !altGraph ? 1 : 0);
+        Module._free(text);
+        return taken !== 0;
+    }
+
+    window.addEventListener('keydown', (event) => {
+        startSound();
+        const target = event.target;
+        if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT')) return;
+        if (event.key === 'Enter' && event.altKey) {
+            event.preventDefault();
+            if (!event.repeat) toggleFullScreen();
+            return;
+        }
+        if (running && passKey(event)) {
+            event.preventDefault();
+            wakeProgram();
+        }
+    });
+
+    function passPointer(event) {
+        if (!running) return;
+        Module._velmaro_pointer(Math.round(event.offsetX), Math.round(event.offsetY),
+                                screen.clientWidth, screen.clientHeight, event.buttons);
+        wakeProgram();
+    }
+    screen.addEventListener('pointermove', passPointer);
+    screen.addEventListener('pointerdown', (event) => {
+        startSound();
+        screen.setPointerCapture(event.pointerId);
+        event.preventDefault();
+        passPointer(event);
+    });
+    screen.addEventListener('pointerup', passPointer);
+    screen.addEventListener('contextmenu', (event) => event.preventDefault());
+    window.addEventListener('blur', () => {
+        if (!running) return;
+        Module._velmaro_focus_lost();
+        wakeProgram();
+    });
+
+    function toggleFullScreen() {
+        const game = document.getElementById('game');
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (game.requestFullscreen) game.requestFullscreen();
+    }
+    document.getElementById('full-screen').addEventListener('click', (event) => {
+        event.currentTarget.blur();
+        toggleFullScreen();
+    });
+
+    // ---- Sound -----------------------------------------------------------------------------
+
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    let audio = null;
+    try {
+        if (AudioContextClass) audio = new AudioContextClass();
+    } catch (error) {
+        audio = null;
+    }
+    if (!audio) say('Sound is unavailable in this browser: the game plays silently.');
+
+    // Browsers start sound only after the player has clicked or typed on the page.
+    function startSound() {
+        if (audio && audio.state !== 'running') {
+            audio.resume().then(() => {
+                if (audio.state === 'running') say('');
+            });
+        }
+    }
+
+    function startAudio() {
+        const node = audio.createScriptProcessor(2048, 0, 1);
+        node.onaudioprocess = (event) => {
+            const out = event.outputBuffer.getChannelData(0);
+            const samples = Module._velmaro_pull_audio(out.length) >> 1;
+            const heap = Module.HEAP16;
+            for (let i = 0; i < out.length; ++i) out[i] = heap[samples + i] / 32768;
+        };
+        node.connect(audio.destination);
+        if (audio.state !== 'running') say('Click or press a key to start the sound.');
+    }
+
+    // ---- Files -----------------------------------------------------------------------------
+
+    // Saves and settings live in the browser's storage (IndexedDB), written back after every
+    // change the program makes; one store at a time, and one more if changes came meanwhile.
+    let userDirectory = null;
+    let storing = false, storeAgain = false;
+
+    function openUserDirectory(path) {
+        const FS = Module.FS;
+        FS.mkdirTree(path);
+        FS.mount(FS.filesystems.IDBFS, {}, path);
+        userDirectory = path;
+        return new Promise((resolve) => {
+            FS.syncfs(true, (error) => {
+                if (error) say('The browser keeps no files for this page: saved games last ' +
+                               'only until it is closed.');
+                listSaves();
+                resolve();
+            });
+        });
+    }
+
+    function storeFiles() {
+        listSaves();
+        if (storing) {
+            storeAgain = true;
+            return;
+        }
+        storing = true;
+        Module.FS.syncfs(false, (error) => {
+            storing = false;
+            if (error) say('The browser could not store the saved game: ' + error);
+            if (storeAgain) {
+                storeAgain = false;
+                storeFiles();
+            }
+        });
+    }
+
+    function saveNames() {
+        if (!userDirectory) return [];
+        return Module.FS.readdir(userDirectory).filter((name) => /\.SAV$/i.test(name)).sort();
+    }
+
+    function listSaves() {
+        const names = saveNames();
+        const chosen = saves.value;
+        saves.replaceChildren(...names.map((name) => new Option(name, name)));
+        if (names.includes(chosen)) saves.value = chosen;
+        saves.disabled = download.disabled = names.length === 0;
+    }
+
+    download.addEventListener('click', (event) => {
+        event.currentTarget.blur();
+        const name = saves.value;
+        if (!name) return;
+        const bytes = Module.FS.readFile(userDirectory + '/' + name);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    });
+
+    upload.addEventListener('click', (event) => {
+        event.currentTarget.blur();
+        uploadFile.click();
+    });
+    uploadFile.addEventListener('change', async () => {
+        const file = uploadFile.files[0];
+        uploadFile.value = '';
+        if (!file || !userDirectory) return;
+        // The game's own save names: up to eight letters or digits, then .SAV.
+        const name = file.name.toUpperCase();
+        if (!/^[A-Z0-9]{1,8}\.SAV$/.test(name)) {
+            say('"' + file.name + '" is not a saved captain: those are named like MARCO.SAV.');
+            return;
+        }
+        Module.FS.writeFile(userDirectory + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        storeFiles();
+        say(name + ' is here: choose LOAD GAME in the main menu.');
+    });
+
+    // ---- The program -----------------------------------------------------------------------
+
+    let running = false;
+
+    function showFrame(rgba, width, height) {
+        if (frame.width !== width || frame.height !== height) {
+            frame.width = width;
+            frame.height = height;
+        }
+        frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+        draw();
+        if (!running) {
+            running = true;
+            overlay.hidden = true;
+        }
+    }
+
+    function ended() {
+        running = false;
+        progress.hidden = true;
+        cover('The game has ended. Reload the page to play again.');
+    }
+
+    window.Module = {
+        page: {
+            setTitle: (title) => { document.title = title; },
+            showFrame, wait, openUserDirectory, storeFiles, startAudio, ended,
+            audioRate: () => (audio ? audio.sampleRate : 0),
+            writeText: (text) => console.log(text),
+            frame,
+        },
+        // Loading: the data pack reports its bytes, then the program starts.
+        setStatus(text) {
+            const parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+            if (parts) {
+                progress.max = Number(parts[2]);
+                progress.value = Number(parts[1]);
+                overlayText.textContent = 'Loading the game: ' +
+                    Math.floor(100 * parts[1] / parts[2]) + ' %';
+            } else if (text) {
+                overlayText.textContent = text.replace(/\.\.\.$/, '…');
+            }
+        },
+        onAbort(what) {
+            running = false;
+            progress.hidden = true;
+            cover('The game stopped because of an error: ' + what);
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+    };
+
+    // The data pack's loader must come before the program.
+    for (const source of ['velmaro-data.js', 'velmaro.js']) {
+        const script = document.createElement('script');
+        script.src = source;
+        script.async = false;
+        script.onerror = () => cover('The game could not be loaded from the server (' + source +
+                                     '). Reload the page to try again.');
+        document.body.appendChild(script);
+    }
+})();
