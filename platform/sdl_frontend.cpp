@@ -98,25 +98,6 @@ uint16_t special_key(SDL_Keycode key, uint16_t modifiers) {
     return 0;
 }
 
-// Next code point of UTF-8 text; malformed bytes come back as 0 and are skipped.
-char32_t next_code_point(const unsigned char*& s) {
-    unsigned char lead = *s++;
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0)
-        return 0;
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((*s & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (*s++ & 0x3F);
-    }
-    return code;
-}
-
 // Makes `texture` a width x height texture of the access kind, keeping the one there when its
 // size fits; false when SDL cannot make it (texture is then null).
 bool fit_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,

@@ -1,7 +1,6 @@
 #include "platform/web_frontend.h"
 
 #include "platform/host_keys.h"
-#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/run.h"
 #include "platform/screen_image.h"
@@ -50,41 +49,6 @@ constexpr double LONGEST_RUN_MS = 50;
 WebFrontend* g_frontend = nullptr;
 Machine* g_machine = nullptr;
 std::vector<int16_t> g_audio;
-
-// KeyboardEvent.key names of the keys that type no character.
-struct NamedKey {
-    std::string_view name;
-    uint16_t bios;
-};
-constexpr NamedKey NAMED_KEYS[] = {
-    {"ArrowUp", KEY_UP},          {"ArrowDown", KEY_DOWN},
-    {"ArrowLeft", KEY_LEFT},      {"ArrowRight", KEY_RIGHT},
-    {"Home", KEY_HOME},           {"End", KEY_END},
-    {"PageUp", KEY_PAGE_UP},      {"PageDown", KEY_PAGE_DOWN},
-    {"Insert", KEY_INSERT},       {"Delete", KEY_DELETE},
-    {"Enter", KEY_ENTER},         {"Escape", KEY_ESC},
-    {"Backspace", KEY_BACKSPACE}, {"Tab", KEY_TAB},
-};
-
-uint16_t named_key(std::string_view name) {
-    for (const NamedKey& key : NAMED_KEYS) {
-        if (key.name == name)
-            return key.bios;
-    }
-    // F1 .. F10
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        int number = 0;
-        for (char c : name.substr(1))
-            number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1;
-        if (number >= 1 && number <= 10)
-            return static_cast<uint16_t>(KEY_F1 + ((number - 1) << 8));
-    }
-    return 0;
-}
-
-bool ascii_letter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 std::vector<char> file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -153,27 +117,7 @@ void WebFrontend::write_stdout(std::string_view text) {
 }
 
 bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
-    // A single character names what the key typed.
-    char32_t typed = 0;
-    if (!key.empty() && key.size() <= 4) {
-        const auto* s = reinterpret_cast<const unsigned char*>(key.data());
-        const int extra = s[0] < 0x80 ? 0 : s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : 1;
-        if (static_cast<size_t>(extra) + 1 == key.size()) {
-            typed = extra == 0 ? s[0] : s[0] & (0x3F >> extra);
-            for (int i = 1; i <= extra; ++i)
-                typed = typed << 6 | (s[i] & 0x3F);
-        }
-    }
-    uint16_t bios = named_key(key);
-    if (bios == 0 && typed != 0) {
-        if (ctrl || alt) {
-            if (ascii_letter(typed))
-                bios = ctrl ? bios_key_ctrl_letter(static_cast<char>(typed))
-                            : bios_key_alt_letter(static_cast<char>(typed));
-        } else {
-            bios = bios_key_for_unicode(typed);
-        }
-    }
+    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt);
     if (bios == 0)
         return false;
     events_.push_back({Event::KEY, bios, 0, 0});

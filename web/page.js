@@ -312,7 +312,9 @@
             showFrame, wait, openUserDirectory, storeFiles, startAudio, ended,
             audioRate: () => (audio ? audio.sampleRate : 0),
             writeText: (text) => console.log(text),
+            // For the tests: the program's own frame, and whether files are still being stored.
             frame,
+            storing: () => storing || storeAgain,
         },
         // Loading: the data pack reports its bytes, then the program starts.
         setStatus(text) {

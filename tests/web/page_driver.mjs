@@ -1,0 +1,147 @@
+// Serves the browser build on 127.0.0.1 and drives it in the system's headless Chromium
+// through the DevTools protocol (puppeteer-core; it never fetches a browser of its own).
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const SCREEN_WIDTH = 320;
+export const SCREEN_HEIGHT = 200;
+
+// The site's directory served with python3 -m http.server on a free loopback port.
+export async function serve(site) {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', site],
+                         {stdio: ['ignore', 'pipe', 'pipe']});
+    const port = await new Promise((resolve, reject) => {
+        let said = '';
+        const timer = setTimeout(() => reject(new Error('the web server did not start')), 10000);
+        server.stdout.on('data', (chunk) => {
+            said += chunk;
+            const found = /port (\d+)/.exec(said);
+            if (found) {
+                clearTimeout(timer);
+                resolve(Number(found[1]));
+            }
+        });
+        server.on('exit', (code) => reject(new Error('the web server ended: ' + code)));
+    });
+    server.stderr.resume(); // the request log
+    return {url: `http://127.0.0.1:${port}/`, close: () => server.kill()};
+}
+
+export async function launchBrowser(extraArgs = []) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmaro-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: process.env.VELMARO_CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        userDataDir: profile,
+        args: [
+            '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            '--autoplay-policy=no-user-gesture-required', ...extraArgs,
+        ],
+    });
+    return {
+        browser,
+        close: async () => {
+            await browser.close();
+            fs.rmSync(profile, {recursive: true, force: true});
+        },
+    };
+}
+
+// A page 960 x 760: the game's canvas is 960 x 720 above the page's bar, three page pixels to a
+// screen pixel across and 3.6 down.
+export async function openGame(browser, url) {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => console.log('page error:', error.message));
+    await page.setViewport({width: 960, height: 760});
+    await page.goto(url);
+    return page;
+}
+
+// The page point over the middle of screen pixel (x, y).
+export async function pagePoint(page, x, y) {
+    const box = await page.$eval('#screen', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return {left: r.left, top: r.top, width: r.width, height: r.height};
+    });
+    return {
+        x: box.left + (x + 0.5) * box.width / SCREEN_WIDTH,
+        y: box.top + (y + 0.5) * box.height / SCREEN_HEIGHT,
+    };
+}
+
+// How many pixels of the program's frame (the canvas the page scales from) differ from
+// `expected` (320 x 200 RGBA); -1 while no frame of that size is shown.
+export async function framePixelsDiffering(page, expected) {
+    return page.evaluate((encoded) => {
+        const frame = window.Module && Module.page && Module.page.frame;
+        if (!frame || frame.width !== 320 || frame.height !== 200) return -1;
+        const want = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+        const have = frame.getContext('2d').getImageData(0, 0, 320, 200).data;
+        let differing = 0;
+        for (let i = 0; i < want.length; i += 4) {
+            if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2])
+                ++differing;
+        }
+        return differing;
+    }, Buffer.from(expected).toString('base64'));
+}
+
+// Waits until the frame equals `expected`; answers the differing pixels of the last look
+// (0 when it matched in time).
+export async function waitForFrame(page, expected, timeoutMs) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+        const differing = await framePixelsDiffering(page, expected);
+        if (differing === 0 || Date.now() > deadline) return differing;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// Clock ticks a second in /proc/PID/stat, on every Linux system.
+const USER_HZ = 100;
+
+// The CPU time (user + system, seconds) of the browser and every process it started.
+export function browserCpuSeconds(browser) {
+    const root = browser.process().pid;
+    const children = new Map();
+    const stats = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+        if (!/^\d+$/.test(entry)) continue;
+        let stat;
+        try {
+            stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        } catch {
+            continue;
+        }
+        // The command name may hold spaces and brackets: fields count from its closing one.
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const pid = Number(entry), parent = Number(fields[1]);
+        stats.set(pid, Number(fields[11]) + Number(fields[12]));
+        if (!children.has(parent)) children.set(parent, []);
+        children.get(parent).push(pid);
+    }
+    let total = 0;
+    const pending = [root];
+    while (pending.length) {
+        const pid = pending.pop();
+        total += stats.get(pid) || 0;
+        pending.push(...(children.get(pid) || []));
+    }
+    return total / USER_HZ;
+}
+
+// One line of scenario.txt as a step: {verb, args}.
+export function readScenario(file) {
+    return fs.readFileSync(file, 'utf8').split('\n')
+        .map((line) => line.trim())
+        .filter((line) => line && !line.startsWith('#'))
+        .map((line) => {
+            const [verb, ...args] = line.split(/\s+/);
+            return {verb, args, line};
+        });
+}
