@@ -3,6 +3,7 @@
 #include "platform/text_font.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 namespace {
@@ -75,6 +76,38 @@ Viewport fit_4_3(int window_width, int window_height) {
     view.x = (window_width - view.width) / 2;
     view.y = (window_height - view.height) / 2;
     return view;
+}
+
+bool ShownScreen::same(const ScreenView& screen) const {
+    if (screen.graphics) {
+        constexpr size_t pixels = SCREEN_WIDTH * SCREEN_HEIGHT;
+        return shown_.size() == 1 + pixels + 256 * 3 && shown_[0] == 1 &&
+               std::memcmp(shown_.data() + 1, screen.pixels, pixels) == 0 &&
+               std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
+    }
+    constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
+    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
+                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
+                              screen.cursor_end_line};
+    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
+           std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
+           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
+}
+
+bool ShownScreen::take(const ScreenView& screen) {
+    if (same(screen))
+        return false;
+    shown_.assign(1, uint8_t{screen.graphics});
+    if (screen.graphics) {
+        shown_.insert(shown_.end(), screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
+        shown_.insert(shown_.end(), screen.dac, screen.dac + 256 * 3);
+    } else {
+        shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
+        shown_.insert(shown_.end(),
+                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
+                       screen.cursor_start_line, screen.cursor_end_line});
+    }
+    return true;
 }
 
 bool window_point_to_screen(int window_width, int window_height, int x, int y, int& screen_x,

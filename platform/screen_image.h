@@ -4,6 +4,7 @@
 #include "platform/frontend.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pc {
 
@@ -30,6 +31,20 @@ void render_text(const ScreenView& screen, uint32_t* pixels);
 int screen_pixel_width(const ScreenView& screen);
 int screen_pixel_height(const ScreenView& screen);
 void render_screen(const ScreenView& screen, uint32_t* pixels);
+
+// What a frontend's last frame was made from, so that a screen that did not change costs no
+// drawing.
+class ShownScreen {
+  public:
+    // True when the screen differs from the one remembered; it is remembered from now on.
+    bool take(const ScreenView& screen);
+    // The next screen counts as changed.
+    void forget() { shown_.clear(); }
+
+  private:
+    bool same(const ScreenView& screen) const;
+    std::vector<uint8_t> shown_;
+};
 
 // Where a picture of 4:3 shape goes in a window: as large as fits, centred, bars elsewhere.
 struct Viewport {

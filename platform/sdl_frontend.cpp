@@ -171,45 +171,15 @@ SdlFrontend::~SdlFrontend() {
         SDL_Quit();
 }
 
-bool SdlFrontend::screen_unchanged(const ScreenView& screen) const {
-    if (screen.graphics) {
-        constexpr size_t pixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-        return shown_.size() == 1 + pixels + 256 * 3 && shown_[0] == 1 &&
-               std::memcmp(shown_.data() + 1, screen.pixels, pixels) == 0 &&
-               std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
-    }
-    constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
-    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
-                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
-                              screen.cursor_end_line};
-    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
-           std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
-           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
-}
-
-void SdlFrontend::remember(const ScreenView& screen) {
-    shown_.assign(1, uint8_t{screen.graphics});
-    if (screen.graphics) {
-        shown_.insert(shown_.end(), screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
-        shown_.insert(shown_.end(), screen.dac, screen.dac + 256 * 3);
-    } else {
-        shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
-        shown_.insert(shown_.end(),
-                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
-                       screen.cursor_start_line, screen.cursor_end_line});
-    }
-}
-
 void SdlFrontend::present(const ScreenView& screen) {
     // Frames are only made when the screen changed: an idle program then costs no drawing.
-    if (!stale_ && screen_unchanged(screen))
+    if (!shown_.take(screen) && !stale_)
         return;
-    remember(screen);
 
     int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
     if (!fit_texture(renderer_, frame_, SDL_TEXTUREACCESS_STREAMING, width, height,
                      SDL_ScaleModeNearest)) {
-        shown_.clear(); // try again with the next frame
+        shown_.forget(); // try again with the next frame
         return;
     }
     if (width != frame_width_ || height != frame_height_) {

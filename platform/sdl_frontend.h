@@ -33,8 +33,6 @@ class SdlFrontend final : public Frontend {
     SDL_Window* window() const { return window_; }
 
   private:
-    bool screen_unchanged(const ScreenView& screen) const;
-    void remember(const ScreenView& screen);
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
@@ -47,8 +45,8 @@ class SdlFrontend final : public Frontend {
     SDL_Texture* scaled_ = nullptr; // the screen at a whole multiple, smoothed down to the window
     int frame_width_ = 0, frame_height_ = 0;
     std::vector<uint32_t> pixels_;
-    std::vector<uint8_t> shown_; // what the last frame was made from, to skip unchanged frames
-    bool stale_ = true;          // the window must be drawn again even if the screen is the same
+    ShownScreen shown_;
+    bool stale_ = true; // the window must be drawn again even if the screen is the same
     uint16_t mouse_buttons_ = 0;
 
     // Idle waits watch the X connection directly: a quiet poll then costs one system call

@@ -76,6 +76,9 @@ WebFrontend::WebFrontend(const char* title) {
 }
 
 void WebFrontend::present(const ScreenView& screen) {
+    // An unchanged screen is not drawn again: scaling it to the page is an idle page's cost.
+    if (!shown_.take(screen))
+        return;
     const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
     pixels_.resize(static_cast<size_t>(width) * height);
     render_screen(screen, pixels_.data());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/frontend.h"
+#include "platform/screen_image.h"
 
 #include <cstdint>
 #include <string_view>
@@ -41,6 +42,7 @@ class WebFrontend final : public Frontend {
     };
     std::vector<Event> events_;
     std::vector<uint32_t> pixels_;
+    ShownScreen shown_;
     double last_yield_ms_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   tools/install-deps.sh        the programs and their native tests
+#   tools/install-deps.sh web    also the browser build and its test in headless Chromium
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,14 @@ packages=(
     zlib1g-dev
     xvfb xauth tmux
 )
+if [ "${1:-}" = web ]; then
+    # Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, Python
+    # for the data packer and the local web server, Node and npm for the test's driver, and the
+    # browser it drives.
+    packages+=(emscripten node-acorn dpkg-dev python3 nodejs chromium)
+    # A Node from elsewhere may bring its own npm, which Debian's package would clash with.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -135,6 +135,35 @@ export function browserCpuSeconds(browser) {
     return total / USER_HZ;
 }
 
+// Long enough for the program to see the button down in one of its mouse reads.
+const BUTTON_HELD_MS = 150;
+
+// A step of scenario.txt that is the player's input: key, type, click or hover.
+export async function playInput(page, step) {
+    const [first, second] = step.args;
+    switch (step.verb) {
+    case 'key':
+        for (let i = 0; i < Number(second || 1); ++i) await page.keyboard.press(first);
+        return;
+    case 'type':
+        await page.keyboard.type(first);
+        return;
+    case 'click':
+    case 'hover': {
+        const point = await pagePoint(page, Number(first), Number(second));
+        await page.mouse.move(point.x, point.y);
+        if (step.verb === 'click') {
+            await page.mouse.down();
+            await new Promise((resolve) => setTimeout(resolve, BUTTON_HELD_MS));
+            await page.mouse.up();
+        }
+        return;
+    }
+    default:
+        throw new Error('not an input step: ' + step.line);
+    }
+}
+
 // One line of scenario.txt as a step: {verb, args}.
 export function readScenario(file) {
     return fs.readFileSync(file, 'utf8').split('\n')

@@ -9,7 +9,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {launchBrowser, openGame, pagePoint, readScenario, serve, waitForFrame}
+import {launchBrowser, openGame, playInput, readScenario, serve, waitForFrame}
     from './page_driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -20,8 +20,6 @@ const reference = process.env.VELMARO_WEB_REFERENCE;
 // machine may take its time.
 const FIRST_FRAME_MS = 60000;
 const FRAME_MS = 15000;
-// Long enough for the program to see the button down in one of its mouse reads.
-const BUTTON_HELD_MS = 150;
 
 let server;
 let chromium;
@@ -39,7 +37,7 @@ after(async () => {
 });
 
 async function play(page, step) {
-    const [first, second] = step.args;
+    const first = step.args[0];
     switch (step.verb) {
     case 'frame': {
         const expected = fs.readFileSync(path.join(reference, first + '.rgba'));
@@ -47,23 +45,6 @@ async function play(page, step) {
                                              first === 'title' ? FIRST_FRAME_MS : FRAME_MS);
         if (differing !== 0) await page.screenshot({path: path.join(reference, first + '-web.png')});
         assert.equal(differing, 0, `frame ${first}: pixels differing from the native frame`);
-        break;
-    }
-    case 'key':
-        for (let i = 0; i < Number(second || 1); ++i) await page.keyboard.press(first);
-        break;
-    case 'type':
-        await page.keyboard.type(first);
-        break;
-    case 'click':
-    case 'hover': {
-        const point = await pagePoint(page, Number(first), Number(second));
-        await page.mouse.move(point.x, point.y);
-        if (step.verb === 'click') {
-            await page.mouse.down();
-            await new Promise((resolve) => setTimeout(resolve, BUTTON_HELD_MS));
-            await page.mouse.up();
-        }
         break;
     }
     case 'reload': {
@@ -78,7 +59,7 @@ async function play(page, step) {
         break;
     }
     default:
-        assert.fail('unknown step: ' + step.line);
+        await playInput(page, step);
     }
 }
 

@@ -8,10 +8,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 
 "$here/../../web/build.sh" "$build" "$build/web"
+# Its own reference directory: ctest may run web_reference_test itself at the same time.
+export VELMARO_WEB_REFERENCE="$build/web/reference"
 (cd "$build/tests" && ./web_reference_test --gtest_brief=1)
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
     [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
     (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-VELMARO_WEB_SITE="$build/web/site" VELMARO_WEB_REFERENCE="$build/tests/web-reference" \
-    node --test "$here/play.test.mjs"
+VELMARO_WEB_SITE="$build/web/site" node --test "$here/play.test.mjs"

@@ -1,8 +1,8 @@
 // The native half of the browser build's acceptance test: plays scenario.txt on the headless
 // machine and writes each named frame as the page's canvas holds it (320 x 200, red, green,
-// blue, alpha) into <build>/tests/web-reference/NAME.rgba, and the saved game beside them. A
-// name that comes again must show the same picture (the port after loading is the port the
-// captain was saved in).
+// blue, alpha) as NAME.rgba, and the saved game beside them, into <build>/tests/web-reference
+// or $VELMARO_WEB_REFERENCE. A name that comes again must show the same picture (the port after
+// loading is the port the captain was saved in).
 #include "game/state/startup.h"
 #include "platform/host_keys.h"
 #include "platform/machine.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,12 @@ namespace {
 
 // The intro picture stays ten seconds before the title.
 constexpr int64_t INTRO_PASSED_MS = 11000;
+
+// $VELMARO_WEB_REFERENCE, or the build's tests/web-reference.
+std::filesystem::path reference_dir() {
+    const char* set = std::getenv("VELMARO_WEB_REFERENCE");
+    return set != nullptr && *set != '\0' ? set : WEB_REFERENCE_DIR;
+}
 
 std::vector<uint8_t> screen_rgba(pc::Machine& machine) {
     const pc::ScreenView view = machine.screen();
@@ -91,8 +98,7 @@ class WebReference : public GameSession {
             EXPECT_TRUE(seen->second == rgba) << "frame " << name << " differs from before";
             return;
         }
-        std::ofstream out(std::filesystem::path(WEB_REFERENCE_DIR) / (name + ".rgba"),
-                          std::ios::binary);
+        std::ofstream out(reference_dir() / (name + ".rgba"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(rgba.data()),
                   static_cast<std::streamsize>(rgba.size()));
         EXPECT_TRUE(out.good()) << name;
@@ -102,8 +108,8 @@ class WebReference : public GameSession {
 };
 
 TEST_F(WebReference, NewVoyageSavedAndLoadedAgain) {
-    std::filesystem::remove_all(WEB_REFERENCE_DIR);
-    std::filesystem::create_directories(WEB_REFERENCE_DIR);
+    std::filesystem::remove_all(reference_dir());
+    std::filesystem::create_directories(reference_dir());
     std::ifstream scenario(WEB_SCENARIO);
     ASSERT_TRUE(scenario) << WEB_SCENARIO;
     start();
@@ -118,8 +124,7 @@ TEST_F(WebReference, NewVoyageSavedAndLoadedAgain) {
     }
     // The page's save must match this one byte for byte.
     std::error_code error;
-    std::filesystem::copy_file(dir_ / "MARCO.SAV",
-                               std::filesystem::path(WEB_REFERENCE_DIR) / "MARCO.SAV", error);
+    std::filesystem::copy_file(dir_ / "MARCO.SAV", reference_dir() / "MARCO.SAV", error);
     EXPECT_FALSE(error) << error.message();
     EXPECT_EQ(frames_.size(), 12u);
 }
