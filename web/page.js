@@ -300,6 +300,16 @@
         }
     }
 
+    function stopped(what) {
+        running = false;
+        progress.hidden = true;
+        cover('The game stopped because of an error: ' + what + '. Reload the page to start ' +
+              'it again; saved captains are kept.');
+    }
+    // What the program could not handle ends it, as its own error would.
+    window.addEventListener('error', (event) => stopped(event.message));
+    window.addEventListener('unhandledrejection', (event) => stopped(event.reason));
+
     function ended() {
         running = false;
         progress.hidden = true;
@@ -328,11 +338,7 @@
                 overlayText.textContent = text.replace(/\.\.\.$/, '…');
             }
         },
-        onAbort(what) {
-            running = false;
-            progress.hidden = true;
-            cover('The game stopped because of an error: ' + what);
-        },
+        onAbort: stopped,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
     };

@@ -4,6 +4,7 @@
 // panels, texts, buttons) in WebAssembly under Node, built with and without the instrumentation
 // (asyncify_cost.js, asyncify_cost_plain.js in <web build>/bench):
 //   node --no-experimental-fetch <web build>/bench/asyncify_cost.js <native build>/data
+#include "bench/web/quiet_frontend.h"
 #include "game/media/display.h"
 #include "game/media/font.h"
 #include "game/media/sprite.h"
@@ -24,15 +25,6 @@ constexpr int BATCHES = 8;
 constexpr int ROUNDS = 250;
 
 double redraw_us = 0;
-
-// Nothing shown, nothing read: the program's own work is all that is timed.
-class QuietFrontend final : public pc::Frontend {
-  public:
-    void present(const pc::ScreenView&) override {}
-    void poll_input(pc::Machine&, pc::Poll) override {}
-    void wait_for_events(int64_t) override {}
-    void write_stdout(std::string_view) override {}
-};
 
 int measure() {
     set_video_mode(VIDEO_MODE_GRAPHICS);

@@ -1,0 +1,75 @@
+// The game's main song as the game plays it (its music driver on the machine, in virtual time)
+// through the machine's sound output, written as a mono 16-bit WAV: built natively and for the
+// browser (Node), to compare the FM synthesis of the two builds.
+//   song_render DATA_DIR SECONDS classic|nuked OUT.wav
+//   node --no-experimental-fetch <web build>/bench/song_render.js DATA_DIR SECONDS classic OUT.wav
+#include "assets/lib/wav_write.h"
+#include "bench/web/quiet_frontend.h"
+#include "common/config.h"
+#include "game/media/music.h"
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int RATE_HZ = 48000;
+constexpr int64_t STEP_NS = 10000000;
+
+int seconds = 0;
+std::vector<int16_t> song;
+
+// Everything the machine has made up to now.
+void take_sound(pc::Machine& machine) {
+    const int64_t due = machine.clock().now_ns() * RATE_HZ / 1000000000;
+    const auto have = static_cast<int64_t>(song.size());
+    if (due > have) {
+        song.resize(static_cast<size_t>(due));
+        machine.pull_audio(song.data() + have, static_cast<size_t>(due - have));
+    }
+}
+
+int play() {
+    sound_enabled = 1;
+    music_start();
+    play_main_song();
+    pc::Machine& machine = *pc::current_machine();
+    while (machine.clock().now_ns() < seconds * 1000000000LL) {
+        pc::delay_ms(STEP_NS / 1000000);
+        music_pump();
+        take_sound(machine);
+    }
+    music_stop_song();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 || std::atoi(argv[2]) <= 0 ||
+        (std::strcmp(argv[3], "classic") != 0 && std::strcmp(argv[3], "nuked") != 0)) {
+        std::fprintf(stderr, "usage: song_render DATA_DIR SECONDS classic|nuked OUT.wav\n");
+        return 2;
+    }
+    seconds = std::atoi(argv[2]);
+    const std::filesystem::path out = std::filesystem::absolute(argv[4]);
+    std::filesystem::current_path(argv[1]);
+    pc::VirtualClock clock;
+    QuietFrontend frontend;
+    pc::DosOptions dos;
+    dos.host_environment = false;
+    pc::HardwareConfig config;
+    config.sound_blaster = false;
+    pc::Machine machine(config, clock, frontend, dos);
+    machine.set_audio_rate(RATE_HZ, std::strcmp(argv[3], "classic") == 0 ? pc::OplCore::CLASSIC
+                                                                         : pc::OplCore::NUKED);
+    if (machine.run(play) != 0 || !asset_io::write_wav_s16(out.string(), RATE_HZ, 1, song)) {
+        std::fprintf(stderr, "song_render: could not render the song\n");
+        return 1;
+    }
+    return 0;
+}
