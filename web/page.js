@@ -131,10 +131,11 @@
             if (!event.repeat) toggleFullScreen();
             return;
         }
-        if (running && passKey(event)) {
-            event.preventDefault();
-            wakeProgram();
-        }
+        // The system's and the browser's own shortcuts (Cmd, Ctrl+R, ...) keep working; the game
+        // still sees the Ctrl and Alt ones, as in its window.
+        if (!running || event.metaKey || !passKey(event)) return;
+        if (!event.ctrlKey && !event.altKey) event.preventDefault();
+        wakeProgram();
     });
 
     function passPointer(event) {
