@@ -108,6 +108,11 @@ void AudioOutput::pull(int16_t* out, size_t frames, int64_t now_ns) {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(from_stream));
 }
 
+void AudioOutput::restart(int64_t now_ns) {
+    render_until(now_ns);
+    pending_.clear();
+}
+
 std::vector<int16_t> AudioOutput::take_rendered() {
     std::vector<int16_t> all(pending_.begin(), pending_.end());
     pending_.clear();

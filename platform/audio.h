@@ -37,6 +37,8 @@ class AudioOutput {
 
     // Fills `frames` samples: what was rendered up to now, and more if the stream runs short.
     void pull(int16_t* out, size_t frames, int64_t now_ns);
+    // Drops what was rendered and not pulled; the stream goes on from now.
+    void restart(int64_t now_ns);
     // Everything rendered and not yet pulled (tests that keep the whole stream).
     std::vector<int16_t> take_rendered();
     void keep_everything(bool keep) { keep_everything_ = keep; }

@@ -20,6 +20,7 @@ void BiosVideo::set_mode(uint8_t mode) {
         return; // no other mode exists on this card
     mode_ = mode;
     dac_.load_default_palette();
+    changes_.note_everything();
     if (mode == 0x13) {
         if (!keep)
             std::memset(memory_.data() + VGA_ADDRESS, 0, 0x10000);
@@ -44,6 +45,7 @@ void BiosVideo::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t
     const int height = bottom - top + 1;
     if (lines == 0 || lines > height)
         lines = static_cast<uint8_t>(height);
+    changes_.note_text_rows(top, bottom);
     uint8_t* cells = text();
     for (int row = top; row <= bottom; ++row) {
         const int from = row + lines;
@@ -64,11 +66,13 @@ void BiosVideo::scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t
 void BiosVideo::set_cursor_shape(uint8_t start_line, uint8_t end_line) {
     cursor_start_ = start_line;
     cursor_end_ = end_line;
+    changes_.cursor = true;
 }
 
 void BiosVideo::set_cursor_position(uint8_t row, uint8_t column) {
     row_ = std::min<uint8_t>(row, TEXT_ROWS - 1);
     column_ = std::min<uint8_t>(column, TEXT_COLUMNS - 1);
+    changes_.cursor = true;
 }
 
 void BiosVideo::put_char(char c) {
@@ -89,6 +93,7 @@ void BiosVideo::put_char(char c) {
         if (!graphics()) {
             // Teletype output keeps the attribute already in the cell.
             text()[(row_ * TEXT_COLUMNS + column_) * 2] = static_cast<uint8_t>(c);
+            changes_.note_text_rows(row_, row_);
         }
         if (++column_ == TEXT_COLUMNS) {
             column_ = 0;
@@ -106,6 +111,7 @@ void BiosVideo::put_char(char c) {
 void BiosVideo::write_tty(std::string_view text) {
     for (char c : text)
         put_char(c);
+    changes_.cursor = true;
 }
 
 } // namespace pc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/memory.h"
+#include "platform/screen_changes.h"
 #include "platform/vga.h"
 
 #include <cstdint>
@@ -12,7 +13,10 @@ namespace pc {
 
 class BiosVideo {
   public:
-    BiosVideo(Memory& memory, VgaDac& dac) : memory_(memory), dac_(dac) { set_mode(0x03); }
+    BiosVideo(Memory& memory, VgaDac& dac, ScreenChanges& changes)
+        : memory_(memory), dac_(dac), changes_(changes) {
+        set_mode(0x03);
+    }
 
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
@@ -40,6 +44,7 @@ class BiosVideo {
 
     Memory& memory_;
     VgaDac& dac_;
+    ScreenChanges& changes_;
     uint8_t mode_ = 0x03;
     uint8_t row_ = 0, column_ = 0;
     uint8_t cursor_start_ = 6, cursor_end_ = 7;

@@ -11,6 +11,7 @@
 #include "platform/opl2.h"
 #include "platform/pic.h"
 #include "platform/port_bus.h"
+#include "platform/screen_changes.h"
 #include "platform/sound_blaster.h"
 #include "platform/vga.h"
 
@@ -44,9 +45,10 @@ struct Devices {
     void poll(Poll why);
     // The poll found nothing new: let time pass instead of spinning.
     void idle();
-    // How long a program polling in a tight loop may sleep on a real clock.
+    // How long a waiting program may sleep on a real clock: until the next moment it could see
+    // anything change apart from host input, which ends the wait at once.
     int64_t quiet_wait_ns(int64_t now);
-    void present_if_due();
+    void present_if_due(Poll why);
     void present();
     void write_stdout(std::string_view text);
     uint32_t ticks();
@@ -66,6 +68,7 @@ struct Devices {
     Dma8237 dma;
     Pic8259Pair pic;
     std::unique_ptr<SoundBlaster> sound_blaster;
+    ScreenChanges screen_changes;
     BiosVideo video;
     MouseDriver mouse;
     std::deque<uint16_t> keys;
@@ -79,6 +82,7 @@ struct Devices {
     std::atomic<bool> quit_requested{false};
     int64_t last_present_ns = -1;
     int64_t last_idle_ns = -1;
+    int64_t last_tick_read_ns = -1;
     uint32_t last_ticks = 0xFFFFFFFF;
     MouseRegs last_mouse_read{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 };

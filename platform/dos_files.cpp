@@ -1,9 +1,6 @@
 #include "platform/dos_files.h"
 
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -27,15 +24,6 @@ mode_t creation_mode(const std::string& path) {
                : 0666;
 }
 
-char upper(char letter) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-}
-
-// "C:..." names a drive.
-bool has_drive(std::string_view name) {
-    return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
-}
-
 constexpr size_t HANDLE_COUNT = 20; // the handle table of one DOS program
 constexpr uint16_t FIRST_FILE = 5;  // 0..4: standard input, output, error, aux, printer
 constexpr uint16_t STDOUT_HANDLE = 1, STDERR_HANDLE = 2;
@@ -47,72 +35,16 @@ uint16_t without_file(uint16_t handle) {
     return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
 }
 
-bool is_separator(char c) {
-    return c == '\\' || c == '/';
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool is_directory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string join(const std::string& dir, const std::string& name) {
-    if (dir.empty())
-        return name;
-    if (dir.back() == '/')
-        return dir + name;
-    return dir + "/" + name;
-}
-
-// The entry of `dir` spelled `name` up to case; `name` itself when none or when it exists.
-std::string match_case(const std::string& dir, const std::string& name) {
-    if (exists(join(dir, name)))
-        return name;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return name;
-    std::string best;
-    while (const dirent* entry = ::readdir(d)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0 &&
-            (best.empty() || entry->d_name < best))
-            best = entry->d_name;
-    }
-    ::closedir(d);
-    return best.empty() ? name : best;
-}
-
-void make_directories(const std::string& path) {
-    std::string partial;
-    size_t from = 0;
-    while (from <= path.size()) {
-        const size_t slash = path.find('/', from);
-        const size_t end = slash == std::string::npos ? path.size() : slash;
-        partial = path.substr(0, end);
-        if (!partial.empty())
-            ::mkdir(partial.c_str(), 0777);
-        if (slash == std::string::npos)
-            break;
-        from = slash + 1;
-    }
-}
-
-std::string parent_of(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A failed host call as the DOS error the program would have seen.
-uint16_t dos_error(int error, const std::string& path) {
+uint16_t dos_error(int error, const HostPaths::Found& where) {
     switch (error) {
     case ENOENT:
-        return is_directory(parent_of(path)) ? DOS_FILE_NOT_FOUND : DOS_PATH_NOT_FOUND;
+        return where.parent_exists ? DOS_FILE_NOT_FOUND : DOS_PATH_NOT_FOUND;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -125,15 +57,25 @@ uint16_t dos_error(int error, const std::string& path) {
     }
 }
 
+std::string parent_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The same for a path where something is made.
+uint16_t dos_error(int error, const std::string& path) {
+    return dos_error(error, HostPaths::Found{path, false, is_directory(parent_of(path)), false});
+}
+
 } // namespace
 
-DosFiles::DosFiles(std::map<char, std::string> drive_roots, Output standard_output,
-                   Changed files_changed)
-    : standard_output_(std::move(standard_output)), files_changed_(std::move(files_changed)),
-      table_(HANDLE_COUNT) {
-    for (auto& [letter, root] : drive_roots)
-        drive_roots_[upper(letter)] = root;
-}
+DosFiles::DosFiles(std::map<char, std::string> drive_roots, std::string user_dir,
+                   std::string data_dir, Output standard_output, Changed files_changed)
+    : paths_(std::move(drive_roots), std::move(user_dir), std::move(data_dir)),
+      standard_output_(std::move(standard_output)), files_changed_(std::move(files_changed)),
+      table_(HANDLE_COUNT) {}
 
 DosFiles::~DosFiles() {
     close_all();
@@ -157,72 +99,11 @@ void DosFiles::changed() const {
         files_changed_();
 }
 
-std::string DosFiles::drive_root(char letter) const {
-    letter = upper(letter);
-    if (auto it = drive_roots_.find(letter); it != drive_roots_.end())
-        return it->second;
-    const std::string variable = std::string("VELMARO_DRIVE_") + letter;
-    if (const char* root = std::getenv(variable.c_str()); root && *root)
-        return root;
-    const char* home = std::getenv("HOME");
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    return std::string(home && *home ? home : ".") + "/dos/" + lower;
-}
-
-std::optional<std::string> DosFiles::host_path(const char* name) const {
-    if (!name || !*name)
+std::optional<std::string> DosFiles::host_path(const char* name) {
+    const auto found = paths_.find(name);
+    if (!found)
         return std::nullopt;
-    std::string_view rest(name);
-    std::string base;
-    bool clamp_at_base = true;
-    if (has_drive(rest)) {
-        base = drive_root(rest[0]);
-        rest.remove_prefix(2);
-    } else if (is_separator(rest.front())) {
-        base = "/";
-    } else {
-        clamp_at_base = false; // relative: ".." may leave the current directory, as on DOS
-    }
-    std::vector<std::string> parts;
-    size_t from = 0;
-    while (from <= rest.size()) {
-        size_t end = from;
-        while (end < rest.size() && !is_separator(rest[end]))
-            ++end;
-        const std::string part(rest.substr(from, end - from));
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!clamp_at_base)
-                parts.push_back(part);
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        from = end + 1;
-    }
-    // Most names exist as spelled up to their last component or two: find the longest such
-    // prefix in one look-up each from the end, so only the rest is matched up to case.
-    std::vector<std::string> prefixes{base};
-    for (const std::string& part : parts)
-        prefixes.push_back(join(prefixes.back(), part));
-    size_t spelled = parts.size();
-    while (spelled > 0 && !exists(prefixes[spelled]))
-        --spelled;
-    std::string path = prefixes[spelled];
-    for (size_t i = spelled; i < parts.size(); ++i)
-        path = join(path, parts[i] == ".." ? parts[i] : match_case(path, parts[i]));
-    if (path.empty())
-        path = ".";
-    return path;
-}
-
-// For names that create something: the drive's root directory is made on first use.
-std::optional<std::string> DosFiles::writable_path(const char* name) const {
-    if (name && has_drive(name)) {
-        if (const std::string root = drive_root(name[0]); !is_directory(root))
-            make_directories(root);
-    }
-    return host_path(name);
+    return found->path;
 }
 
 DosFiles::OpenFile* DosFiles::file(uint16_t handle) {
@@ -242,16 +123,21 @@ uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
     access &= 0x07; // the sharing bits above are accepted and ignored
     if (access > DOS_READ_WRITE)
         return DOS_INVALID_ACCESS;
-    const auto path = host_path(name);
-    if (!path)
+    auto found = paths_.find(name);
+    if (!found)
         return DOS_PATH_NOT_FOUND;
     const uint16_t slot = free_slot();
     if (slot == table_.size())
         return DOS_TOO_MANY_FILES;
+    if (access != DOS_READ && found->exists && found->data) {
+        if (const uint16_t error = copy_to_user_side(name, found->path))
+            return error;
+        found = paths_.find(name);
+    }
     const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    const int fd = ::open(path->c_str(), flags[access] | O_CLOEXEC);
+    const int fd = ::open(found->path.c_str(), flags[access] | O_CLOEXEC);
     if (fd < 0)
-        return dos_error(errno, *path);
+        return dos_error(errno, *found);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -262,18 +148,69 @@ uint16_t DosFiles::open(const char* name, uint8_t access, uint16_t& handle) {
     return DOS_OK;
 }
 
+uint16_t DosFiles::copy_to_user_side(const char* name, const std::string& data_path) {
+    const auto target = paths_.place(name);
+    if (!target)
+        return DOS_PATH_NOT_FOUND;
+    const int in = ::open(data_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return DOS_ACCESS_DENIED;
+    const int out = ::open(target->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           creation_mode(target->path));
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error == ENOENT ? DOS_PATH_NOT_FOUND : DOS_ACCESS_DENIED;
+    }
+    char buffer[65536];
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        ssize_t put = 0;
+        while (put < got) {
+            const ssize_t n = ::write(out, buffer + put, static_cast<size_t>(got - put));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            put += n;
+        }
+        if (put < got) {
+            copied = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 || !copied) {
+        // Half a copy would hide the whole data file.
+        ::unlink(target->path.c_str());
+        return DOS_WRITE_FAULT;
+    }
+    paths_.added(target->path);
+    return DOS_OK;
+}
+
 uint16_t DosFiles::create(const char* name, uint16_t& handle) {
-    const auto path = writable_path(name);
-    if (!path)
+    const auto target = paths_.place(name);
+    if (!target)
         return DOS_PATH_NOT_FOUND;
     const uint16_t slot = free_slot();
     if (slot == table_.size())
         return DOS_TOO_MANY_FILES;
-    // A directory of that name fails with EISDIR, which is access denied.
-    const int fd =
-        ::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, creation_mode(*path));
+    // A directory of that name is access denied (EISDIR on the user's side).
+    if (!target->hides.empty() && is_directory(target->hides))
+        return DOS_ACCESS_DENIED;
+    const int fd = ::open(target->path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          creation_mode(target->path));
     if (fd < 0)
-        return dos_error(errno, *path);
+        return dos_error(errno, target->path);
+    paths_.added(target->path);
     table_[slot] = {fd, DOS_READ_WRITE};
     handle = slot;
     return DOS_OK;
@@ -377,38 +314,54 @@ uint16_t DosFiles::close(uint16_t handle) {
 }
 
 uint16_t DosFiles::mkdir(const char* name) {
-    const auto path = writable_path(name);
-    if (!path)
+    const auto target = paths_.place(name);
+    if (!target)
         return DOS_PATH_NOT_FOUND;
-    if (::mkdir(path->c_str(), 0777) != 0)
-        return errno == EEXIST ? uint16_t{DOS_ACCESS_DENIED} : dos_error(errno, *path);
+    // An entry that exists, on either side, is access denied, as DOS answers for a directory.
+    if (!target->hides.empty())
+        return DOS_ACCESS_DENIED;
+    if (::mkdir(target->path.c_str(), 0777) != 0)
+        return errno == EEXIST ? uint16_t{DOS_ACCESS_DENIED} : dos_error(errno, target->path);
+    paths_.added(target->path);
     changed();
     return DOS_OK;
 }
 
 uint16_t DosFiles::remove(const char* name) {
-    const auto path = host_path(name);
-    if (!path)
+    const auto found = paths_.find(name);
+    if (!found)
         return DOS_PATH_NOT_FOUND;
-    if (is_directory(*path))
+    if (!found->exists)
+        return dos_error(ENOENT, *found);
+    // Data files are read-only, as a DOS file with its read-only attribute.
+    if (found->data || is_directory(found->path))
         return DOS_ACCESS_DENIED;
-    if (::unlink(path->c_str()) != 0)
-        return dos_error(errno, *path);
+    if (::unlink(found->path.c_str()) != 0)
+        return dos_error(errno, *found);
+    paths_.removed(found->path);
     changed();
     return DOS_OK;
 }
 
 uint16_t DosFiles::rename(const char* from, const char* to) {
-    const auto source = host_path(from);
-    const auto target = writable_path(to);
+    const auto source = paths_.find(from);
+    const auto target = source ? paths_.place(to) : std::nullopt;
     if (!source || !target)
         return DOS_PATH_NOT_FOUND;
-    if (!exists(*source))
+    if (!source->exists)
         return dos_error(ENOENT, *source);
-    if (is_directory(*target))
+    if (source->data || is_directory(target->path) ||
+        (!target->hides.empty() && is_directory(target->hides)))
         return DOS_ACCESS_DENIED;
-    if (::rename(source->c_str(), target->c_str()) != 0)
-        return dos_error(errno, *target);
+    const bool moves_directory = is_directory(source->path);
+    if (::rename(source->path.c_str(), target->path.c_str()) != 0)
+        return dos_error(errno, target->path);
+    if (moves_directory) {
+        paths_.moved_directory();
+    } else {
+        paths_.removed(source->path);
+        paths_.added(target->path);
+    }
     changed();
     return DOS_OK;
 }

@@ -1,12 +1,9 @@
-// DOS file services on the host file system, and how DOS names map to host paths:
-//   "NAME.EXT", "DIR\NAME.EXT", "..\NAME"  relative to the current directory;
-//   "C:\DIR\NAME", "C:NAME"                under the host directory of drive C (see DosOptions);
-//                                          ".." never climbs above a drive's root;
-//   "\DIR\NAME", "/home/me/NAME"           host absolute paths.
-// Backslashes and slashes both separate. A component that does not exist as spelled matches an
-// existing entry that differs only in case, as names on DOS do.
+// DOS file services on the host file system: handles, DOS error codes, and the current directory
+// as an overlay of the user's files on read-only data. How names map to host paths:
+// platform/host_paths.h.
 #pragma once
 
+#include "platform/host_paths.h"
 #include "platform/pc.h"
 
 #include <functional>
@@ -22,10 +19,11 @@ class DosFiles {
   public:
     using Output = std::function<void(std::string_view)>;
     using Changed = std::function<void()>;
+    // The current directory is `user_dir` over `data_dir` (empty: the process's own).
     // files_changed, when given, runs after each change that must last: a file written to is
     // committed or closed, a file is renamed or removed, a directory is made.
-    DosFiles(std::map<char, std::string> drive_roots, Output standard_output,
-             Changed files_changed = nullptr);
+    DosFiles(std::map<char, std::string> drive_roots, std::string user_dir, std::string data_dir,
+             Output standard_output, Changed files_changed = nullptr);
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
@@ -43,8 +41,8 @@ class DosFiles {
     void close_all();
 
     // The host path a DOS name stands for; none for a name that names nothing (empty).
-    std::optional<std::string> host_path(const char* name) const;
-    std::string drive_root(char letter) const;
+    std::optional<std::string> host_path(const char* name);
+    std::string drive_root(char letter) const { return paths_.drive_root(letter); }
 
   private:
     struct OpenFile {
@@ -54,10 +52,11 @@ class DosFiles {
     OpenFile* file(uint16_t handle);
     // The lowest handle with no file, or the table's size when all are taken.
     uint16_t free_slot() const;
-    std::optional<std::string> writable_path(const char* name) const;
+    // Opening a data file for writing first copies it to the user's side.
+    uint16_t copy_to_user_side(const char* name, const std::string& data_path);
     void changed() const;
 
-    std::map<char, std::string> drive_roots_;
+    HostPaths paths_;
     Output standard_output_;
     Changed files_changed_;
     std::vector<OpenFile> table_;

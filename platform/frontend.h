@@ -9,6 +9,7 @@
 namespace pc {
 
 class Machine;
+struct ScreenChanges;
 
 // ---- Clock ---------------------------------------------------------------------------------
 
@@ -71,6 +72,8 @@ struct ScreenView {
     uint8_t cursor_row = 0, cursor_column = 0;
     bool cursor_visible = false; // text cursor shown (bit 5 of its start line clear)
     uint8_t cursor_start_line = 6, cursor_end_line = 7; // scan lines of the 8-line cell
+    // What the program wrote since the last present; null when anything may have changed.
+    const ScreenChanges* changes = nullptr;
 };
 
 // Colours of the 16 text attributes (foreground low nibble, background bits 4..6) in 8-bit RGB.
@@ -92,7 +95,8 @@ class Frontend {
     virtual ~Frontend() = default;
 
     // Show the screen. Called at the program's quiet points (input polls, tick reads in wait
-    // loops, delays), at most about 60 times a second, so a redraw is never seen half done.
+    // loops, delays) after it wrote to the screen, at most about 60 times a second, so a redraw
+    // is never seen half done; at once when it then blocks reading a key.
     virtual void present(const ScreenView& screen) = 0;
 
     // Move pending host input into the machine: Machine::press_key, Machine::move_mouse,
@@ -100,7 +104,8 @@ class Frontend {
     virtual void poll_input(Machine& machine, Poll why) = 0;
 
     // Nothing new for a program that polls in a tight loop: block until a host event arrives or
-    // the timeout passes (about a millisecond), so an idle program does not spin.
+    // the timeout passes (the next moment the program could see anything change), so an idle
+    // program does not spin.
     virtual void wait_for_events(int64_t timeout_ns) = 0;
 
     // Text the program wrote to standard output (already drawn on the text screen).

@@ -296,6 +296,12 @@ Headless& Headless::drive(char letter, const std::string& host_directory) {
     return *this;
 }
 
+Headless& Headless::directories(const std::string& user_dir, const std::string& data_dir) {
+    impl_->dos.user_dir = user_dir;
+    impl_->dos.data_dir = data_dir;
+    return *this;
+}
+
 Headless& Headless::setenv(const std::string& name, const std::string& value) {
     impl_->dos.environment[name] = value;
     return *this;

@@ -36,7 +36,8 @@
 //
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
-// test's; drive letters map to directories you give with drive() (default <cwd>/drive_<x>).
+// test's unless directories() lays a user directory over a data directory; drive letters map to
+// directories you give with drive() (default <cwd>/drive_<x>).
 // The environment is empty apart from BLASTER (for the configured card) and what setenv adds.
 #pragma once
 
@@ -66,6 +67,8 @@ class Headless {
     // ---- Before the start ------------------------------------------------------------------
     Headless& time_of_day(int hours, int minutes, int seconds = 0); // default 12:00:00
     Headless& drive(char letter, const std::string& host_directory);
+    // The program's current directory: `user_dir` over `data_dir` (see DosOptions).
+    Headless& directories(const std::string& user_dir, const std::string& data_dir);
     Headless& setenv(const std::string& name, const std::string& value); // "" removes it
     // Synthesise the sound; read it with audio().
     Headless& listen(int rate_hz = 44100, OplCore core = OplCore::NUKED);

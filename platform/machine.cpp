@@ -11,6 +11,10 @@ namespace {
 constexpr int64_t MS = 1000000;
 constexpr int64_t FRAME_INTERVAL_NS = 1000000000 / 60;
 constexpr int64_t IDLE_SLICE_NS = MS;
+// A wait ends by this at the latest, so that a quit sent to another thread is seen soon.
+constexpr int64_t LONGEST_WAIT_NS = 500 * MS;
+// A program that read the tick count this recently is taken to be watching it.
+constexpr int64_t TICK_WATCH_NS = 120 * MS;
 // Polls closer together than this count as a busy loop.
 constexpr int64_t BUSY_POLL_NS = 2 * MS;
 constexpr int64_t BUS_CYCLE_NS = 1000;
@@ -58,10 +62,11 @@ std::map<std::string, std::string> initial_environment(const HardwareConfig& con
 
 Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
                  const DosOptions& dos)
-    : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory), video(memory, dac),
-      mouse(cfg.mouse),
+    : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory),
+      video(memory, dac, screen_changes), mouse(cfg.mouse),
       files(
-          dos.drive_roots, [this](std::string_view s) { write_stdout(s); }, dos.files_changed),
+          dos.drive_roots, dos.user_dir, dos.data_dir,
+          [this](std::string_view text) { write_stdout(text); }, dos.files_changed),
       environment(initial_environment(cfg, dos)) {
     audio.set_opl(cfg.opl2);
     bus.map(
@@ -74,7 +79,10 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
         [this](uint16_t, uint8_t v) { dac.write_index(v); });
     bus.map(
         vga_port::DAC_DATA, vga_port::DAC_DATA, [this](uint16_t) { return dac.read_data(); },
-        [this](uint16_t, uint8_t v) { dac.write_data(v); });
+        [this](uint16_t, uint8_t v) {
+            dac.write_data(v);
+            screen_changes.dac = true;
+        });
     bus.map(
         vga_port::INPUT_STATUS, vga_port::INPUT_STATUS,
         [this](uint16_t) { return vga_input_status(clock.now_ns()); }, nullptr);
@@ -151,7 +159,7 @@ void Devices::poll(Poll why) {
     frontend.poll_input(machine, why);
     if (quit_requested.load(std::memory_order_relaxed))
         throw ProgramExit{0};
-    present_if_due();
+    present_if_due(why);
 }
 
 void Devices::idle() {
@@ -165,24 +173,35 @@ void Devices::idle() {
 }
 
 int64_t Devices::quiet_wait_ns(int64_t now) {
+    int64_t wait = LONGEST_WAIT_NS;
     // A playback needs its bytes fetched and its end interrupt raised on time.
     if (sound_blaster && sound_blaster->playing())
-        return IDLE_SLICE_NS;
-    // Host input ends the wait at once; besides it, only the next tick and the next frame
-    // change anything for a program that polls.
-    const int64_t next_frame_ns = last_present_ns + FRAME_INTERVAL_NS - now;
-    return std::max(IDLE_SLICE_NS, std::min(next_frame_ns, ns_to_next_tick()));
+        wait = std::min(wait, sound_blaster->next_event_ns(now) - now);
+    if (const int64_t timer = opl.next_timer_flag_ns(); timer >= 0)
+        wait = std::min(wait, timer - now);
+    if (last_tick_read_ns >= 0 && now - last_tick_read_ns < TICK_WATCH_NS)
+        wait = std::min(wait, ns_to_next_tick());
+    // A frame written but held back by the frame rate.
+    if (screen_changes.any())
+        wait = std::min(wait, last_present_ns + FRAME_INTERVAL_NS - now);
+    return std::max<int64_t>(wait, 0);
 }
 
-void Devices::present_if_due() {
+void Devices::present_if_due(Poll why) {
+    if (!screen_changes.any())
+        return;
+    // A program blocked on a key read draws nothing more until a key comes.
     const int64_t now = clock.now_ns();
-    if (last_present_ns < 0 || now - last_present_ns >= FRAME_INTERVAL_NS)
+    if (last_present_ns < 0 || now - last_present_ns >= FRAME_INTERVAL_NS || why == Poll::KeyWait)
         present();
 }
 
 void Devices::present() {
     last_present_ns = clock.now_ns();
-    frontend.present(machine.screen());
+    ScreenView view = machine.screen();
+    view.changes = &screen_changes;
+    frontend.present(view);
+    screen_changes.clear();
 }
 
 void Devices::write_stdout(std::string_view text) {
@@ -272,6 +291,11 @@ void Machine::set_audio_rate(int rate_hz, OplCore core) {
 void Machine::pull_audio(int16_t* out, size_t frames) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.pull(out, frames, d_->clock.now_ns());
+}
+
+void Machine::restart_audio() {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.restart(d_->clock.now_ns());
 }
 
 ScreenView Machine::screen() const {

@@ -21,6 +21,12 @@ struct DosOptions {
     // Host directory of each drive letter ("C:\GAMES" is <root of C>/GAMES). A drive without an
     // entry maps to $VELMARO_DRIVE_<letter> when set, else to $HOME/dos/<letter in lower case>.
     std::map<char, std::string> drive_roots;
+    // The program's current directory: the user's directory (where everything the program makes
+    // goes; made when it first makes something there) laid over the read-only data directory
+    // (names the user's directory lacks are found there). Empty: the process's current
+    // directory. Both the same: that directory alone, as on DOS.
+    std::string user_dir;
+    std::string data_dir;
     // Start from the host's environment (false: start empty, as tests do).
     bool host_environment = true;
     // Set on top (an empty value removes the variable).
@@ -56,6 +62,9 @@ class Machine {
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
     // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
     void pull_audio(int16_t* out, size_t frames);
+    // The frontend's output starts (again) after it pulled nothing for a while: what was
+    // rendered meanwhile is dropped, so the sound goes on from now instead of that much late.
+    void restart_audio();
 
     // ---- Inspection ------------------------------------------------------------------------
     ScreenView screen() const;

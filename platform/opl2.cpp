@@ -66,6 +66,14 @@ void Opl2::control(uint8_t value, int64_t now_ns) {
     }
 }
 
+int64_t Opl2::next_timer_flag_ns() const {
+    int64_t next = -1;
+    for (const Timer& t : timers_)
+        if (t.running && !t.masked && !t.flag && (next < 0 || t.next_overflow_ns < next))
+            next = t.next_overflow_ns;
+    return next;
+}
+
 uint8_t Opl2::read_status(int64_t now_ns) {
     update_timers(now_ns);
     uint8_t status = STATUS_FIXED_BITS;

@@ -27,6 +27,9 @@ class Opl2 {
     void write_address(uint8_t reg) { address_ = reg; }
     void write_data(uint8_t value, int64_t now_ns);
     uint8_t read_status(int64_t now_ns);
+    // When the status next changes by itself (a running, unmasked timer raising its flag);
+    // -1 when it will not.
+    int64_t next_timer_flag_ns() const;
     void record_writes(std::vector<OplWrite>* log) { log_ = log; }
 
   private:

@@ -52,6 +52,9 @@ constexpr FarPtr far_pointer(uint32_t physical) {
 }
 
 // Host view of [p, p + length) in machine memory; null when any of it lies outside 1 MiB.
+// A view of screen memory counts as a write to the rows it covers, which is how the frontend
+// learns what to show again: look it up anew for drawing after any call that may wait (input
+// polls, tick reads, delays) rather than keeping it across one.
 uint8_t* host_pointer(FarPtr p, uint32_t length);
 
 // Far heap in conventional memory; a null FarPtr when there is no room.

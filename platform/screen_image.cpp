@@ -3,7 +3,6 @@
 #include "platform/text_font.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pc {
 namespace {
@@ -12,22 +11,20 @@ uint32_t argb(uint8_t r, uint8_t g, uint8_t b) {
     return 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
 }
 
-} // namespace
-
-void render_graphics(const uint8_t* vga, const uint8_t* dac, uint32_t* pixels) {
+void graphics_rows(const uint8_t* vga, const uint8_t* dac, uint32_t* pixels, int first, int end) {
     uint32_t palette[256];
     for (int i = 0; i < 256; ++i)
         palette[i] =
             argb(dac_to_8bit(dac[3 * i]), dac_to_8bit(dac[3 * i + 1]), dac_to_8bit(dac[3 * i + 2]));
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+    for (int i = first * SCREEN_WIDTH; i < end * SCREEN_WIDTH; ++i)
         pixels[i] = palette[vga[i]];
 }
 
-void render_text(const ScreenView& screen, uint32_t* pixels) {
+void text_rows(const ScreenView& screen, uint32_t* pixels, int first, int end) {
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i)
         palette[i] = argb(TEXT_PALETTE_RGB[i][0], TEXT_PALETTE_RGB[i][1], TEXT_PALETTE_RGB[i][2]);
-    for (int row = 0; row < TEXT_ROWS; ++row)
+    for (int row = first; row < end; ++row)
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
             const uint8_t* cell = screen.text + 2 * (row * TEXT_COLUMNS + column);
             const Glyph& glyph = text_glyph(cell[0]);
@@ -49,6 +46,16 @@ void render_text(const ScreenView& screen, uint32_t* pixels) {
         }
 }
 
+} // namespace
+
+void render_graphics(const uint8_t* vga, const uint8_t* dac, uint32_t* pixels) {
+    graphics_rows(vga, dac, pixels, 0, SCREEN_HEIGHT);
+}
+
+void render_text(const ScreenView& screen, uint32_t* pixels) {
+    text_rows(screen, pixels, 0, TEXT_ROWS);
+}
+
 int screen_pixel_width(const ScreenView& screen) {
     return screen.graphics ? SCREEN_WIDTH : TEXT_PIXEL_WIDTH;
 }
@@ -58,10 +65,24 @@ int screen_pixel_height(const ScreenView& screen) {
 }
 
 void render_screen(const ScreenView& screen, uint32_t* pixels) {
+    render_screen_rows(screen, pixels, 0, screen_rows(screen));
+}
+
+void render_screen_rows(const ScreenView& screen, uint32_t* pixels, int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, screen_rows(screen));
     if (screen.graphics)
-        render_graphics(screen.pixels, screen.dac, pixels);
+        graphics_rows(screen.pixels, screen.dac, pixels, first, end);
     else
-        render_text(screen, pixels);
+        text_rows(screen, pixels, first, end);
+}
+
+int screen_rows(const ScreenView& screen) {
+    return screen.graphics ? SCREEN_HEIGHT : TEXT_ROWS;
+}
+
+int pixel_rows_per_screen_row(const ScreenView& screen) {
+    return screen.graphics ? 1 : TEXT_CELL_HEIGHT;
 }
 
 Viewport fit_4_3(int window_width, int window_height) {
@@ -76,38 +97,6 @@ Viewport fit_4_3(int window_width, int window_height) {
     view.x = (window_width - view.width) / 2;
     view.y = (window_height - view.height) / 2;
     return view;
-}
-
-bool ShownScreen::same(const ScreenView& screen) const {
-    if (screen.graphics) {
-        constexpr size_t pixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-        return shown_.size() == 1 + pixels + 256 * 3 && shown_[0] == 1 &&
-               std::memcmp(shown_.data() + 1, screen.pixels, pixels) == 0 &&
-               std::memcmp(shown_.data() + 1 + pixels, screen.dac, 256 * 3) == 0;
-    }
-    constexpr size_t cells = TEXT_COLUMNS * TEXT_ROWS * 2;
-    const uint8_t cursor[] = {screen.cursor_row, screen.cursor_column,
-                              uint8_t{screen.cursor_visible}, screen.cursor_start_line,
-                              screen.cursor_end_line};
-    return shown_.size() == 1 + cells + sizeof cursor && shown_[0] == 0 &&
-           std::memcmp(shown_.data() + 1, screen.text, cells) == 0 &&
-           std::memcmp(shown_.data() + 1 + cells, cursor, sizeof cursor) == 0;
-}
-
-bool ShownScreen::take(const ScreenView& screen) {
-    if (same(screen))
-        return false;
-    shown_.assign(1, uint8_t{screen.graphics});
-    if (screen.graphics) {
-        shown_.insert(shown_.end(), screen.pixels, screen.pixels + SCREEN_WIDTH * SCREEN_HEIGHT);
-        shown_.insert(shown_.end(), screen.dac, screen.dac + 256 * 3);
-    } else {
-        shown_.insert(shown_.end(), screen.text, screen.text + TEXT_COLUMNS * TEXT_ROWS * 2);
-        shown_.insert(shown_.end(),
-                      {screen.cursor_row, screen.cursor_column, uint8_t{screen.cursor_visible},
-                       screen.cursor_start_line, screen.cursor_end_line});
-    }
-    return true;
 }
 
 bool window_point_to_screen(int window_width, int window_height, int x, int y, int& screen_x,

@@ -4,7 +4,6 @@
 #include "platform/frontend.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace pc {
 
@@ -31,20 +30,11 @@ void render_text(const ScreenView& screen, uint32_t* pixels);
 int screen_pixel_width(const ScreenView& screen);
 int screen_pixel_height(const ScreenView& screen);
 void render_screen(const ScreenView& screen, uint32_t* pixels);
-
-// What a frontend's last frame was made from, so that a screen that did not change costs no
-// drawing.
-class ShownScreen {
-  public:
-    // True when the screen differs from the one remembered; it is remembered from now on.
-    bool take(const ScreenView& screen);
-    // The next screen counts as changed.
-    void forget() { shown_.clear(); }
-
-  private:
-    bool same(const ScreenView& screen) const;
-    std::vector<uint8_t> shown_;
-};
+// Only rows [first, end) of the screen: pixel rows in graphics mode, text rows in text mode.
+void render_screen_rows(const ScreenView& screen, uint32_t* pixels, int first, int end);
+// The screen's own rows (200 pixel rows or 25 text rows) and the pixel rows of one of them.
+int screen_rows(const ScreenView& screen);
+int pixel_rows_per_screen_row(const ScreenView& screen);
 
 // Where a picture of 4:3 shape goes in a window: as large as fits, centred, bars elsewhere.
 struct Viewport {

@@ -3,13 +3,17 @@
 #include "platform/host_keys.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/screenshot.h"
+#include "platform/x_window_manager.h"
 
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -19,8 +23,14 @@
 namespace pc {
 namespace {
 
-// The largest whole multiple of 320 x 240 that leaves room around the window on the desktop.
-void initial_window_size(int& width, int& height) {
+// The size asked for, or the largest whole multiple of 320 x 240 that leaves room around the
+// window on the desktop.
+void initial_window_size(const WindowOptions& options, int& width, int& height) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+        return;
+    }
     int scale = 2;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -98,22 +108,21 @@ uint16_t special_key(SDL_Keycode key, uint16_t modifiers) {
     return 0;
 }
 
-// Makes `texture` a width x height texture of the access kind, keeping the one there when its
-// size fits; false when SDL cannot make it (texture is then null).
-bool fit_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,
-                 SDL_ScaleMode scale_mode) {
-    int have_width = 0, have_height = 0;
-    if (texture)
-        SDL_QueryTexture(texture, nullptr, nullptr, &have_width, &have_height);
-    if (texture && have_width == width && have_height == height)
-        return true;
-    if (texture)
-        SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
-    if (!texture)
-        return false;
-    SDL_SetTextureScaleMode(texture, scale_mode);
-    return true;
+// The surface holds 0x..RRGGBB in 32 bits, as the scaler writes.
+bool takes_scaled_pixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+}
+
+// F12: the game keeps running whatever happens to the file.
+void take_screenshot(const ScreenView& screen, const std::filesystem::path& user_dir) {
+    try {
+        std::filesystem::path path = save_screenshot(screen, user_dir / "screenshots");
+        std::printf("Screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+    }
 }
 
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
@@ -123,16 +132,33 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
 
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title) {
+SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
+    : user_dir_(options.user_dir.empty() ? std::filesystem::current_path()
+                                         : std::filesystem::path(options.user_dir)) {
+    const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
+    const bool any_driver = !asked_driver || !*asked_driver;
+    // Without a desktop SDL would try the console, then settle for drivers that draw nowhere:
+    // the game would run unseen. Another driver can still be asked for by name.
+    if (any_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        throw std::runtime_error(
+            "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (any_driver && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display answers");
+    }
     int width, height;
-    initial_window_size(width, height);
+    initial_window_size(options, width, height);
+    // On X11 the window's surface is shared memory the server copies from, rectangle by
+    // rectangle; SDL's default there would draw it through a GL texture, the whole window a time.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string error = SDL_GetError();
         if (window_)
             SDL_DestroyWindow(window_);
@@ -148,20 +174,25 @@ SdlFrontend::SdlFrontend(const char* title) {
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (const WindowIcon& icon = options.icon; icon.argb != nullptr) {
+        // SDL copies the pixels for the window system; the surface only lends them.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(icon.argb), icon.width, icon.height, 32,
+            icon.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(window_, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
+    // As Alt+Enter does, so that a desktop without a window manager is covered too.
+    if (options.fullscreen)
+        toggle_full_screen();
+    draw();
 }
 
 SdlFrontend::~SdlFrontend() {
-    if (scaled_)
-        SDL_DestroyTexture(scaled_);
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (previous_timer_slack_ns_ > 0)
@@ -172,72 +203,86 @@ SdlFrontend::~SdlFrontend() {
 }
 
 void SdlFrontend::present(const ScreenView& screen) {
-    // Frames are only made when the screen changed: an idle program then costs no drawing.
-    if (!shown_.take(screen) && !stale_)
-        return;
-
-    int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
-    if (!fit_texture(renderer_, frame_, SDL_TEXTUREACCESS_STREAMING, width, height,
-                     SDL_ScaleModeNearest)) {
-        shown_.forget(); // try again with the next frame
+    std::vector<ScreenFrame::Band> bands;
+    const bool whole = frame_.take(screen, bands);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (whole || stale_ || !surface || !same_view(surface)) {
+        draw();
         return;
     }
-    if (width != frame_width_ || height != frame_height_) {
-        frame_width_ = width;
-        frame_height_ = height;
-        pixels_.assign(static_cast<size_t>(width) * height, 0);
+    const std::vector<SDL_Rect> rects = paint(surface, bands);
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        x_requests_pending_ = true;
     }
-    render_screen(screen, pixels_.data());
-    SDL_UpdateTexture(frame_, nullptr, pixels_.data(), width * static_cast<int>(sizeof(uint32_t)));
-    draw();
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
-    stale_ = false;
 }
 
-// Nearest-neighbour up to a whole multiple at least as large as the picture on screen, then
-// smoothed down to it: pixels stay sharp and evenly sized at any window size.
-void SdlFrontend::draw() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (!frame_)
-        return;
-    int output_width, output_height;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    Viewport view = fit_4_3(output_width, output_height);
-    SDL_Rect target{view.x, view.y, view.width, view.height};
-    if (view.width <= 0 || view.height <= 0)
-        return;
+bool SdlFrontend::same_view(const SDL_Surface* surface) const {
+    const Viewport view = fit_4_3(surface->w, surface->h);
+    const Viewport& was = scaler_.view();
+    return view.x == was.x && view.y == was.y && view.width == was.width &&
+           view.height == was.height && frame_.width() == scaler_.source_width() &&
+           frame_.height() == scaler_.source_height();
+}
 
-    int scale_x = (view.width + frame_width_ - 1) / frame_width_;
-    int scale_y = (view.height + frame_height_ - 1) / frame_height_;
-    bool exact = view.width == frame_width_ * scale_x && view.height == frame_height_ * scale_y;
-    if (exact || !SDL_RenderTargetSupported(renderer_)) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, &target);
-        return;
+std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface,
+                                         const std::vector<ScreenFrame::Band>& bands) {
+    const bool direct = takes_scaled_pixels(surface);
+    if (!direct)
+        converted_.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : converted_.data();
+    const int pitch = direct ? surface->pitch / 4 : surface->w;
+    std::vector<SDL_Rect> rects;
+    for (const ScreenFrame::Band& band : bands) {
+        const Viewport r =
+            scaler_.scale(frame_.pixels(), band.x0, band.y0, band.x1, band.y1, out, pitch);
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        if (!direct) {
+            const size_t at = static_cast<size_t>(r.y) * static_cast<size_t>(surface->w) +
+                              static_cast<size_t>(r.x);
+            SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_ARGB8888, converted_.data() + at,
+                              surface->w * 4, surface->format->format,
+                              static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
+                                  r.x * surface->format->BytesPerPixel,
+                              surface->pitch);
+        }
+        rects.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
     }
-    int scaled_width = frame_width_ * scale_x, scaled_height = frame_height_ * scale_y;
-    if (!fit_texture(renderer_, scaled_, SDL_TEXTUREACCESS_TARGET, scaled_width, scaled_height,
-                     SDL_ScaleModeLinear)) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, &target);
-        return;
-    }
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &target);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return rects;
+}
+
+void SdlFrontend::draw() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
+        return; // stays stale: tried again at the next poll
+    stale_ = false;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    scaler_.configure(frame_.width(), frame_.height(), fit_4_3(surface->w, surface->h));
+    paint(surface, {ScreenFrame::Band{0, 0, frame_.width(), frame_.height()}});
+    SDL_UpdateWindowSurface(window_);
+    x_requests_pending_ = true;
 }
 
 std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
-    draw();
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                             width * static_cast<int>(sizeof(uint32_t))) != 0)
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    width = surface ? surface->w : 0;
+    height = surface ? surface->h : 0;
+    if (!surface)
+        return out;
+    out.resize(static_cast<size_t>(width) * height);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    if (SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) != 0)
         out.clear();
-    SDL_RenderPresent(renderer_);
-    x_requests_pending_ = true;
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
     return out;
 }
 
@@ -257,12 +302,8 @@ void SdlFrontend::poll_input(Machine& machine, Poll) {
         handle_event(event, machine);
         x_requests_pending_ = true;
     }
-    if (stale_ && frame_) {
+    if (stale_)
         draw();
-        SDL_RenderPresent(renderer_);
-        x_requests_pending_ = true;
-        stale_ = false;
-    }
 }
 
 void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
@@ -286,13 +327,6 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         default:
             break;
         }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        if (frame_)
-            SDL_UpdateTexture(frame_, nullptr, pixels_.data(),
-                              frame_width_ * static_cast<int>(sizeof(uint32_t)));
-        stale_ = true;
         break;
     case SDL_KEYDOWN:
         handle_key(event.key, machine);
@@ -339,6 +373,11 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
             toggle_full_screen();
         return;
     }
+    if (code == SDLK_F12) {
+        if (!key.repeat)
+            take_screenshot(machine.screen(), user_dir_);
+        return;
+    }
     // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
     if (uint16_t bios = special_key(code, modifiers)) {
         machine.press_key(bios);
@@ -360,13 +399,33 @@ void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
 }
 
 void SdlFrontend::toggle_full_screen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     stale_ = true;
+    if (covering_display_) {
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        covering_display_ = false;
+        return;
+    }
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (full || x_display_ == nullptr || window_manager_does_full_screen(x_display_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to do it, the window covers the display itself: X then gives it
+    // the size SDL reports.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0)
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_display_ = true;
 }
 
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
-    int timeout_ms = static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 100));
+    int timeout_ms =
+        static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
     if (!x_display_) {
         SDL_WaitEventTimeout(nullptr, timeout_ms);
         return;
@@ -416,29 +475,20 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-
-// The classic FM core keeps an idle game with music under 2 % of a core; VELMARO_OPL_CORE=nuked
-// picks the exact (and six times dearer) Nuked core.
-OplCore opl_core_setting() {
-    const char* setting = std::getenv("VELMARO_OPL_CORE");
-    return setting != nullptr && std::strcmp(setting, "nuked") == 0 ? OplCore::NUKED
-                                                                    : OplCore::CLASSIC;
-}
-
-} // namespace
-
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
+int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
+                  const WindowOptions& window, ProgramMain program) {
     std::unique_ptr<SdlFrontend> frontend;
     try {
-        frontend = std::make_unique<SdlFrontend>(title);
+        WindowOptions options = window;
+        options.user_dir = dos.user_dir;
+        frontend = std::make_unique<SdlFrontend>(title, options);
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "%s: %s\n", title, error.what());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
         return 1;
     }
     RealClock clock;
-    Machine machine(config, clock, *frontend);
-    SdlAudio audio(machine, opl_core_setting()); // stops before the machine goes away
+    Machine machine(config, clock, *frontend, dos);
+    SdlAudio audio(machine, window.opl_core); // stops before the machine goes away
     return machine.run(program);
 }
 

@@ -1,14 +1,21 @@
 // The game's window: the machine's screen scaled sharply to 4:3 in a resizable SDL window,
 // keyboard and mouse as BIOS keys and mouse-driver readings, audio through an SDL device.
+// Frames are scaled on the CPU straight into the window's surface, and only the parts of the
+// screen the program changed: a moved pointer costs a few small rectangles, and no GPU (or
+// software GL) pass runs for a picture this small.
 #pragma once
 
 #include "platform/frontend.h"
 #include "platform/opl_synth.h"
+#include "platform/run.h"
+#include "platform/screen_frame.h"
 #include "platform/screen_image.h"
+#include "platform/sharp_scaler.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 struct _XDisplay;
@@ -17,8 +24,10 @@ namespace pc {
 
 class SdlFrontend final : public Frontend {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    explicit SdlFrontend(const char* title);
+    // Opens the window; throws std::runtime_error when there is no display to open it on:
+    // unless SDL_VIDEODRIVER names a driver, that is without DISPLAY and WAYLAND_DISPLAY, or
+    // when SDL falls back on its offscreen or dummy driver.
+    explicit SdlFrontend(const char* title, const WindowOptions& options = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -28,7 +37,7 @@ class SdlFrontend final : public Frontend {
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
 
-    // The window's picture as it is drawn now (0xAARRGGBB, row by row).
+    // The window's picture as it is shown now (0xAARRGGBB, row by row).
     std::vector<uint32_t> capture(int& width, int& height);
     SDL_Window* window() const { return window_; }
 
@@ -36,18 +45,23 @@ class SdlFrontend final : public Frontend {
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
+    // The whole window: black bars and the picture.
     void draw();
+    // The scaler still fits the surface and the screen.
+    bool same_view(const SDL_Surface* surface) const;
+    // Scales the bands into the surface; answers the window rectangles written.
+    std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<ScreenFrame::Band>& bands);
     void toggle_full_screen();
 
+    std::filesystem::path user_dir_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // the screen at its own size
-    SDL_Texture* scaled_ = nullptr; // the screen at a whole multiple, smoothed down to the window
-    int frame_width_ = 0, frame_height_ = 0;
-    std::vector<uint32_t> pixels_;
-    ShownScreen shown_;
-    bool stale_ = true; // the window must be drawn again even if the screen is the same
+    ScreenFrame frame_; // the screen as host pixels at its own size
+    SharpScaler scaler_;
+    std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
+    bool stale_ = true;               // the whole window must be drawn again
     uint16_t mouse_buttons_ = 0;
+    bool covering_display_ = false; // full screen made by hand, without a window manager
+    SDL_Rect windowed_{};           // where the window was before it covered the display
 
     // Idle waits watch the X connection directly: a quiet poll then costs one system call
     // instead of two rounds of event pumping. Null on other video systems.

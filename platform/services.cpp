@@ -52,7 +52,11 @@ void set_vector(uint8_t vector, InterruptHandler handler) {
 }
 
 uint8_t* host_pointer(FarPtr p, uint32_t length) {
-    return machine().memory.span(physical_address(p), length);
+    Devices& d = machine();
+    uint8_t* host = d.memory.span(physical_address(p), length);
+    if (host)
+        d.screen_changes.note_memory(physical_address(p), length);
+    return host;
 }
 
 FarPtr far_alloc(uint32_t bytes) {
@@ -90,6 +94,7 @@ void bios_set_cursor_position(uint8_t row, uint8_t column) {
 uint32_t bios_ticks() {
     Devices& d = machine();
     d.poll(Poll::Clock);
+    d.last_tick_read_ns = d.clock.now_ns();
     const uint32_t ticks = d.ticks();
     if (ticks == d.last_ticks)
         d.idle();
@@ -245,11 +250,10 @@ void delay_ms(uint32_t milliseconds) {
         const int64_t now = d.clock.now_ns();
         if (now >= deadline)
             break;
-        const int64_t step = std::min<int64_t>(deadline - now, 1000000);
         if (d.clock.is_virtual())
-            d.clock.advance_ns(step);
+            d.clock.advance_ns(std::min<int64_t>(deadline - now, 1000000));
         else
-            d.frontend.wait_for_events(step);
+            d.frontend.wait_for_events(std::min(deadline - now, d.quiet_wait_ns(now)));
         d.service();
     }
 }

@@ -212,6 +212,16 @@ void SoundBlaster::begin_output(int64_t now_ns) {
         audio_.sb_byte(b);
 }
 
+int64_t SoundBlaster::next_event_ns(int64_t now_ns) const {
+    const int64_t end = play_.start_ns + int64_t{play_.length} * play_.period_ns;
+    if (play_.fetched >= play_.length)
+        return std::max(end, now_ns);
+    // Fetch again when half the lookahead has been played.
+    const int64_t refill =
+        play_.start_ns + int64_t{play_.fetched} * play_.period_ns - LOOKAHEAD_NS / 2;
+    return std::max(std::min(end, refill), now_ns);
+}
+
 void SoundBlaster::advance(int64_t now_ns) {
     if (!playing())
         return;

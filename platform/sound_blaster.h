@@ -42,6 +42,8 @@ class SoundBlaster {
     void advance(int64_t now_ns);
     // A playback is running, so advance has work to do.
     bool playing() const { return play_.active && !play_.paused; }
+    // When a running playback next needs advance: more bytes to fetch, or the end of its block.
+    int64_t next_event_ns(int64_t now_ns) const;
     void record_blocks(std::vector<SbBlock>* log) { log_ = log; }
 
   private:

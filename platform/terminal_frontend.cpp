@@ -208,6 +208,19 @@ chtype line_drawing_fallback(uint8_t character) {
     }
 }
 
+// Rows cut off would hide parts of forms and prompts, so a small terminal shows only this
+// until it grows.
+void draw_too_small_notice() {
+    erase();
+    curs_set(0);
+    char line[80];
+    std::snprintf(line, sizeof line, "The terminal is %d x %d.", COLS, LINES);
+    mvaddnstr(0, 0, line, COLS);
+    std::snprintf(line, sizeof line, "Make it at least %d x %d.", TEXT_COLUMNS, TEXT_ROWS);
+    mvaddnstr(1, 0, line, COLS);
+    refresh();
+}
+
 } // namespace
 
 TerminalFrontend::TerminalFrontend() {
@@ -275,6 +288,10 @@ void TerminalFrontend::present(const ScreenView& screen) {
 
 void TerminalFrontend::draw_cells() {
     stale_ = false;
+    if (COLS < TEXT_COLUMNS || LINES < TEXT_ROWS) {
+        draw_too_small_notice();
+        return;
+    }
     for (int row = 0; row < TEXT_ROWS; ++row)
         for (int column = 0; column < TEXT_COLUMNS; ++column) {
             const uint8_t* cell = &shown_[static_cast<size_t>(2 * (row * TEXT_COLUMNS + column))];
@@ -332,7 +349,8 @@ void TerminalFrontend::poll_input(Machine& machine, Poll) {
 }
 
 void TerminalFrontend::wait_for_events(int64_t timeout_ns) {
-    int timeout_ms = static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 100));
+    int timeout_ms =
+        static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
     struct pollfd input {
         STDIN_FILENO, POLLIN, 0
     };
@@ -343,7 +361,7 @@ void TerminalFrontend::write_stdout(std::string_view text) {
     output_.append(text);
 }
 
-int run_in_terminal(const HardwareConfig& config, ProgramMain program) {
+int run_in_terminal(const HardwareConfig& config, const DosOptions& dos, ProgramMain program) {
     std::unique_ptr<TerminalFrontend> frontend;
     try {
         frontend = std::make_unique<TerminalFrontend>();
@@ -352,7 +370,7 @@ int run_in_terminal(const HardwareConfig& config, ProgramMain program) {
         return 1;
     }
     RealClock clock;
-    Machine machine(config, clock, *frontend);
+    Machine machine(config, clock, *frontend, dos);
     return machine.run(program);
 }
 

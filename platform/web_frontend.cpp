@@ -8,16 +8,17 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 // What the page's script (web/page.js, Module.page) does for the program.
 // clang-format off
 EM_JS(void, page_set_title, (const char* title), { Module.page.setTitle(UTF8ToString(title)); });
-EM_JS(void, page_show_frame, (const uint8_t* rgba, int width, int height), {
-    Module.page.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, page_set_icon, (const uint32_t* argb, int width, int height), {
+    Module.page.setIcon(HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height), width, height);
+});
+EM_JS(int, page_canvas_width, (), { return Module.page.canvasWidth(); });
+EM_JS(int, page_canvas_height, (), { return Module.page.canvasHeight(); });
+EM_JS(void, page_paint, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
+    Module.page.paint(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
 EM_ASYNC_JS(void, page_open_user_directory, (const char* path), {
@@ -35,37 +36,18 @@ EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
 namespace pc {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The data files as the build packs them, and the browser storage that keeps what the game
-// writes (saves and its settings) from one visit to the next.
-constexpr const char* DATA_DIRECTORY = "/data";
-constexpr const char* USER_DIRECTORY = "/velmaro";
-
 // The page lets the program run at most this long before the browser gets a turn, so a loop
 // that never idles (busy drawing, say) still lets the page paint and hear its input.
 constexpr double LONGEST_RUN_MS = 50;
 
 WebFrontend* g_frontend = nullptr;
 Machine* g_machine = nullptr;
-std::vector<int16_t> g_audio;
+std::vector<float> g_audio;
+std::vector<int16_t> g_samples;
 
-std::vector<char> file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The game reads its data from its current directory, where it also writes: the user
-// directory gets a copy of each data file that is missing there or differs from the build's.
-void stage_data_files(const fs::path& data, const fs::path& user) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
-        const fs::path target = user / entry.path().filename();
-        if (!entry.is_regular_file() ||
-            (fs::exists(target) && file_bytes(target) == file_bytes(entry.path())))
-            continue;
-        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, error);
-    }
+// 0xAARRGGBB as the canvas's bytes: red, green, blue, then an opaque alpha.
+inline uint32_t canvas_pixel(uint32_t argb) {
+    return 0xFF000000u | (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
 }
 
 } // namespace
@@ -76,16 +58,36 @@ WebFrontend::WebFrontend(const char* title) {
 }
 
 void WebFrontend::present(const ScreenView& screen) {
-    // An unchanged screen is not drawn again: scaling it to the page is an idle page's cost.
-    if (!shown_.take(screen))
-        return;
-    const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
-    pixels_.resize(static_cast<size_t>(width) * height);
-    render_screen(screen, pixels_.data());
-    // 0xAARRGGBB words into the canvas's byte order, red first.
-    for (uint32_t& p : pixels_)
-        p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-    page_show_frame(reinterpret_cast<const uint8_t*>(pixels_.data()), width, height);
+    if (frame_.take(screen, bands_) || stale_)
+        draw();
+    else
+        paint(bands_);
+}
+
+void WebFrontend::draw() {
+    const int width = page_canvas_width(), height = page_canvas_height();
+    if (width <= 0 || height <= 0 || frame_.width() == 0)
+        return; // stays stale: tried again at the next poll
+    stale_ = false;
+    canvas_width_ = width;
+    canvas_height_ = height;
+    canvas_.assign(static_cast<size_t>(width) * height, canvas_pixel(0));
+    scaler_.configure(frame_.width(), frame_.height(), fit_4_3(width, height));
+    paint({ScreenFrame::Band{0, 0, frame_.width(), frame_.height()}});
+}
+
+void WebFrontend::paint(const std::vector<ScreenFrame::Band>& bands) {
+    for (const ScreenFrame::Band& band : bands) {
+        const Viewport r = scaler_.scale(frame_.pixels(), band.x0, band.y0, band.x1, band.y1,
+                                         canvas_.data(), canvas_width_);
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            uint32_t* row = canvas_.data() + static_cast<size_t>(y) * canvas_width_;
+            std::transform(row + r.x, row + r.x + r.width, row + r.x, canvas_pixel);
+        }
+        page_paint(canvas_.data(), canvas_width_, canvas_height_, r.x, r.y, r.width, r.height);
+    }
 }
 
 void WebFrontend::poll_input(Machine& machine, Poll) {
@@ -106,12 +108,14 @@ void WebFrontend::poll_input(Machine& machine, Poll) {
         }
     }
     events_.clear();
+    if (stale_)
+        draw();
 }
 
 void WebFrontend::wait_for_events(int64_t timeout_ns) {
     // Input from the page ends the wait early (page.js).
-    if (events_.empty())
-        page_wait(static_cast<double>(std::clamp<int64_t>(timeout_ns, 0, 100000000)) / 1e6);
+    if (events_.empty() && !stale_)
+        page_wait(static_cast<double>(std::max<int64_t>(timeout_ns, 0)) / 1e6);
     last_yield_ms_ = emscripten_get_now();
 }
 
@@ -138,20 +142,21 @@ void WebFrontend::focus_lost() {
     events_.push_back({Event::RELEASE, 0, 0, 0});
 }
 
-int run_in_window(const char* title, const HardwareConfig& config, ProgramMain program) {
-    page_open_user_directory(USER_DIRECTORY);
-    stage_data_files(DATA_DIRECTORY, USER_DIRECTORY);
-    std::error_code error;
-    fs::current_path(USER_DIRECTORY, error);
+int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
+                  const WindowOptions& window, ProgramMain program) {
+    // The user's files (saves, settings) live in the browser's storage, over the data files
+    // the page brought along; each change the program makes is stored back.
+    page_open_user_directory(dos.user_dir.c_str());
+    DosOptions options = dos;
+    options.files_changed = page_store_files;
 
     WebFrontend frontend(title);
+    if (window.icon.argb != nullptr)
+        page_set_icon(window.icon.argb, window.icon.width, window.icon.height);
     RealClock clock;
-    DosOptions dos;
-    dos.files_changed = page_store_files;
-    Machine machine(config, clock, frontend, dos);
-    // The classic FM core, as the window uses by default: an idle game with music stays cheap.
+    Machine machine(config, clock, frontend, options);
     if (const int rate = page_audio_rate(); rate > 0) {
-        machine.set_audio_rate(rate, OplCore::CLASSIC);
+        machine.set_audio_rate(rate, window.opl_core);
         page_start_audio();
     }
     g_frontend = &frontend;
@@ -183,11 +188,26 @@ EMSCRIPTEN_KEEPALIVE void velmaro_focus_lost() {
         pc::g_frontend->focus_lost();
 }
 
-// `frames` mono samples of the machine's sound; the page reads them where this points.
-EMSCRIPTEN_KEEPALIVE const int16_t* velmaro_pull_audio(int frames) {
-    pc::g_audio.assign(static_cast<size_t>(std::max(frames, 0)), 0);
+EMSCRIPTEN_KEEPALIVE void velmaro_canvas_changed() {
+    if (pc::g_frontend)
+        pc::g_frontend->canvas_changed();
+}
+
+// The page's sound output started (again): it goes on from now.
+EMSCRIPTEN_KEEPALIVE void velmaro_restart_audio() {
     if (pc::g_machine)
-        pc::g_machine->pull_audio(pc::g_audio.data(), pc::g_audio.size());
+        pc::g_machine->restart_audio();
+}
+
+// `frames` samples of the machine's sound, mono, -1..1; the page reads them where this points.
+EMSCRIPTEN_KEEPALIVE const float* velmaro_pull_audio(int frames) {
+    const auto count = static_cast<size_t>(std::max(frames, 0));
+    pc::g_samples.assign(count, 0);
+    if (pc::g_machine)
+        pc::g_machine->pull_audio(pc::g_samples.data(), count);
+    pc::g_audio.resize(count);
+    std::transform(pc::g_samples.begin(), pc::g_samples.end(), pc::g_audio.begin(),
+                   [](int16_t s) { return static_cast<float>(s) / 32768.0f; });
     return pc::g_audio.data();
 }
 

@@ -1,14 +1,17 @@
-// The game in a web page (the browser build): the machine's screen drawn on the page's canvas,
-// scaled sharply to 4:3 as in the window; keyboard and mouse from the page as BIOS keys and
-// mouse-driver readings; sound through Web Audio. The page's script (web/page.js) does the
-// drawing, listening and playing; this side decides what each event means to the machine.
+// The game in a web page (the browser build): the machine's screen scaled sharply to 4:3 onto the
+// page's canvas, as in the window and by the same scaler, only the parts the program changed;
+// keyboard and mouse from the page as BIOS keys and mouse-driver readings; sound through Web
+// Audio. The page's script (web/page.js) shows, listens and plays; this side decides what each
+// event means to the machine.
 //
 // The program keeps its blocking loops: each idle wait unwinds the program's stack, lets the
-// browser run (events, painting, sound) and resumes it where it stopped.
+// browser run (events, painting, sound) until the machine's next event or the player's input,
+// and resumes it where it stopped.
 #pragma once
 
 #include "platform/frontend.h"
-#include "platform/screen_image.h"
+#include "platform/screen_frame.h"
+#include "platform/sharp_scaler.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,16 +36,28 @@ class WebFrontend final : public Frontend {
     // (bit 0 left, bit 1 right, bit 2 middle, as the page and the mouse driver both count).
     void pointer(int x, int y, int width, int height, uint16_t buttons);
     void focus_lost();
+    // The canvas changed size or was cleared: it is drawn whole at the next poll.
+    void canvas_changed() { stale_ = true; }
 
   private:
+    // The whole canvas: black bars and the picture.
+    void draw();
+    // Scales the bands onto the canvas's picture and sends the page what they cover.
+    void paint(const std::vector<ScreenFrame::Band>& bands);
+
     struct Event {
         enum Kind : uint8_t { KEY, POINTER, RELEASE } kind; // RELEASE: every button up
         uint16_t value;                                     // BIOS code, or buttons held
         int16_t x, y;
     };
     std::vector<Event> events_;
-    std::vector<uint32_t> pixels_;
-    ShownScreen shown_;
+    ScreenFrame frame_;
+    std::vector<ScreenFrame::Band> bands_;
+    SharpScaler scaler_;
+    // The canvas's picture, each word the bytes red, green, blue, alpha as the canvas takes them.
+    std::vector<uint32_t> canvas_;
+    int canvas_width_ = 0, canvas_height_ = 0;
+    bool stale_ = true; // the whole canvas must be drawn again
     double last_yield_ms_ = 0;
 };
 

@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
-#   tools/install-deps.sh        the programs and their native tests
-#   tools/install-deps.sh web    also the browser build and its test in headless Chromium
+# Installs the Debian packages that are missing for playing, for the browser build or for
+# running the tests:
+#   tools/install-deps.sh play   the compiler and the libraries the three programs use
+#   tools/install-deps.sh web    those, and what builds the game for the browser
+#   tools/install-deps.sh test   all of those, and what the tests and the packaging need
 set -euo pipefail
 
-packages=(
+play_packages=(
     build-essential cmake pkg-config
-    libgtest-dev
-    libsdl2-dev libx11-dev libadplug-dev libncurses-dev
-    zlib1g-dev
-    xvfb xauth tmux
+    libsdl2-dev libx11-dev libadplug-dev libncurses-dev libpng-dev
 )
-if [ "${1:-}" = web ]; then
-    # Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, Python
-    # for the data packer and the local web server, Node and npm for the test's driver, and the
-    # browser it drives.
-    packages+=(emscripten node-acorn dpkg-dev python3 nodejs chromium)
-    # A Node from elsewhere may bring its own npm, which Debian's package would clash with.
-    command -v npm >/dev/null 2>&1 || packages+=(npm)
-fi
+# Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, and Python
+# for the data packer and the local web server.
+web_packages=(
+    "${play_packages[@]}"
+    emscripten node-acorn dpkg-dev python3 nodejs
+)
+# The tests: GoogleTest, a virtual display, tmux, the packaging's checks (dpkg-dev is in the
+# web set), and the browser the page's test drives.
+test_packages=(
+    "${web_packages[@]}"
+    libgtest-dev
+    xvfb xauth tmux
+    desktop-file-utils appstream
+    chromium
+)
+# A Node from elsewhere may bring its own npm, which Debian's package would clash with.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
+
+case "${1:-}" in
+play) packages=("${play_packages[@]}") ;;
+web) packages=("${web_packages[@]}") ;;
+test) packages=("${test_packages[@]}") ;;
+*)
+    echo "usage: $0 play|web|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,15 +15,8 @@
     const upload = document.getElementById('upload');
     const uploadFile = document.getElementById('upload-file');
 
-    // The program's screen at its own size (320 x 200, or 640 x 400 in text mode).
-    const frame = document.createElement('canvas');
-    frame.id = 'frame';
-    frame.width = 320;
-    frame.height = 200;
-    const frameContext = frame.getContext('2d');
-    // The frame at a whole multiple, smoothed down to the screen from there.
-    const scaled = document.createElement('canvas');
-    const scaledContext = scaled.getContext('2d');
+    // The program has shown its first picture and not ended.
+    let running = false;
 
     function say(text) {
         notice.textContent = text;
@@ -45,29 +38,9 @@
 
     // ---- Picture ---------------------------------------------------------------------------
 
-    // Nearest-neighbour up to a whole multiple at least as large as the picture on screen,
-    // then smoothed down to it: pixels stay sharp and evenly sized at any size, as in the
-    // game's window.
-    function draw() {
-        const width = screen.width, height = screen.height;
-        const scaleX = Math.ceil(width / frame.width), scaleY = Math.ceil(height / frame.height);
-        if (width === frame.width * scaleX && height === frame.height * scaleY) {
-            context.imageSmoothingEnabled = false;
-            context.drawImage(frame, 0, 0, width, height);
-            return;
-        }
-        if (scaled.width !== frame.width * scaleX || scaled.height !== frame.height * scaleY) {
-            scaled.width = frame.width * scaleX;
-            scaled.height = frame.height * scaleY;
-        }
-        scaledContext.imageSmoothingEnabled = false;
-        scaledContext.drawImage(frame, 0, 0, scaled.width, scaled.height);
-        context.imageSmoothingEnabled = true;
-        context.imageSmoothingQuality = 'high';
-        context.drawImage(scaled, 0, 0, width, height);
-    }
-
-    // The canvas is laid out at 4:3 by the style sheet; its pixels follow the device's.
+    // The program scales its screen onto the canvas itself (as in its window) and sends the
+    // parts it changed; the canvas is laid out at 4:3 by the style sheet, its pixels follow the
+    // device's.
     function fitScreen() {
         const ratio = window.devicePixelRatio || 1;
         const width = Math.max(1, Math.round(screen.clientWidth * ratio));
@@ -75,11 +48,41 @@
         if (screen.width !== width || screen.height !== height) {
             screen.width = width;
             screen.height = height;
-            draw();
+            if (running) {
+                Module._velmaro_canvas_changed();
+                wakeProgram();
+            }
         }
     }
     new ResizeObserver(fitScreen).observe(screen);
     window.addEventListener('resize', fitScreen);
+
+    // The program's picture of the whole canvas (bytes red, green, blue, alpha), of which the
+    // rectangle x, y, w, h is new.
+    function paint(rgba, width, height, x, y, w, h) {
+        if (screen.width !== width || screen.height !== height) return; // redrawn whole soon
+        const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
+                                                          rgba.length), width, height);
+        context.putImageData(image, 0, 0, x, y, w, h);
+        if (!running) {
+            running = true;
+            overlay.hidden = true;
+        }
+    }
+
+    // The window's icon stands for the page in the browser's tabs.
+    function setIcon(argb, width, height) {
+        const canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        const image = new ImageData(width, height);
+        for (let i = 0; i < argb.length; ++i) {
+            const p = argb[i];
+            image.data.set([p >>> 16 & 255, p >>> 8 & 255, p & 255, p >>> 24], i * 4);
+        }
+        canvas.getContext('2d').putImageData(image, 0, 0);
+        document.querySelector('link[rel="icon"]').href = canvas.toDataURL('image/png');
+    }
 
     // ---- Waiting ---------------------------------------------------------------------------
 
@@ -93,6 +96,7 @@
     }
 
     function wait(ms) {
+        feedSound();
         return new Promise((resolve) => {
             let timer = null;
             const done = () => {
@@ -103,7 +107,8 @@
             };
             wake = done;
             // A wait of nothing just lets the browser take its turn (timers would add 4 ms).
-            if (ms > 0) timer = setTimeout(done, ms);
+            // Timers count whole milliseconds: one that ended early would cost another wait.
+            if (ms > 0) timer = setTimeout(done, Math.ceil(ms));
             else yieldChannel.port2.postMessage(0);
         });
     }
@@ -180,25 +185,59 @@
     }
     if (!audio) say('Sound is unavailable in this browser: the game plays silently.');
 
+    // The program's samples play as a chain of buffers scheduled back to back on the audio
+    // clock, so sound runs no code on the browser's audio thread. Each sample plays LEAD_S
+    // after the machine made it (besides the browser's own output delay). The page renders
+    // more each time the program is about to wait (all it played until then is in): at a
+    // game's pace of 18 clock ticks a second that keeps the chain going by itself, and a timer
+    // of its own, due when the chain has only LOW_S left, covers longer sleeps.
+    const LEAD_S = 0.07, LOW_S = 0.01;
+    const START_SOUND = 'Click or press a key to start the sound.';
+    let soundOn = false;
+    let nextFrame = 0; // the audio clock's frame where the next buffer starts
+    let soundTimer = null;
+
+    function feedSound() {
+        if (soundTimer !== null) clearTimeout(soundTimer);
+        soundTimer = null;
+        if (!soundOn || audio.state !== 'running') return;
+        const rate = audio.sampleRate;
+        const now = audio.currentTime;
+        const lead = Math.floor((now + LEAD_S) * rate);
+        if (nextFrame < now * rate) {
+            // The chain starts (or ran dry): what the machine rendered until now is old, and
+            // what it renders from now on plays LEAD_S later.
+            Module._velmaro_restart_audio();
+            nextFrame = lead;
+        } else if (lead > nextFrame) {
+            const frames = lead - nextFrame;
+            const at = Module._velmaro_pull_audio(frames) >> 2;
+            const buffer = audio.createBuffer(1, frames, rate);
+            buffer.copyToChannel(Module.HEAPF32.subarray(at, at + frames), 0);
+            const source = audio.createBufferSource();
+            source.buffer = buffer;
+            source.connect(audio.destination);
+            source.start(nextFrame / rate);
+            nextFrame = lead;
+        }
+        const due = (nextFrame / rate - LOW_S - now) * 1000;
+        soundTimer = setTimeout(feedSound, Math.max(1, Math.ceil(due)));
+    }
+
     // Browsers start sound only after the player has clicked or typed on the page.
     function startSound() {
-        if (audio && audio.state !== 'running') {
-            audio.resume().then(() => {
-                if (audio.state === 'running') say('');
-            });
-        }
+        if (audio && audio.state !== 'running') audio.resume();
     }
 
     function startAudio() {
-        const node = audio.createScriptProcessor(2048, 0, 1);
-        node.onaudioprocess = (event) => {
-            const out = event.outputBuffer.getChannelData(0);
-            const samples = Module._velmaro_pull_audio(out.length) >> 1;
-            const heap = Module.HEAP16;
-            for (let i = 0; i < out.length; ++i) out[i] = heap[samples + i] / 32768;
-        };
-        node.connect(audio.destination);
-        if (audio.state !== 'running') say('Click or press a key to start the sound.');
+        soundOn = true;
+        audio.addEventListener('statechange', () => {
+            if (audio.state !== 'running') return;
+            if (notice.textContent === START_SOUND) say('');
+            feedSound();
+        });
+        if (audio.state === 'running') feedSound();
+        else say(START_SOUND);
     }
 
     // ---- Files -----------------------------------------------------------------------------
@@ -286,21 +325,6 @@
 
     // ---- The program -----------------------------------------------------------------------
 
-    let running = false;
-
-    function showFrame(rgba, width, height) {
-        if (frame.width !== width || frame.height !== height) {
-            frame.width = width;
-            frame.height = height;
-        }
-        frameContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-        draw();
-        if (!running) {
-            running = true;
-            overlay.hidden = true;
-        }
-    }
-
     function stopped(what) {
         running = false;
         progress.hidden = true;
@@ -320,13 +344,16 @@
     window.Module = {
         page: {
             setTitle: (title) => { document.title = title; },
-            showFrame, wait, openUserDirectory, storeFiles, startAudio, ended,
+            setIcon, paint, wait, openUserDirectory, storeFiles, startAudio, ended,
             audioRate: () => (audio ? audio.sampleRate : 0),
+            canvasWidth: () => screen.width,
+            canvasHeight: () => screen.height,
             writeText: (text) => console.log(text),
-            // For the tests: the program's own frame, and whether files are still being stored.
-            frame,
+            // For the tests: whether files are still being stored.
             storing: () => storing || storeAgain,
         },
+        // Where the game's files are: the data pack, and the browser's storage over it.
+        arguments: ['--data', '/data', '--user-dir', '/velmaro'],
         // Loading: the data pack reports its bytes, then the program starts.
         setStatus(text) {
             const parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal PNG writer for the asset previews: 8-bit RGB, compressed with zlib so that previews
-// kept in the repository stay small.
+// PNG writer for the asset previews: 8-bit RGB.
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static pc::DosFiles files({{'C', "/nonexistent/velmaro-fuzz/c"}}, [](std::string_view) {});
+    static pc::DosFiles files({{'C', "/nonexistent/velmaro-fuzz/c"}}, "", "",
+                              [](std::string_view) {});
     std::string name(reinterpret_cast<const char*>(data), size);
     name = name.c_str(); // DOS names end at the first NUL
     const auto path = files.host_path(name.c_str());

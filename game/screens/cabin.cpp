@@ -1,10 +1,10 @@
 #include "game/screens/cabin.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/rules/ships.h"
@@ -61,8 +61,15 @@ void draw_status_line() {
     } else if (hull_critical()) {
         std::snprintf(text, sizeof text, "HULL CRITICAL %d - REPAIR SOON", g.hull);
     } else {
-        std::snprintf(text, sizeof text, "%.16s  %s  DUCATS:%d", g.captain_name, port_name(g.port),
-                      g.ducats);
+        // The captain's name gives way, so that the port and the purse always show whole.
+        char name[CAPTAIN_NAME_SIZE];
+        std::snprintf(name, sizeof name, "%.16s", g.captain_name);
+        char tail[48];
+        std::snprintf(tail, sizeof tail, "  %s  DUCATS:%d", port_name(g.port), g.ducats);
+        const auto room = static_cast<int16_t>(status_text_chars(STATUS_TEXT_X) -
+                                               static_cast<int16_t>(std::strlen(tail)));
+        char cut[64];
+        std::snprintf(text, sizeof text, "%s%s", ui_fit_text(name, room, cut), tail);
     }
     ui_status_bar(text);
 }
@@ -159,10 +166,7 @@ ScreenKeyResult cabin_key(ScreenKey key) {
 } // namespace
 
 void draw_cabin_screen(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("CABIN.RAW", "CABIN.PAL");
-    apply_scene_colours();
+    ui_show_picture("CABIN.RAW", "CABIN.PAL", apply_scene_colours);
     for (const Button& b : CABIN_BUTTONS) {
         draw_button(b, b.id == hot);
     }

@@ -28,7 +28,8 @@ constexpr Button BOARD_BUTTONS[] = {
 constexpr int16_t BOARD_BUTTON_COUNT = static_cast<int16_t>(std::size(BOARD_BUTTONS));
 
 constexpr int16_t TEXT_X = 54;
-constexpr int16_t WARNING_X = 176;
+// The warning pair stands beside FROM and TO, the shortest rows of the offer.
+constexpr int16_t WARNING_X = 190;
 
 void draw_active_contract() {
     const GameState& g = game_state;
@@ -40,15 +41,15 @@ void draw_active_contract() {
                    g.contract_reward);
     ui_panel_textf(TEXT_X, 132, UI_TEXT, "TIME:%d/%d HOURS", g.contract_hours, g.contract_deadline);
     if (g.contract_hours > g.contract_deadline) {
-        ui_panel_text(TEXT_X, 146, "STATUS: TOO LATE", UI_BRIGHT);
+        ui_panel_text(TEXT_X, 145, "STATUS: TOO LATE", UI_BRIGHT);
     } else {
-        ui_panel_text(TEXT_X, 146, "STATUS: ON SCHEDULE", UI_GOLD);
+        ui_panel_text(TEXT_X, 145, "STATUS: ON SCHEDULE", UI_GOLD);
     }
 }
 
 void draw_warning(const char* first, const char* second) {
-    ui_panel_text(WARNING_X, 82, first, UI_BRIGHT);
-    ui_panel_text(WARNING_X, 96, second, UI_TEXT);
+    ui_panel_text(WARNING_X, 88, first, UI_BRIGHT);
+    ui_panel_text(WARNING_X, 102, second, UI_TEXT);
 }
 
 void draw_offer() {
@@ -62,7 +63,8 @@ void draw_offer() {
     const ContractOffer& offer = contract_offer(row);
     ui_panel_textf(TEXT_X, 60, UI_GOLD, "OFFER %d/%d AT %s", contract_offer_index + 1, count,
                    port_name(g.port));
-    ui_panel_textf(214, 60, UI_TEXT, "REP:%d", standing_of(g.port));
+    // Beside the goods: the offer's first line is too long to share.
+    ui_panel_textf(214, 74, UI_TEXT, "REP:%d", standing_of(g.port));
     ui_panel_textf(TEXT_X, 74, UI_BRIGHT, "DELIVER %s", offer.goods);
     ui_panel_textf(TEXT_X, 88, UI_TEXT, "FROM: %s", port_name(offer.from));
     ui_panel_textf(TEXT_X, 102, UI_TEXT, "TO: %s", port_name(offer.to));
@@ -114,8 +116,10 @@ ScreenKeyResult contract_board_key(ScreenKey key) {
 
 void draw_contract_board(int16_t hot) {
     draw_port_screen(-1);
-    ui_panel(38, 34, 244, 142);
-    ui_text_centred_shadow(38, 282, 44, "CONTRACT BOARD", UI_BRIGHT, UI_SHADOW);
+    // Centred like the tavern's panel and sixteen pixels wider, for the warnings beside FROM
+    // and TO.
+    ui_panel(30, 34, 260, 142);
+    ui_text_centred_shadow(30, 290, 44, "CONTRACT BOARD", UI_BRIGHT, UI_SHADOW);
     if (game_state.contract_active != 0) {
         draw_active_contract();
     } else {

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int16_t ENTRIES_PER_PAGE = 8;
+// What fits between the entries' x and the panel's frame; longer entries end in "...".
+constexpr int16_t ENTRY_CHARS = 33;
 
 // The two lists differ only in their texts, entries and page number; they share the buttons.
 struct RecordList {
@@ -85,9 +87,11 @@ void draw_list(const RecordList& list, int16_t hot) {
     if (count <= 0) {
         ui_panel_text(42, 78, list.empty_text, UI_TEXT);
     } else {
+        char cut[64];
         for (int16_t i = 0; i < ENTRIES_PER_PAGE && page * ENTRIES_PER_PAGE + i < count; ++i) {
+            const char* entry = list.entry(static_cast<int16_t>(page * ENTRIES_PER_PAGE + i));
             ui_panel_text(30, static_cast<int16_t>(60 + 12 * i),
-                          list.entry(static_cast<int16_t>(page * ENTRIES_PER_PAGE + i)), UI_TEXT);
+                          ui_fit_text(entry, ENTRY_CHARS, cut), UI_TEXT);
         }
     }
 

@@ -12,11 +12,13 @@ namespace {
 
 enum : int16_t { MENU_NEW_GAME = 1, MENU_LOAD_GAME = 2, MENU_CREDITS = 3, MENU_QUIT = 4 };
 
+// QUIT TO DOS is two pixels wider than the others: its label needs them to keep clear of the
+// frame.
 constexpr Button MENU_BUTTONS[] = {
     {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"},
     {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
     {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
-    {MENU_QUIT, 224, 134, 92, 22, "QUIT TO DOS"},
+    {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
 };
 constexpr int16_t MENU_BUTTON_COUNT = static_cast<int16_t>(std::size(MENU_BUTTONS));
 
@@ -96,7 +98,9 @@ ScreenKeyResult main_menu_key(ScreenKey key) {
 
 void draw_credits() {
     draw_menu_backdrop();
-    ui_panel(28, 34, 264, 172);
+    // Ends two pixels above the screen's foot, as far below the closing line as the title is
+    // below the panel's top.
+    ui_panel(28, 34, 264, 164);
     ui_text_centred_shadow(28, 292, 46, "VELMARO", UI_BRIGHT, UI_SHADOW);
     ui_text_centred_shadow(28, 292, 60, "A MEDITERRANEAN TRADING GAME", UI_GOLD, UI_SHADOW);
     ui_panel_text(48, 80, "BY THE VELMARO TEAM", UI_BRIGHT);
@@ -112,10 +116,7 @@ void draw_credits() {
 } // namespace
 
 void draw_menu_backdrop() {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MENU.RAW", "MENU.PAL");
-    apply_menu_colours();
+    ui_show_picture("MENU.RAW", "MENU.PAL", apply_menu_colours);
 }
 
 void run_main_menu() {

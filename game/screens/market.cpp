@@ -71,7 +71,7 @@ void draw_market_screen(int16_t hot) {
     std::snprintf(text, sizeof text, "MARKET - %s", port_name(g.port));
     ui_text_centred_shadow(16, 308, 32, text, UI_BRIGHT, UI_SHADOW);
 
-    ui_panel_textf(36, 54, UI_BRIGHT, "GOODS: %s", good_name(good));
+    ui_panel_textf(36, 46, UI_BRIGHT, "GOODS: %s", good_name(good));
     ui_panel_textf(36, 72, UI_TEXT, "BUY PRICE: %d DUCATS", buy);
     ui_panel_textf(36, 86, UI_TEXT, "SELL PRICE: %d DUCATS", sell);
     ui_panel_textf(36, 104, UI_TEXT, "ON SHIP: %d", g.hold[good]);
@@ -80,11 +80,13 @@ void draw_market_screen(int16_t hot) {
     if (port_event_active(g.port)) {
         ui_panel_textf(36, 146, UI_GOLD, "EVENT: %s", event_name(g.port_event[g.port]));
     }
-    ui_panel_textf(160, 104, UI_GOLD, "STANDING: %s", standing_label(g.port));
-    ui_panel_textf(160, 118, UI_TEXT, "REP: %d", standing_of(g.port));
+    ui_panel_textf(144, 104, UI_GOLD, "STANDING: %s", standing_label(g.port));
+    ui_panel_textf(144, 118, UI_TEXT, "REP: %d", standing_of(g.port));
+    // The kind of goods beside their name and its advice under it: the price lines are too long
+    // to share their rows.
     const bool supply = good == GOOD_FOOD || good == GOOD_WATER;
-    ui_panel_text(160, 72, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
-    ui_panel_text(160, 86, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);
+    ui_panel_text(176, 46, supply ? "SUPPLY GOODS" : "TRADE GOODS", UI_BRIGHT);
+    ui_panel_text(36, 59, supply ? "FOR YOUR CREW" : "BUY LOW SELL HIGH", UI_TEXT);
     if (g.crew <= 0) {
         ui_panel_text(160, 132, "NO CREW", UI_BRIGHT);
         ui_panel_text(160, 146, "VISIT TAVERN", UI_TEXT);

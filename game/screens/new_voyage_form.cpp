@@ -1,7 +1,6 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
 #include "game/screens/port.h"
@@ -23,14 +22,16 @@ enum : int16_t {
     FORM_BACK = 109,
 };
 
+// Each row's label stands above its arrows, which reach under it: the rows are 27 pixels apart
+// so that a label fits between one row's arrows and the next.
 constexpr Button FORM_BUTTONS[] = {
     {FORM_NAME, 66, 66, 150, 14, ""},
-    {FORM_PORT_PREV, 60, 92, 26, 18, "<"},
-    {FORM_PORT_NEXT, 194, 92, 26, 18, ">"},
+    {FORM_PORT_PREV, 60, 89, 26, 18, "<"},
+    {FORM_PORT_NEXT, 194, 89, 26, 18, ">"},
     {FORM_PURSE_PREV, 60, 116, 26, 18, "<"},
     {FORM_PURSE_NEXT, 194, 116, 26, 18, ">"},
-    {FORM_DIFFICULTY_PREV, 60, 140, 26, 18, "<"},
-    {FORM_DIFFICULTY_NEXT, 194, 140, 26, 18, ">"},
+    {FORM_DIFFICULTY_PREV, 60, 143, 26, 18, "<"},
+    {FORM_DIFFICULTY_NEXT, 194, 143, 26, 18, ">"},
     {FORM_START, 64, 164, 104, 12, "START VOYAGE"},
     {FORM_BACK, 178, 164, 48, 12, "BACK"},
 };
@@ -45,9 +46,9 @@ struct FormRow {
 };
 
 constexpr FormRow FORM_ROWS[] = {
-    {"STARTING PORT", 84, 94, FORM_PORT_PREV, FORM_PORT_NEXT},
+    {"STARTING PORT", 81, 91, FORM_PORT_PREV, FORM_PORT_NEXT},
     {"STARTING PURSE", 108, 118, FORM_PURSE_PREV, FORM_PURSE_NEXT},
-    {"DIFFICULTY", 132, 142, FORM_DIFFICULTY_PREV, FORM_DIFFICULTY_NEXT},
+    {"DIFFICULTY", 135, 145, FORM_DIFFICULTY_PREV, FORM_DIFFICULTY_NEXT},
 };
 constexpr int16_t FORM_ROW_COUNT = static_cast<int16_t>(std::size(FORM_ROWS));
 constexpr int16_t FIELD_X = 90;
@@ -69,13 +70,14 @@ const char* row_value(int16_t row) {
     }
 }
 
-// The form's own button style: ink, turning gold when highlighted.
+// The form's own button style: ink, turning gold when highlighted. A highlighted arrow is
+// filled with ink, on which its gold reads (gold on the tan of the other buttons would not).
 void draw_form_button(const Button& b, bool highlighted) {
     const uint8_t k = highlighted ? UI_GOLD : UI_INK;
     const bool arrow = b.id >= FORM_PORT_PREV && b.id <= FORM_DIFFICULTY_NEXT;
     if (arrow) {
         if (highlighted) {
-            ui_fill_rect(b.x, b.y, b.width, b.height, UI_TEXT);
+            ui_fill_rect(b.x, b.y, b.width, b.height, UI_INK);
         }
         ui_frame(b.x, b.y, b.width, b.height, k);
     }
@@ -86,12 +88,18 @@ void draw_form_button(const Button& b, bool highlighted) {
     }
 }
 
+// A small ink triangle pointing at the label of the row the Left and Right keys change.
+void draw_focus_marker(int16_t label_y) {
+    constexpr int16_t MARKER_X = 56;
+    for (int16_t column = 0; column < 4; ++column) {
+        ui_vline(static_cast<int16_t>(MARKER_X + column), static_cast<int16_t>(label_y + column),
+                 static_cast<int16_t>(7 - 2 * column), UI_INK);
+    }
+}
+
 void draw_new_voyage_form(int16_t hot) {
     const NewVoyageForm& f = new_voyage_form;
-    cursor_hide();
-    mouse_hide();
-    show_picture("BOOK.RAW", "BOOK.PAL");
-    apply_book_colours();
+    ui_show_picture("BOOK.RAW", "BOOK.PAL", apply_book_colours);
     ui_text_centred(48, 218, 42, "NEW VOYAGE", UI_INK);
 
     const uint8_t name_colour = hot == FORM_NAME || f.name_entry ? UI_GOLD : UI_INK;
@@ -104,6 +112,9 @@ void draw_new_voyage_form(int16_t hot) {
     for (int16_t row = 0; row < FORM_ROW_COUNT; ++row) {
         const FormRow& r = FORM_ROWS[row];
         ui_text(66, r.label_y, r.label, UI_INK);
+        if (row == f.focused_row) {
+            draw_focus_marker(r.label_y);
+        }
         draw_form_button(form_button(r.prev_id), hot == r.prev_id);
         draw_form_button(form_button(r.next_id), hot == r.next_id);
         const char* value = row_value(row);

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/rules/crew.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
@@ -39,7 +38,8 @@ constexpr int16_t PANEL_TEXT_X = 16;
 
 void draw_status_panel(PortId shown_port) {
     const GameState& g = game_state;
-    ui_panel(8, 8, 188, 88);
+    // Wide enough for a 16-character captain's name, the longest standing and the longest event.
+    ui_panel(8, 8, 212, 88);
 
     ui_panel_text(PANEL_TEXT_X, 15, port_name(shown_port), UI_BRIGHT);
     ui_panel_textf(PANEL_TEXT_X, 27, UI_TEXT, "CAPTAIN: %.16s", g.captain_name);
@@ -74,12 +74,9 @@ ScreenKeyResult port_screen_key(ScreenKey key) {
 } // namespace
 
 void draw_port_screen(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
     const PortId p = game_state.port < 0 || game_state.port >= PORT_COUNT ? 0 : game_state.port;
     const PortInfo& info = port_info(p);
-    show_picture(info.picture, info.palette);
-    apply_scene_colours();
+    ui_show_picture(info.picture, info.palette, apply_scene_colours);
     draw_status_panel(p);
     for (const Button& b : PORT_BUTTONS) {
         draw_button(b, b.id == hot);

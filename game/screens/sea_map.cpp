@@ -1,9 +1,10 @@
 #include "game/screens/sea_map.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "game/media/display.h"
-#include "game/media/sprite.h"
 #include "game/rules/crew.h"
 #include "game/rules/routes.h"
 #include "game/rules/ships.h"
@@ -16,6 +17,22 @@ namespace {
 
 constexpr int16_t CRITICAL_HULL = 20;
 constexpr int16_t PANEL_TEXT_X = 14;
+// The voyage panel's six rows, closer than elsewhere so that all fit inside its frame: where
+// the captain is, then where the pointer is.
+enum : int16_t {
+    ROW_FROM = 116,
+    ROW_SHIP = 125,
+    ROW_CONTRACT = 134,
+    ROW_TO = 145,
+    ROW_ROUTE = 154,
+    ROW_SUPPLIES = 163,
+};
+// The bottom line's hints, after "ESC BACK". A voyage hint too long to end inside the bar from
+// HINT_X starts as far left as it must, down to one character after "ESC BACK", where the whole
+// of it fits with a port name of six letters.
+constexpr int16_t HINT_X = 118;
+constexpr int16_t PLACE_HINT_X = 150;
+constexpr int16_t VOYAGE_HINT_X_MIN = 84;
 // Half the size of a port's marker area around its map position.
 constexpr int16_t MARKER_REACH_X = 12;
 constexpr int16_t MARKER_REACH_Y = 10;
@@ -27,16 +44,16 @@ void panel_line(int16_t y, const char* text, uint8_t colour) {
 // What sailing to dest means, under the contract line.
 void draw_voyage_plan(PortId dest) {
     const GameState& g = game_state;
-    ui_panel_textf(PANEL_TEXT_X, 150, UI_BRIGHT, "TO:%s", port_name(dest));
+    ui_panel_textf(PANEL_TEXT_X, ROW_TO, UI_BRIGHT, "TO:%s", port_name(dest));
     const int16_t distance = direct_route(g.port, dest);
     if (distance < 0) {
-        panel_line(160, "NO SEA ROUTE", UI_BRIGHT);
+        panel_line(ROW_ROUTE, "NO SEA ROUTE", UI_BRIGHT);
         return;
     }
     const int16_t hours = travel_hours(distance);
-    ui_panel_textf(PANEL_TEXT_X, 160, UI_TEXT, "D:%d T:%dH", distance, hours);
+    ui_panel_textf(PANEL_TEXT_X, ROW_ROUTE, UI_TEXT, "D:%d T:%dH", distance, hours);
     if (g.crew <= 0) {
-        panel_line(168, "NO CREW", UI_BRIGHT);
+        panel_line(ROW_SUPPLIES, "NO CREW", UI_BRIGHT);
         return;
     }
     // Provisions for every day the voyage begins, however few of its hours fall in it.
@@ -49,7 +66,7 @@ void draw_voyage_plan(PortId dest) {
     } else if (g.contract_active && g.contract_to == dest) {
         verdict = "CTR";
     }
-    ui_panel_textf(PANEL_TEXT_X, 168, colour, "SUP:%dF %dW %s", total, total, verdict);
+    ui_panel_textf(PANEL_TEXT_X, ROW_SUPPLIES, colour, "SUP:%dF %dW %s", total, total, verdict);
 }
 
 void draw_bottom_line(int16_t hot) {
@@ -57,27 +74,36 @@ void draw_bottom_line(int16_t hot) {
     ui_status_bar("ESC BACK");
     if (hot < 0) {
         if (g.crew <= 0) {
-            ui_panel_text(118, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
+            ui_panel_text(HINT_X, 183, "YOU NEED A CREW FIRST", UI_BRIGHT);
         } else if (g.morale < min_work_morale) {
-            ui_panel_text(118, 183, "CREW REFUSES TO SAIL", UI_BRIGHT);
+            ui_panel_text(HINT_X, 183, "CREW REFUSES TO SAIL", UI_BRIGHT);
         } else if (g.hull <= CRITICAL_HULL) {
-            ui_panel_text(118, 183, "HULL CRITICAL - RISK!", UI_BRIGHT);
+            ui_panel_text(HINT_X, 183, "HULL CRITICAL - RISK!", UI_BRIGHT);
         } else {
-            ui_panel_text(118, 183, "CLICK DESTINATION PORT", UI_TEXT);
+            ui_panel_text(HINT_X, 183, "CLICK DESTINATION PORT", UI_TEXT);
         }
         return;
     }
     if (hot == g.port) {
-        ui_panel_text(150, 183, "YOU ARE HERE", UI_BRIGHT);
+        ui_panel_text(PLACE_HINT_X, 183, "YOU ARE HERE", UI_BRIGHT);
         return;
     }
     const int16_t distance = direct_route(g.port, hot);
     if (distance < 0) {
-        ui_panel_text(150, 183, "NO SEA ROUTE", UI_BRIGHT);
+        ui_panel_text(PLACE_HINT_X, 183, "NO SEA ROUTE", UI_BRIGHT);
         return;
     }
-    ui_panel_textf(118, 183, UI_BRIGHT, "TO %s  DIST %d  TIME %dH", port_name(hot), distance,
-                   travel_hours(distance));
+    // The port's name gives way to the numbers, which the line is for; the panel above names
+    // the port in full.
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "  DIST %d  TIME %dH", distance, travel_hours(distance));
+    const auto room = static_cast<int16_t>(status_text_chars(VOYAGE_HINT_X_MIN) - 3 -
+                                           static_cast<int16_t>(std::strlen(numbers)));
+    char cut[64];
+    char text[64];
+    std::snprintf(text, sizeof text, "TO %s%s", ui_fit_text(port_name(hot), room, cut), numbers);
+    const auto end_x = static_cast<int16_t>(STATUS_TEXT_END - ui_text_width(text));
+    ui_panel_text(std::clamp(end_x, VOYAGE_HINT_X_MIN, HINT_X), 183, text, UI_BRIGHT);
 }
 
 int16_t sea_map_action(int16_t port) {
@@ -139,8 +165,8 @@ void draw_voyage_panel(int16_t hot) {
     ui_panel(6, 112, 154, 64);
 
     char text[48];
-    ui_panel_textf(PANEL_TEXT_X, 119, UI_BRIGHT, "FROM:%s", port_name(g.port));
-    ui_panel_textf(PANEL_TEXT_X, 129, UI_TEXT, "SPD:%d H:%d S:%d", effective_speed(), g.hull,
+    ui_panel_textf(PANEL_TEXT_X, ROW_FROM, UI_BRIGHT, "FROM:%s", port_name(g.port));
+    ui_panel_textf(PANEL_TEXT_X, ROW_SHIP, UI_TEXT, "SPD:%d H:%d S:%d", effective_speed(), g.hull,
                    g.sails);
     if (g.contract_active) {
         const int16_t left = static_cast<int16_t>(g.contract_deadline - g.contract_hours);
@@ -149,17 +175,17 @@ void draw_voyage_panel(int16_t hot) {
         } else {
             std::snprintf(text, sizeof text, "C:%s %dH", port_name(g.contract_to), left);
         }
-        panel_line(139, text, UI_GOLD);
+        panel_line(ROW_CONTRACT, text, UI_GOLD);
     } else {
-        panel_line(139, "NO CONTRACT", UI_TEXT);
+        panel_line(ROW_CONTRACT, "NO CONTRACT", UI_TEXT);
     }
 
     if (hot < 0) {
-        panel_line(150, "HOVER PORT", UI_BRIGHT);
-        panel_line(160, "FOR VOYAGE INFO", UI_TEXT);
+        panel_line(ROW_TO, "HOVER PORT", UI_BRIGHT);
+        panel_line(ROW_ROUTE, "FOR VOYAGE INFO", UI_TEXT);
     } else if (hot == g.port) {
-        panel_line(150, "TO:CURRENT", UI_BRIGHT);
-        panel_line(160, "YOU ARE HERE", UI_TEXT);
+        panel_line(ROW_TO, "TO:CURRENT", UI_BRIGHT);
+        panel_line(ROW_ROUTE, "YOU ARE HERE", UI_TEXT);
     } else {
         draw_voyage_plan(hot);
     }
@@ -177,10 +203,7 @@ int16_t port_at(int16_t x, int16_t y) {
 }
 
 void draw_sea_map(int16_t hot) {
-    cursor_hide();
-    mouse_hide();
-    show_picture("MAP.RAW", "MAP.PAL");
-    apply_scene_colours();
+    ui_show_picture("MAP.RAW", "MAP.PAL", apply_scene_colours);
     draw_routes();
     for (PortId port = 0; port < PORT_COUNT; ++port) {
         draw_port_marker(port, port == hot);

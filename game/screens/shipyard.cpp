@@ -21,9 +21,11 @@ enum : int16_t {
     YARD_SAIL = 306,
 };
 
+// BUY is drawn as TRADE too, which needs four pixels more than the others to keep clear of its
+// frame; it grows two to each side.
 constexpr Button YARD_BUTTONS[] = {
     {YARD_PREV, 28, 164, 42, 16, "PREV"},  {YARD_NEXT, 74, 164, 42, 16, "NEXT"},
-    {YARD_BUY, 120, 164, 42, 16, "BUY"},   {YARD_HULL, 166, 164, 42, 16, "HULL"},
+    {YARD_BUY, 118, 164, 46, 16, "BUY"},   {YARD_HULL, 166, 164, 42, 16, "HULL"},
     {YARD_SAIL, 212, 164, 42, 16, "SAIL"}, {YARD_BACK, 258, 164, 42, 16, "BACK"},
 };
 constexpr int16_t YARD_BUTTON_COUNT = static_cast<int16_t>(std::size(YARD_BUTTONS));
@@ -56,7 +58,8 @@ void draw_catalogue(ShipTypeId type, int16_t price) {
     ui_panel_textf(130, 104, UI_TEXT, "CREW: %d", ship.crew);
     ui_panel_text(130, 122, ship.description1, UI_TEXT);
     ui_panel_text(130, 134, ship.description2, UI_TEXT);
-    ui_panel_textf(42, 144, UI_TEXT, "DUCATS: %d", game_state.ducats);
+    // Above the sprite box: beside the condition line a 5-digit purse has no room.
+    ui_panel_textf(42, 45, UI_TEXT, "DUCATS: %d", game_state.ducats);
 }
 
 void draw_condition(ShipTypeId type, int16_t price) {
@@ -135,8 +138,9 @@ void draw_shipyard_screen(int16_t hot) {
     const ShipTypeId type = shown_ship_type();
     const int16_t price = ship_price(type);
 
-    ui_panel(24, 22, 272, 162);
-    ui_text_centred_shadow(24, 296, 32, "SHIPYARD", UI_BRIGHT, UI_SHADOW);
+    // As wide as the row of buttons with their margins.
+    ui_panel(24, 22, 280, 162);
+    ui_text_centred_shadow(24, 304, 32, "SHIPYARD", UI_BRIGHT, UI_SHADOW);
 
     draw_sprite_box();
     draw_catalogue(type, price);

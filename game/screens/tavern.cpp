@@ -58,14 +58,15 @@ void draw_tavern_screen(int16_t hot) {
     ui_panel_textf(54, 82, UI_TEXT, "CREW: %d/%d", g.crew, g.crew_capacity);
     ui_panel_textf(54, 96, UI_TEXT, "HIRE COST: %d", hire_cost());
     ui_panel_textf(54, 110, UI_TEXT, "WAGE/DAY: %d", daily_wage_bill());
-    ui_panel_textf(54, 124, UI_TEXT, "MORALE:%d FAT:%d", g.morale, g.fatigue);
-    ui_panel_textf(54, 138, UI_TEXT, "SUPPLY:%d/DAY", daily_supply_need());
+    // Morale takes the last row, where only a warning about it stands beside it.
+    ui_panel_textf(54, 124, UI_TEXT, "SUPPLY:%d/DAY", daily_supply_need());
+    ui_panel_textf(54, 138, UI_TEXT, "MORALE:%d FAT:%d", g.morale, g.fatigue);
     ui_panel_textf(166, 82, UI_TEXT, "DUCATS: %d", g.ducats);
     ui_panel_textf(166, 96, UI_GOLD, "REST:%d", rest_cost());
     ui_panel_text(166, 110, "+MORALE", UI_TEXT);
     ui_panel_text(166, 124, "-FATIGUE", UI_TEXT);
     if (g.crew > 0 && g.morale < min_work_morale) {
-        ui_panel_text(166, 138, "LOW MORALE", UI_BRIGHT);
+        ui_panel_text(198, 138, "LOW MORALE", UI_BRIGHT);
     }
 
     for (const Button& b : TAVERN_BUTTONS) {

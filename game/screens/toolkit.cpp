@@ -25,6 +25,23 @@ void plot(uint8_t* screen, int16_t x, int16_t y, uint8_t colour) {
     }
 }
 
+LayoutHook layout_hook = nullptr;
+
+void report(LayoutShape shape, int16_t x, int16_t y, int16_t width, int16_t height,
+            const char* text = nullptr) {
+    if (layout_hook != nullptr) {
+        layout_hook(LayoutItem{shape, x, y, width, height, text});
+    }
+}
+
+void draw_text(int16_t x, int16_t y, const char* text, uint8_t colour, LayoutShape shape) {
+    if (!font_loaded || text == nullptr) {
+        return;
+    }
+    report(shape, x, y, ui_text_width(text), game_font.glyph_height, text);
+    font_draw_text(&game_font, x, y, text, colour, -1);
+}
+
 constexpr MessageLayout MESSAGE_LAYOUTS[] = {
     // MSG_STANDARD: load game, market, contract board, tavern
     {62, 78, 196, 42, 64, 80, 192, 38, UI_PANEL, UI_GOLD, UI_TEXT, 62, 258, 91, UI_BRIGHT, 106,
@@ -79,6 +96,9 @@ void ui_fill_rect(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t c
 }
 
 void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    if (length > 0) {
+        report(LAYOUT_LINE, x, y, length, 1);
+    }
     uint8_t* screen = screen_memory();
     for (int16_t i = 0; i < length; ++i) {
         plot(screen, static_cast<int16_t>(x + i), y, colour);
@@ -86,6 +106,9 @@ void ui_hline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
 }
 
 void ui_vline(int16_t x, int16_t y, int16_t length, uint8_t colour) {
+    if (length > 0) {
+        report(LAYOUT_LINE, x, y, 1, length);
+    }
     uint8_t* screen = screen_memory();
     for (int16_t i = 0; i < length; ++i) {
         plot(screen, x, static_cast<int16_t>(y + i), colour);
@@ -100,6 +123,7 @@ void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colou
 }
 
 void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height) {
+    report(LAYOUT_COVER, x, y, width, height);
     ui_fill_rect(x, y, width, height, UI_PANEL);
     ui_frame(x, y, width, height, UI_GOLD);
     ui_frame(static_cast<int16_t>(x + 2), static_cast<int16_t>(y + 2),
@@ -132,6 +156,14 @@ void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
     }
 }
 
+void ui_show_picture(const char* picture, const char* palette, void (*colours)()) {
+    cursor_hide();
+    mouse_hide();
+    report(LAYOUT_COVER, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    show_picture(picture, palette);
+    colours();
+}
+
 // ---- Text -----------------------------------------------------------------------------------
 
 int16_t ui_text_width(const char* text) {
@@ -139,15 +171,13 @@ int16_t ui_text_width(const char* text) {
 }
 
 void ui_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
-    if (!font_loaded) {
-        return;
-    }
-    font_draw_text(&game_font, x, y, text, colour, -1);
+    draw_text(x, y, text, colour, LAYOUT_TEXT);
 }
 
 void ui_text_shadow(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t shadow) {
-    ui_text(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, shadow);
-    ui_text(x, y, text, colour);
+    draw_text(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, shadow,
+              LAYOUT_SHADOW);
+    draw_text(x, y, text, colour, LAYOUT_TEXT);
 }
 
 void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
@@ -157,7 +187,7 @@ void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour) {
 void ui_status_bar(const char* text) {
     ui_fill_rect(8, 178, 304, 16, UI_PANEL);
     ui_frame(8, 178, 304, 16, UI_GOLD);
-    ui_panel_text(18, 183, text, UI_TEXT);
+    ui_panel_text(STATUS_TEXT_X, 183, text, UI_TEXT);
 }
 
 void ui_panel_textf(int16_t x, int16_t y, uint8_t colour, const char* format, ...) {
@@ -167,6 +197,17 @@ void ui_panel_textf(int16_t x, int16_t y, uint8_t colour, const char* format, ..
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     ui_panel_text(x, y, text, colour);
+}
+
+const char* ui_fit_text(const char* text, int16_t max_chars, char (&out)[64]) {
+    constexpr int16_t ELLIPSIS_CHARS = 3;
+    const size_t length = std::strlen(text);
+    if (max_chars >= static_cast<int16_t>(sizeof out) || length <= static_cast<size_t>(max_chars)) {
+        return text;
+    }
+    const int16_t kept = max_chars > ELLIPSIS_CHARS ? max_chars - ELLIPSIS_CHARS : 0;
+    std::snprintf(out, sizeof out, "%.*s...", kept, text);
+    return out;
 }
 
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour) {
@@ -242,6 +283,7 @@ void show_message(MessageStyle style, const char* title, const char* line) {
     const MessageLayout& m = message_layout(style);
     cursor_hide();
     mouse_hide();
+    report(LAYOUT_COVER, m.box_x, m.box_y, m.box_width, m.box_height);
     ui_fill_rect(m.box_x, m.box_y, m.box_width, m.box_height, m.fill);
     ui_frame(m.box_x, m.box_y, m.box_width, m.box_height, m.frame);
     ui_frame(m.inner_x, m.inner_y, m.inner_width, m.inner_height, m.inner);
@@ -263,6 +305,12 @@ void show_message(MessageStyle style, const char* title, const char* line) {
         }
     }
     flush_keys();
+}
+
+// ---- Layout hook ----------------------------------------------------------------------------
+
+void set_layout_hook(LayoutHook hook) {
+    layout_hook = hook;
 }
 
 // ---- The screen loop ------------------------------------------------------------------------

@@ -12,6 +12,10 @@
 //                       .key = market_key});
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
+//
+// Everything the toolkit draws can be told to a layout hook as shapes (texts with their boxes,
+// frame and rule lines, panels laid over what was drawn before); the game sets none, a tool
+// that checks or describes the screens' layout does.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +46,21 @@ void ui_frame(int16_t x, int16_t y, int16_t width, int16_t height, uint8_t colou
 // Filled in the panel colour, framed in gold, with a second frame two pixels inside in the
 // text colour: the box every screen puts its texts on.
 void ui_panel(int16_t x, int16_t y, int16_t width, int16_t height);
-// The bar along the foot of the cabin and the sea map, with its leftmost text.
+// The bar along the foot of the cabin and the sea map, with its leftmost text at
+// STATUS_TEXT_X.
+constexpr int16_t STATUS_TEXT_X = 12;
 void ui_status_bar(const char* text);
+// Texts in the status bar end by this x, clear of its frame with their shadows.
+constexpr int16_t STATUS_TEXT_END = 310;
+// How many characters of a text from x fit inside the status bar's frame.
+constexpr int16_t status_text_chars(int16_t x) {
+    return static_cast<int16_t>((STATUS_TEXT_END - x) / 8);
+}
 // Both end points included.
 void ui_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
+// Takes the pointer off the screen, shows a full-screen picture and puts the interface colours
+// of its family of screens into the palette (colours: apply_scene_colours or another preset).
+void ui_show_picture(const char* picture, const char* palette, void (*colours)());
 
 // ---- Text in the game font, transparent; nothing while the font is not loaded ---------------
 
@@ -57,6 +72,9 @@ void ui_panel_text(int16_t x, int16_t y, const char* text, uint8_t colour);
 // ui_panel_text of a printf-style text (up to 63 characters).
 void ui_panel_textf(int16_t x, int16_t y, uint8_t colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// The text cut to fit max_chars characters, ending in "..." where it was cut; text itself when
+// it fits. For values that have no room for their longest form; out holds the cut copy.
+const char* ui_fit_text(const char* text, int16_t max_chars, char (&out)[64]);
 // Centred in left..right counting both ends.
 void ui_text_centred(int16_t left, int16_t right, int16_t y, const char* text, uint8_t colour);
 // Centred in the distance right - left (one pixel further left than ui_text_centred on odd
@@ -132,3 +150,22 @@ struct Screen {
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
 // the press edge of the left button, with the click sound, and never repeats while held.
 void run_screen(const Screen& screen);
+
+// ---- Layout hook ----------------------------------------------------------------------------
+
+enum LayoutShape : uint8_t {
+    LAYOUT_TEXT,   // a text as drawn: x, y, width and height of its glyph cells
+    LAYOUT_SHADOW, // the shadow drawn just before its text, one pixel down and right
+    LAYOUT_LINE,   // a one-pixel row or column: frames, bevels, rules
+    LAYOUT_COVER,  // a panel, message box or picture laid over what was drawn before
+};
+
+struct LayoutItem {
+    LayoutShape shape;
+    int16_t x, y, width, height;
+    const char* text; // texts and shadows only; valid during the call
+};
+
+// Called for every shape drawn while set; null (the game's setting) for none.
+using LayoutHook = void (*)(const LayoutItem& item);
+void set_layout_hook(LayoutHook hook);

@@ -1,7 +1,17 @@
 // Entry point of the game program: the game runs on the PC stand-in shown in a window.
+#include "common/game_files.h"
+#include "game/state/command_line.h"
 #include "game/state/startup.h"
 #include "platform/run.h"
 
-int main() {
-    return pc::run_in_window("VELMARO", pc::HardwareConfig{}, velmaro_main);
+#include "velmaro_icon.h"
+
+int main(int argc, char** argv) {
+    GameStart start;
+    if (const int code = read_game_command_line(argc, argv, start); code != pc::RUN_PROGRAM)
+        return code;
+    sound_off_this_run = start.no_sound;
+    start.window.icon = {VELMARO_ICON_SIZE, VELMARO_ICON_SIZE, VELMARO_ICON};
+    return pc::run_in_window("VELMARO", pc::HardwareConfig{}, game_file_places(start.files),
+                             start.window, velmaro_main);
 }

@@ -40,8 +40,10 @@ void wait_for_enter_with_intro_song() {
 
 } // namespace
 
+bool sound_off_this_run = false;
+
 void start_up() {
-    sound_enabled = read_sound_config();
+    sound_enabled = sound_off_this_run ? 0 : read_sound_config();
     set_video_mode(VIDEO_MODE_GRAPHICS);
     seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     music_start();

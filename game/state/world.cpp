@@ -2,16 +2,18 @@
 
 namespace {
 
+// Each label stands beside its port's marker, on the side where no sea route leaves the port
+// and no other marker or label lies.
 const PortInfo ports[PORT_COUNT] = {
-    {"RAGUSA", "RAGUSA.RAW", "RAGUSA.PAL", 178, 74, 0, 0},
-    {"VENICE", "VENICE.RAW", "VENICE.PAL", 110, 20, 0, 0},
-    {"SPLIT", "SPLIT.RAW", "SPLIT.PAL", 150, 50, 0, 0},
-    {"ZADAR", "ZADAR.RAW", "ZADAR.PAL", 145, 37, 0, 0},
-    {"GENOA", "GENOA.RAW", "GENOA.PAL", 60, 20, 0, 0},
-    {"NAPLES", "NAPLES.RAW", "NAPLES.PAL", 116, 80, 0, 0},
-    {"ATHENS", "ATHENS.RAW", "ATHENS.PAL", 224, 128, 0, 0},
+    {"RAGUSA", "RAGUSA.RAW", "RAGUSA.PAL", 178, 74, 10, -4},
+    {"VENICE", "VENICE.RAW", "VENICE.PAL", 110, 20, 10, -9},
+    {"SPLIT", "SPLIT.RAW", "SPLIT.PAL", 150, 50, 12, -3},
+    {"ZADAR", "ZADAR.RAW", "ZADAR.PAL", 145, 37, 10, -4},
+    {"GENOA", "GENOA.RAW", "GENOA.PAL", 60, 20, -49, -4},
+    {"NAPLES", "NAPLES.RAW", "NAPLES.PAL", 116, 80, -57, -4},
+    {"ATHENS", "ATHENS.RAW", "ATHENS.PAL", 224, 128, 10, -4},
     // DOS file names stop at eight characters.
-    {"ALEXANDRIA", "ALEXANDR.RAW", "ALEXANDR.PAL", 222, 168, 0, 0},
+    {"ALEXANDRIA", "ALEXANDR.RAW", "ALEXANDR.PAL", 222, 168, 10, -4},
 };
 
 const char* const goods[GOOD_COUNT] = {"FOOD", "WATER", "OLIVE OIL", "WINE", "TIMBER", "SILK"};

@@ -214,32 +214,39 @@ TEST(DosFiles, ReadWriteSeekAndRename) {
 // must last, and only then: reads and failed calls change nothing.
 TEST(DosFiles, ReportsChangesThatMustLast) {
     TempDir dir;
-    std::ofstream(dir.file("OLD.SAV")) << "x";
+    fs::create_directories(dir.path / "user");
+    fs::create_directories(dir.path / "data");
+    std::ofstream(dir.file("user/OLD.SAV")) << "x";
+    std::ofstream(dir.file("data/WORLD.DAT")) << "w";
     int changes = 0;
-    pc::DosFiles files({{'C', dir.path.string()}}, nullptr, [&] { ++changes; });
+    pc::DosFiles files({}, dir.file("user"), dir.file("data"), nullptr, [&] { ++changes; });
     uint16_t handle = 0, done = 0;
     std::vector<int> after;
-    files.open("C:\\OLD.SAV", pc::DOS_READ, handle);
+    files.open("OLD.SAV", pc::DOS_READ, handle);
     files.commit(handle);
     files.close(handle);
     after.push_back(changes);
-    files.create("C:\\NEW.SAV", handle);
+    files.create("NEW.SAV", handle);
     files.write(handle, "data", 4, done);
     files.commit(handle);
     after.push_back(changes);
     files.close(handle);
     after.push_back(changes);
-    files.rename("C:\\NEW.SAV", "C:\\KEPT.SAV");
-    files.remove("C:\\OLD.SAV");
-    files.mkdir("C:\\SAVES");
+    files.rename("NEW.SAV", "KEPT.SAV");
+    files.remove("OLD.SAV");
+    files.mkdir("SAVES");
     after.push_back(changes);
-    files.remove("C:\\MISSING.SAV");
-    files.rename("C:\\MISSING.SAV", "C:\\OTHER.SAV");
+    // Failures change nothing; neither does refusing to touch a data file.
+    files.remove("MISSING.SAV");
+    files.rename("MISSING.SAV", "OTHER.SAV");
+    files.remove("WORLD.DAT");
     after.push_back(changes);
-    files.open("C:\\KEPT.SAV", pc::DOS_READ_WRITE, handle);
+    // A data file opened for writing is copied to the user's side: its close must last.
+    files.open("WORLD.DAT", pc::DOS_READ_WRITE, handle);
     files.close_all();
     after.push_back(changes);
     EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 5, 5, 6}));
+    EXPECT_TRUE(fs::exists(dir.path / "user" / "WORLD.DAT"));
 }
 
 TEST(DosFiles, DrivePathsStayUnderTheDriveAndMatchCase) {

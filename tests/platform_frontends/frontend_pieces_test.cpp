@@ -1,10 +1,12 @@
-// The host-side pieces the frontends share: the window's font, code page 437, key translation
-// and the 4:3 fit.
+// The host-side pieces the frontends share: the window's font, code page 437, key translation,
+// the 4:3 fit and the sharp scaling.
 #include "platform/cp437.h"
 #include "platform/host_keys.h"
 #include "platform/keys.h"
 #include "platform/screen_image.h"
+#include "platform/sharp_scaler.h"
 #include "platform/text_font.h"
+#include "tests/platform_frontends/two_pass_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,82 @@ TEST(ScreenImage, DrawsTheTextCursorOverItsScanLines) {
     screen.cursor_visible = false;
     pc::render_text(screen, pixels.data());
     EXPECT_EQ(at(2, 5, 14), blue);
+}
+
+// ---- Sharp scaling ---------------------------------------------------------------------------
+
+std::vector<uint32_t> test_picture(int width, int height, int seed) {
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t n =
+                static_cast<uint32_t>((x / 3 + seed) * 2654435761u ^ (y / 2) * 40503u);
+            picture[static_cast<size_t>(y) * width + x] = 0xFF000000u | (n & 0xFFFFFF);
+        }
+    return picture;
+}
+
+std::vector<uint32_t> scaled(pc::SharpScaler& scaler, const std::vector<uint32_t>& source,
+                             int width, int height, int window_width, int window_height) {
+    std::vector<uint32_t> out(static_cast<size_t>(window_width) * window_height, 0xFF000000u);
+    scaler.configure(width, height, pc::fit_4_3(window_width, window_height));
+    scaler.scale(source.data(), 0, 0, width, height, out.data(), window_width);
+    return out;
+}
+
+// The one-pass scaling shows what the enlarge-then-smooth passes it replaced showed, bars and
+// all, for both screens at whole multiples, between them and below the screen's own size.
+TEST(SharpScaler, ShowsWhatTheTwoPassScalingShowed) {
+    const struct {
+        int width, height, window_width, window_height;
+    } cases[] = {{320, 200, 960, 720},   {320, 200, 1000, 600}, {320, 200, 700, 500},
+                 {320, 200, 1280, 1024}, {640, 400, 960, 720},  {640, 400, 320, 240},
+                 {640, 400, 1100, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.window_width
+                                        << "x" << c.window_height);
+        const std::vector<uint32_t> source = test_picture(c.width, c.height, 1);
+        pc::SharpScaler scaler;
+        EXPECT_LE(
+            largest_channel_difference(
+                scaled(scaler, source, c.width, c.height, c.window_width, c.window_height),
+                two_pass_reference(source, c.width, c.height, c.window_width, c.window_height)),
+            2);
+    }
+}
+
+// Scaling only a changed rectangle leaves the window as scaling everything again would, and
+// touches only the rectangle it answers.
+TEST(SharpScaler, AChangedRectangleUpdatesExactlyWhatItReaches) {
+    const int width = 320, height = 200, window_width = 1000, window_height = 700;
+    std::vector<uint32_t> source = test_picture(width, height, 1);
+    pc::SharpScaler scaler;
+    std::vector<uint32_t> window =
+        scaled(scaler, source, width, height, window_width, window_height);
+    const struct {
+        int x0, y0, x1, y1;
+    } changes[] = {{100, 50, 116, 66}, {0, 0, 1, 1}, {319, 199, 320, 200}, {0, 90, 320, 91}};
+    for (const auto& c : changes) {
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x)
+                source[static_cast<size_t>(y) * width + x] ^= 0x00FFFFFF;
+        std::vector<uint32_t> before = window;
+        const pc::Viewport written =
+            scaler.scale(source.data(), c.x0, c.y0, c.x1, c.y1, window.data(), window_width);
+        pc::SharpScaler fresh;
+        EXPECT_EQ(window, scaled(fresh, source, width, height, window_width, window_height));
+        for (int y = 0; y < window_height; ++y)
+            for (int x = 0; x < window_width; ++x) {
+                const bool inside = x >= written.x && x < written.x + written.width &&
+                                    y >= written.y && y < written.y + written.height;
+                const size_t at = static_cast<size_t>(y) * window_width + x;
+                if (!inside && window[at] != before[at]) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " outside " << written.x << ","
+                                  << written.y << " " << written.width << "x" << written.height;
+                    return;
+                }
+            }
+    }
 }
 
 } // namespace

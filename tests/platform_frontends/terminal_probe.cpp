@@ -2,6 +2,7 @@
 // characters, its process id, then the BIOS code of every key pressed, until "q" (or "!",
 // which crashes it).
 #include "platform/pc.h"
+#include "platform/machine.h"
 #include "platform/run.h"
 
 #include <cstdio>
@@ -44,5 +45,5 @@ int probe() {
 } // namespace
 
 int main() {
-    return pc::run_in_terminal(pc::HardwareConfig{}, probe);
+    return pc::run_in_terminal(pc::HardwareConfig{}, pc::DosOptions{}, probe);
 }

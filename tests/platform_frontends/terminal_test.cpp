@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/tmux_session.h"
@@ -62,6 +63,24 @@ TEST_F(TerminalTest, DrawsBoxCharactersInColourAndMapsKeys) {
     const std::string codes = "4800 5000 4B00 4D00 1C0D 011B 0E08 0F09 1E61 2C5A";
     EXPECT_TRUE(session.wait_for_text(codes)) << session.screen();
 
+    session.keys("q");
+    expect_terminal_restored(session, 3);
+}
+
+TEST_F(TerminalTest, ASmallTerminalShowsTheSizeNeededUntilItGrows) {
+    TmuxSession session(PROBE_SCRIPT);
+    ASSERT_TRUE(session.wait_for_text("ready")) << session.screen();
+    for (auto [columns, rows] : {std::pair{80, 24}, {79, 30}, {40, 10}}) {
+        session.resize(columns, rows);
+        std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+        ASSERT_TRUE(session.wait_for_text("The terminal is " + size + ".")) << session.screen();
+        std::string screen = session.screen();
+        EXPECT_NE(screen.find("Make it at least 80 x 25."), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("ready"), std::string::npos) << screen;
+    }
+    session.resize(80, 25);
+    ASSERT_TRUE(session.wait_for_text("ready")) << session.screen();
+    EXPECT_EQ(session.line(0), "Velmaro \u2554\u2550\u2557\u2591\u2592\u2593\u2588");
     session.keys("q");
     expect_terminal_restored(session, 3);
 }

@@ -16,6 +16,7 @@ class VirtualDisplay {
 
     bool started() const { return pid_ > 0; }
     const std::string& name() const { return name_; } // ":N"
+    pid_t pid() const { return pid_; }
     static bool installed();
 
   private:

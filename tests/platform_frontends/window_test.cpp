@@ -5,13 +5,21 @@
 #include "platform/screen_image.h"
 #include "platform/sdl_frontend.h"
 #include "platform/text_font.h"
+#include "tests/platform_frontends/two_pass_reference.h"
 #include "tests/platform_frontends/virtual_display.h"
 #include "tests/support/guest_io.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+// After GoogleTest: Xlib's macros (None, Bool) would clash with its names.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +45,6 @@ class WindowTest : public testing::Test {
         display = std::make_unique<VirtualDisplay>();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1); // a real audio stream, pulled from the machine
-        // Plain X drawing: no GL driver to load on a test host.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     static void TearDownTestSuite() { display.reset(); }
 
@@ -49,9 +54,10 @@ class WindowTest : public testing::Test {
         ASSERT_TRUE(display && display->started()) << "Xvfb did not start";
     }
 
-    static int run(pc::ProgramMain program, bool* audio_playing = nullptr) {
+    static int run(pc::ProgramMain program, bool* audio_playing = nullptr,
+                   const pc::WindowOptions& options = {}) {
         pc::RealClock clock;
-        pc::SdlFrontend frontend("Window test");
+        pc::SdlFrontend frontend("Window test", options);
         pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
         pc::SdlAudio audio(machine);
         if (audio_playing)
@@ -156,6 +162,66 @@ int draw_graphics_and_check() {
 
 TEST_F(WindowTest, ShowsTheGraphicsScreenInDacColoursAt4By3) {
     EXPECT_EQ(run(draw_graphics_and_check), 0);
+}
+
+// What the window shows now, against the two scaling passes it used to make of the screen.
+void expect_two_pass_picture(const char* after) {
+    SCOPED_TRACE(after);
+    settle();
+    const pc::ScreenView screen = pc::current_machine()->screen();
+    std::vector<uint32_t> source(static_cast<size_t>(pc::screen_pixel_width(screen)) *
+                                 pc::screen_pixel_height(screen));
+    pc::render_screen(screen, source.data());
+    Capture shot = capture();
+    EXPECT_LE(largest_channel_difference(shot.pixels,
+                                         two_pass_reference(source, pc::screen_pixel_width(screen),
+                                                            pc::screen_pixel_height(screen),
+                                                            shot.width, shot.height)),
+              2);
+}
+
+// Small changes are drawn alone; the window must still show the whole screen as before.
+int change_bit_by_bit() {
+    pc::bios_set_video_mode(0x13);
+    pc::outb(0x3C8, 0);
+    for (const auto& entry : test_dac)
+        for (uint8_t component : entry)
+            pc::outb(0x3C9, component);
+    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    for (int i = 0; i < 64000; ++i)
+        vga[i] = pattern(i % 320, i / 320);
+    expect_two_pass_picture("a whole picture");
+    vga = pc::host_pointer({pc::VGA_SEGMENT, 100 * 320 + 150}, 16 * 320);
+    for (int row = 0; row < 16; ++row)
+        std::memset(vga + row * 320, 3, 16 - row); // a pointer
+    pc::host_pointer({pc::VGA_SEGMENT, 0}, 1)[0] = 5;
+    pc::host_pointer({pc::VGA_SEGMENT, 63999}, 1)[0] = 5;
+    expect_two_pass_picture("a pointer and two corner pixels");
+    pc::outb(0x3C8, 2);
+    for (uint8_t component : {63, 0, 63})
+        pc::outb(0x3C9, component);
+    expect_two_pass_picture("a colour change");
+    SDL_SetWindowSize(window->window(), 1000, 600);
+    expect_two_pass_picture("a resize");
+
+    pc::bios_set_video_mode(0x03);
+    uint8_t* cells = pc::host_pointer({pc::TEXT_SEGMENT, 0}, 4000);
+    for (int i = 0; i < 2000; ++i) {
+        cells[2 * i] = static_cast<uint8_t>('A' + i % 50);
+        cells[2 * i + 1] = static_cast<uint8_t>(0x17 + i % 7);
+    }
+    pc::bios_set_cursor_position(3, 4);
+    expect_two_pass_picture("a text screen");
+    pc::bios_set_cursor_position(20, 70);
+    testing::internal::CaptureStdout();
+    pc::dos_write_stdout("Ahoy");
+    testing::internal::GetCapturedStdout();
+    expect_two_pass_picture("text written and the cursor moved");
+    return 0;
+}
+
+TEST_F(WindowTest, ShowsWhatTheTwoPassScalingShowedAsTheScreenChangesBitByBit) {
+    EXPECT_EQ(run(change_bit_by_bit), 0);
 }
 
 // ---- Text --------------------------------------------------------------------------------------
@@ -313,20 +379,234 @@ int check_input() {
     EXPECT_EQ(state.bx, 2);
     EXPECT_EQ(state.cx, 0);
     EXPECT_EQ(state.dx, 0);
-
-    // Alt+Enter belongs to the window, not the program.
-    push_key(SDLK_RETURN, KMOD_LALT);
-    settle();
-    EXPECT_FALSE(pc::bios_key_waiting());
-    EXPECT_TRUE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
-    push_key(SDLK_RETURN, KMOD_LALT);
-    settle();
-    EXPECT_FALSE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN);
     return 0;
 }
 
 TEST_F(WindowTest, DeliversKeysAndMouseAsTheBiosAndMouseDriverReportThem) {
     EXPECT_EQ(run(check_input), 0);
+}
+
+// ---- Keys of the window ------------------------------------------------------------------------
+
+// The size of the window on the X display, which SDL's idea of it must match.
+void x_window_size(int& width, int& height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->window(), &info));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+void expect_graphics_fit_the_window() {
+    int width = 0, height = 0;
+    x_window_size(width, height);
+    Capture shot = capture();
+    EXPECT_EQ(shot.width, width);
+    EXPECT_EQ(shot.height, height);
+    expect_shows(graphics_expected, 320, 200, shot, pc::fit_4_3(width, height));
+}
+
+// The test display has no window manager, so the window must cover the display by itself.
+int toggle_full_screen_and_check() {
+    draw_graphics_and_check();
+    int windowed_width = 0, windowed_height = 0;
+    x_window_size(windowed_width, windowed_height);
+    SDL_Rect display;
+    SDL_GetDisplayBounds(0, &display);
+
+    push_key(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_FALSE(pc::bios_key_waiting()); // Alt+Enter belongs to the window, not the program
+    int width = 0, height = 0;
+    x_window_size(width, height);
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
+    expect_graphics_fit_the_window();
+
+    push_key(SDLK_RETURN, KMOD_RALT);
+    settle();
+    x_window_size(width, height);
+    EXPECT_EQ(width, windowed_width);
+    EXPECT_EQ(height, windowed_height);
+    expect_graphics_fit_the_window();
+    return 0;
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndEveryFrameFitsTheWindow) {
+    EXPECT_EQ(run(toggle_full_screen_and_check), 0);
+}
+
+// A window manager that has gone leaves its record on the root window, naming a window that no
+// longer exists: asking that window fails, which must neither end the game nor count as a
+// manager that would take the window to full screen.
+int toggle_full_screen_after_a_manager_left() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_GetWindowWMInfo(window->window(), &info);
+    Display* x = info.info.x11.display;
+    Window root = DefaultRootWindow(x);
+    long gone = 0x3FFFFF; // no client's window has this id
+    Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+    XChangeProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&full_screen), 1);
+    XSync(x, False);
+    int code = toggle_full_screen_and_check();
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False));
+    XSync(x, False);
+    return code;
+}
+
+TEST_F(WindowTest, AltEnterAfterTheWindowManagerLeftStillFitsTheWindow) {
+    EXPECT_EQ(run(toggle_full_screen_after_a_manager_left), 0);
+}
+
+// The icon reaches the X display, where task bars and window lists read it.
+TEST_F(WindowTest, CarriesTheIconItWasGiven) {
+    const uint32_t pixels[] = {0xFF102030, 0x80FFFFFF, 0x00000000,
+                               0xFFC08040, 0xFF000000, 0xFF0000FF};
+    pc::WindowOptions options;
+    options.icon = {3, 2, pixels};
+    pc::SdlFrontend frontend("Icon test", options);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(frontend.window(), &info));
+    Display* x = info.info.x11.display;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0,
+                                 64, False, AnyPropertyType, &type, &format, &count, &remaining,
+                                 &data),
+              Success);
+    // Width, height, then the pixels as 0xAARRGGBB, each in the low 32 bits of a long.
+    std::vector<uint32_t> property;
+    for (unsigned long i = 0; i < count; ++i)
+        property.push_back(static_cast<uint32_t>(reinterpret_cast<unsigned long*>(data)[i]));
+    XFree(data);
+    EXPECT_EQ(property, (std::vector<uint32_t>{3, 2, 0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFC08040,
+                                               0xFF000000, 0xFF0000FF}));
+}
+
+namespace fs = std::filesystem;
+
+struct PngRead {
+    int width = 0, height = 0;
+    bool palette = false;
+    std::vector<uint8_t> rgb;
+};
+
+PngRead read_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    PngRead read;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return read;
+    }
+    read.width = static_cast<int>(image.width);
+    read.height = static_cast<int>(image.height);
+    read.palette = (image.format & PNG_FORMAT_FLAG_COLORMAP) && image.colormap_entries == 256;
+    image.format = PNG_FORMAT_RGB;
+    read.rgb.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, read.rgb.data(), 0, nullptr))
+        << image.message;
+    return read;
+}
+
+fs::path screenshot_home;
+
+// "2026-12-17_23-47-01.png", with "_2", "_3"... before ".png" for more in the same second.
+bool screenshot_name(const std::string& name) {
+    const std::string shape = "dddd-dd-dd_dd-dd-dd";
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() < shape.size() + 4 || name.substr(name.size() - 4) != ".png")
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !digit(name[i]) : name[i] != shape[i])
+            return false;
+    std::string number = name.substr(shape.size(), name.size() - 4 - shape.size());
+    return number.empty() || (number.size() > 1 && number[0] == '_' &&
+                              std::all_of(number.begin() + 1, number.end(), digit));
+}
+
+// Every DAC entry different and every index on screen, so a slip in either shows.
+int take_screenshots_and_check() {
+    pc::bios_set_video_mode(0x13);
+    uint8_t dac[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i)
+        dac[i] = static_cast<uint8_t>((i * 37 + i / 3) % 64);
+    pc::outb(0x3C8, 0);
+    for (uint8_t component : dac)
+        pc::outb(0x3C9, component);
+    uint8_t* vga = pc::host_pointer({pc::VGA_SEGMENT, 0}, 64000);
+    for (int i = 0; i < 64000; ++i)
+        vga[i] = static_cast<uint8_t>((i % 320) * 7 + (i / 320) * 13);
+    settle();
+    push_key(SDLK_F12);
+    push_key(SDLK_F12, KMOD_NONE, true); // held: one picture only
+    push_key(SDLK_F12);
+    settle();
+    EXPECT_FALSE(pc::bios_key_waiting());
+
+    pc::bios_set_video_mode(0x03);
+    pc::host_pointer({pc::TEXT_SEGMENT, 0}, 2)[0] = 'V';
+    settle();
+    push_key(SDLK_F12);
+    settle();
+
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(screenshot_home / "screenshots"))
+        shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ(shots.size(), 3u); // shots within one second never replace each other
+    if (shots.size() != 3)
+        return 1;
+    for (const fs::path& shot : shots)
+        EXPECT_TRUE(screenshot_name(shot.filename().string())) << shot;
+    std::vector<PngRead> pictures;
+    for (const fs::path& shot : shots)
+        pictures.push_back(read_png(shot));
+    int graphics = 0;
+    for (const PngRead& picture : pictures) {
+        if (!picture.palette) {
+            EXPECT_EQ(picture.width, 640);
+            EXPECT_EQ(picture.height, 400);
+            continue;
+        }
+        ++graphics;
+        EXPECT_EQ(picture.width, 320);
+        EXPECT_EQ(picture.height, 200);
+        if (picture.rgb.size() != 64000 * 3)
+            continue;
+        int wrong = 0;
+        for (int i = 0; i < 64000; ++i)
+            for (int c = 0; c < 3; ++c)
+                wrong += picture.rgb[static_cast<size_t>(3 * i + c)] !=
+                         pc::dac_to_8bit(dac[3 * vga[i] + c]);
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(graphics, 2);
+    return 0;
+}
+
+TEST_F(WindowTest, F12SavesTheScreenWithItsPaletteAsPng) {
+    char pattern[] = "/tmp/velmaro-shots-XXXXXX";
+    screenshot_home = mkdtemp(pattern);
+    pc::WindowOptions options;
+    options.user_dir = screenshot_home.string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(take_screenshots_and_check, nullptr, options), 0);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Screenshot saved to " + (screenshot_home / "screenshots").string() + "/"),
+              std::string::npos)
+        << said;
+    fs::remove_all(screenshot_home);
 }
 
 // ---- Sound ------------------------------------------------------------------------------------
@@ -382,14 +662,15 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeOne) {
     setenv("DISPLAY", "/nonexistent/velmaro:0", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     testing::internal::CaptureStderr();
-    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, never_runs);
+    int code = pc::run_in_window("Velmaro", pc::HardwareConfig{}, pc::DosOptions{},
+                                 pc::WindowOptions{}, never_runs);
     std::string said = testing::internal::GetCapturedStderr();
     if (display_before)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
     EXPECT_EQ(code, 1);
-    EXPECT_NE(said.find("Velmaro: cannot open a window"), std::string::npos) << said;
+    EXPECT_NE(said.find(": cannot open a window"), std::string::npos) << said;
 }
 
 } // namespace

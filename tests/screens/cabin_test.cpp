@@ -24,7 +24,7 @@ constexpr int SPLIT_X = 150, SPLIT_Y = 50;
 
 class CabinScreenTest : public PortScreenSession {
   protected:
-    std::string status() const { return read_text(18, 183, UI_TEXT); }
+    std::string status() const { return read_text(12, 183, UI_TEXT); }
 
     // The boxes of the style shown one after another, each closed by a key, until none is left.
     std::vector<MessageText> messages(MessageStyle style) {
@@ -78,6 +78,13 @@ TEST_F(CabinScreenTest, StatusLineShowsTheMostPressingMatter) {
          },
          "CAPTAIN  RAGUSA  DUCATS:320"},
         {"hull at the limit", [] { game_state.hull = 20; }, "HULL CRITICAL 20 - REPAIR SOON"},
+        {"a long name gives way to the port and the purse",
+         [] {
+             std::strcpy(game_state.captain_name, "ABCDEFGHIJKLMNOP");
+             game_state.port = PORT_ALEXANDRIA;
+             game_state.ducats = 32767;
+         },
+         "ABCDEFGH...  ALEXANDRIA  DUCATS:32767"},
         {"morale exactly at the limit, hull above it",
          [] {
              game_state.morale = 30;
@@ -162,7 +169,7 @@ TEST_F(CabinScreenTest, MapOpensOnlyForAWillingCrew) {
 
     open(run_cabin_screen, [] { game_state.morale = 30; });
     click(MAP_X, BUTTON_ROW_1);
-    EXPECT_EQ(read_text(18, 183, UI_TEXT), "ESC BACK");
+    EXPECT_EQ(read_text(12, 183, UI_TEXT), "ESC BACK");
     press('m');
     EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320") << "back in the cabin";
     press(pc::KEY_F1);

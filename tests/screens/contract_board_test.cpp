@@ -20,16 +20,16 @@ class ContractBoardTest : public PortScreenSession {
     }
     std::string offer() const { return line(60, UI_GOLD); }
     std::pair<std::string, std::string> warning() const {
-        return {read_text(176, 82, UI_BRIGHT), read_text(176, 96, UI_TEXT)};
+        return {read_text(190, 88, UI_BRIGHT), read_text(190, 102, UI_TEXT)};
     }
 };
 
 TEST_F(ContractBoardTest, FreshVoyageInRagusaShowsItsFirstOffer) {
     open(run_contract_board);
     save_png("contract_board");
-    EXPECT_EQ(read_centred(38, 282, 44, UI_BRIGHT), "CONTRACT BOARD");
+    EXPECT_EQ(read_centred(30, 290, 44, UI_BRIGHT), "CONTRACT BOARD");
     EXPECT_EQ(offer(), "OFFER 1/3 AT RAGUSA");
-    EXPECT_EQ(line(60, UI_TEXT, 214), "REP:50");
+    EXPECT_EQ(line(74, UI_TEXT, 214), "REP:50");
     EXPECT_EQ(line(74, UI_BRIGHT), "DELIVER OLIVE OIL");
     EXPECT_EQ(line(88), "FROM: RAGUSA");
     EXPECT_EQ(line(102), "TO: SPLIT");
@@ -64,6 +64,18 @@ TEST_F(ContractBoardTest, DistanceIsTheShortestSeaRoute) {
     EXPECT_EQ(line(116), "DIST:51  CARGO:12");
     EXPECT_EQ(line(130), "REWARD: 205 DUCATS");
     EXPECT_EQ(line(144), "DEADLINE: 59 HOURS");
+}
+
+TEST_F(ContractBoardTest, LongestOfferReadsWholeBesideItsWarning) {
+    open(run_contract_board, [] {
+        game_state.port = PORT_ALEXANDRIA;
+        game_state.crew = 0;
+    });
+    EXPECT_EQ(offer(), "OFFER 1/3 AT ALEXANDRIA");
+    EXPECT_EQ(line(74, UI_BRIGHT), "DELIVER SILK");
+    EXPECT_EQ(line(88), "FROM: ALEXANDRIA");
+    EXPECT_EQ(line(102), "TO: ATHENS");
+    EXPECT_EQ(warning(), std::make_pair(std::string("NO CREW"), std::string("VISIT TAVERN")));
 }
 
 TEST_F(ContractBoardTest, WarningsTakeTheirTurn) {
@@ -158,7 +170,7 @@ TEST_F(ContractBoardTest, ActiveContractIsOnScheduleUpToItsDeadline) {
         EXPECT_EQ(line(104), "TO: SPLIT");
         EXPECT_EQ(line(118), "CARGO:10  REWARD:50");
         EXPECT_EQ(line(132), "TIME:" + std::to_string(c.hours) + "/21 HOURS");
-        EXPECT_EQ(line(146, c.colour), c.status);
+        EXPECT_EQ(line(145, c.colour), c.status);
         press('a');
         EXPECT_EQ(message(MSG_STANDARD).line, "ALREADY ACTIVE");
         close();

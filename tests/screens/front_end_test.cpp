@@ -1,6 +1,8 @@
 // The main menu, credits, load screen and new-voyage form, played through the whole program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/records/save.h"
@@ -8,6 +10,7 @@
 #include "game/screens/toolkit.h"
 #include "game/state/game_state.h"
 #include "game/state/new_voyage.h"
+#include "platform/screen_image.h"
 #include "tests/support/game_session.h"
 
 namespace {
@@ -18,6 +21,13 @@ constexpr int NEW_GAME_Y = 61;
 constexpr int CREDITS_Y = 117;
 constexpr int QUIT_Y = 145;
 
+// The form's rows: label y, value y, and the centre of each arrow.
+struct FormRowPlace {
+    int label_y, value_y, arrow_y;
+};
+constexpr FormRowPlace FORM_ROWS[] = {{81, 94, 98}, {108, 121, 125}, {135, 148, 152}};
+constexpr int PREV_ARROW_X = 73, NEXT_ARROW_X = 207;
+
 class FrontEndTest : public GameSession {
   public:
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
@@ -27,7 +37,25 @@ class FrontEndTest : public GameSession {
     bool on_port() const { return read_text(16, 27, UI_TEXT).rfind("CAPTAIN:", 0) == 0; }
     std::string typed_load_name() const { return read_text(68, 111, UI_BRIGHT); }
     // The value of a form row (0 port, 1 purse, 2 difficulty).
-    std::string form_value(int row) const { return read_centred(90, 181, 97 + 24 * row, UI_INK); }
+    std::string form_value(int row) const {
+        return read_centred(90, 181, FORM_ROWS[row].value_y, UI_INK);
+    }
+    // The contrast ratio of two palette entries as the screen shows them (1 to 21).
+    double contrast(uint8_t a, uint8_t b) {
+        const auto luminance = [this](uint8_t index) {
+            const auto dac = machine().dac(index);
+            double sum = 0;
+            const double weights[] = {0.2126, 0.7152, 0.0722};
+            for (int c = 0; c < 3; ++c) {
+                const double v = pc::dac_to_8bit(dac[static_cast<size_t>(c)]) / 255.0;
+                sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+            }
+            return sum;
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
     size_t sounds() { return machine().sb_blocks().size(); }
 };
 
@@ -84,6 +112,9 @@ TEST_F(FrontEndTest, HoverHighlightsAMenuButton) {
     hover(310, 68); // the pointer below the label
     EXPECT_EQ(pixel(226, 52), UI_HOVER);
     EXPECT_EQ(read_text(238, 57, UI_BRIGHT), "NEW GAME");
+    EXPECT_EQ(read_text(227, 141, UI_TEXT), "QUIT TO DOS") << "clear of its frame";
+    EXPECT_EQ(pixel(226, 145), UI_PANEL);
+    EXPECT_EQ(pixel(315, 145), UI_PANEL);
     hover(10, 10);
     EXPECT_EQ(pixel(226, 52), UI_PANEL);
 }
@@ -94,6 +125,7 @@ TEST_F(FrontEndTest, CreditsStayOpenWhileTheOpeningClickIsHeld) {
     ASSERT_TRUE(on_credits());
     EXPECT_EQ(read_centred(28, 292, 178, UI_BRIGHT), "2026  PRESS ANY KEY OR CLICK");
     EXPECT_EQ(read_text(48, 80, UI_BRIGHT), "BY THE VELMARO TEAM");
+    EXPECT_EQ(pixel(100, 197), UI_GOLD) << "the panel ends on the screen";
     wait_ms(1000);
     EXPECT_TRUE(on_credits());
     release();
@@ -223,12 +255,41 @@ TEST_F(FrontEndTest, FormByMouseAndClickOutsideEndsNameEntrySilently) {
     click(300, 190);
     EXPECT_EQ(sounds(), before);
     EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN");
-    click(207, 101); // next port
+    click(NEXT_ARROW_X, FORM_ROWS[0].arrow_y);
     EXPECT_EQ(form_value(0), "VENICE");
-    click(73, 149); // previous difficulty
+    click(PREV_ARROW_X, FORM_ROWS[2].arrow_y);
     EXPECT_EQ(form_value(2), "EASY");
     click(200, 169); // BACK
     EXPECT_TRUE(on_menu());
+}
+
+TEST_F(FrontEndTest, FormLabelsStandClearAndTheFocusedRowIsMarked) {
+    start_game();
+    press('n');
+    const char* labels[] = {"STARTING PORT", "STARTING PURSE", "DIFFICULTY"};
+    // The marker's tip and a pixel of the page beside it.
+    const auto marked = [this](int row) { return pixel(56, FORM_ROWS[row].label_y + 3) == UI_INK; };
+    for (int focused = 0; focused < 3; ++focused) {
+        SCOPED_TRACE(focused);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(read_text(66, FORM_ROWS[row].label_y, UI_INK), labels[row]);
+            EXPECT_EQ(marked(row), row == focused);
+        }
+        press(pc::KEY_DOWN);
+    }
+    EXPECT_TRUE(marked(0)) << "down from the difficulty wraps to the port";
+    EXPECT_GE(contrast(UI_INK, pixel(58, FORM_ROWS[0].label_y - 2)), 3.0) << "on the book page";
+}
+
+TEST_F(FrontEndTest, HoveredArrowReadsOnItsFill) {
+    start_game();
+    press('n');
+    hover(NEXT_ARROW_X, FORM_ROWS[1].arrow_y + 7);
+    EXPECT_EQ(read_text(203, 121, UI_GOLD), ">");
+    const uint8_t fill = pixel(197, 119);
+    EXPECT_GE(contrast(UI_GOLD, fill), 3.0);
+    hover(300, 190);
+    EXPECT_EQ(read_text(203, 121, UI_INK), ">");
 }
 
 TEST_F(FrontEndTest, NewGameAfterAVoyageShowsTheDefaultsAgain) {

@@ -60,6 +60,16 @@ TEST_F(LogScreensTest, NineEntriesMakeTwoPagesThatWrapBothWays) {
     EXPECT_TRUE(finished());
 }
 
+TEST_F(LogScreensTest, LongEntryEndsInAnEllipsisInsideThePanel) {
+    open(run_logbook_screen, [] {
+        clear_logbook();
+        log_event("ALEXANDRIA: MERCHANT FESTIVAL");
+    });
+    EXPECT_EQ(entry(0), "12.05.1487 ALEXANDRIA: MERCHAN...");
+    EXPECT_STREQ(logbook_entry(0), "12.05.1487 ALEXANDRIA: MERCHANT FESTIVAL")
+        << "only the display is cut";
+}
+
 TEST_F(LogScreensTest, EmptyLedgerStaysOnItsOnePage) {
     open(run_ledger_screen, [] { clear_ledger(); });
     save_png("ledger_empty");

@@ -20,11 +20,9 @@ class MarketScreenTest : public PortScreenSession {
     std::string line(int x, int y, uint8_t colour = UI_TEXT) const {
         return read_text(x, y, colour);
     }
-    std::string good() const { return line(36, 54, UI_BRIGHT); }
+    std::string good() const { return line(36, 46, UI_BRIGHT); }
     std::string title() const { return read_centred(16, 308, 32, UI_BRIGHT); }
-    // The right column's texts at x 160 are drawn over the end of the price lines, so only
-    // their first 13 characters read back whole.
-    std::string price(int y) const { return read_text(36, y, UI_TEXT, 13); }
+    std::string price(int y) const { return read_text(36, y, UI_TEXT); }
 };
 
 TEST_F(MarketScreenTest, PanelShowsTheGoodThePricesAndTheShip) {
@@ -35,14 +33,15 @@ TEST_F(MarketScreenTest, PanelShowsTheGoodThePricesAndTheShip) {
     save_png("market");
     EXPECT_EQ(title(), "MARKET - RAGUSA");
     EXPECT_EQ(good(), "GOODS: FOOD");
-    EXPECT_EQ(price(72), "BUY PRICE: 4");
-    EXPECT_EQ(price(86), "SELL PRICE: 3");
+    EXPECT_EQ(price(72), "BUY PRICE: 4 DUCATS");
+    EXPECT_EQ(price(86), "SELL PRICE: 3 DUCATS");
     EXPECT_EQ(line(36, 104), "ON SHIP: 3");
     EXPECT_EQ(line(36, 118), "CARGO: 7/45");
     EXPECT_EQ(line(36, 132), "DUCATS: 320");
-    EXPECT_EQ(line(160, 104, UI_GOLD), "STANDING: NEUTRAL");
-    EXPECT_EQ(line(160, 118), "REP: 50");
-    EXPECT_EQ(line(160, 72, UI_BRIGHT), "SUPPLY GOODS");
+    EXPECT_EQ(line(144, 104, UI_GOLD), "STANDING: NEUTRAL");
+    EXPECT_EQ(line(144, 118), "REP: 50");
+    EXPECT_EQ(line(176, 46, UI_BRIGHT), "SUPPLY GOODS");
+    EXPECT_EQ(line(36, 59), "FOR YOUR CREW");
     EXPECT_EQ(line(36, 146, UI_GOLD), "") << "no event runs";
     EXPECT_EQ(line(160, 132, UI_BRIGHT), "") << "the ship has a crew";
     EXPECT_EQ(line(160, 146), "");
@@ -54,14 +53,25 @@ TEST_F(MarketScreenTest, PanelShowsTheGoodThePricesAndTheShip) {
 TEST_F(MarketScreenTest, RunningEventShowsItsLineAndItsPrices) {
     open(run_market_screen, [] { start_event(PORT_RAGUSA, EVENT_FOOD_SHORTAGE, 12); });
     EXPECT_EQ(line(36, 146, UI_GOLD), "EVENT: FOOD SHORTAGE");
-    EXPECT_EQ(price(72), "BUY PRICE: 6");
-    EXPECT_EQ(price(86), "SELL PRICE: 4");
+    EXPECT_EQ(price(72), "BUY PRICE: 6 DUCATS");
+    EXPECT_EQ(price(86), "SELL PRICE: 4 DUCATS");
 }
 
 TEST_F(MarketScreenTest, EventThatHasRunOutDrawsNothing) {
     open(run_market_screen, [] { start_event(PORT_RAGUSA, EVENT_FOOD_SHORTAGE, 0); });
     EXPECT_EQ(line(36, 146, UI_GOLD), "");
-    EXPECT_EQ(price(72), "BUY PRICE: 4");
+    EXPECT_EQ(price(72), "BUY PRICE: 4 DUCATS");
+}
+
+TEST_F(MarketScreenTest, LongestStandingWordStaysInsideThePanel) {
+    open(run_market_screen, [] {
+        game_state.standing[PORT_RAGUSA] = 20;
+        market_good = GOOD_OLIVE_OIL;
+    });
+    EXPECT_EQ(line(144, 104, UI_GOLD), "STANDING: DISTRUSTED");
+    EXPECT_EQ(good(), "GOODS: OLIVE OIL");
+    EXPECT_EQ(line(176, 46, UI_BRIGHT), "TRADE GOODS");
+    EXPECT_EQ(line(36, 59), "BUY LOW SELL HIGH");
 }
 
 TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
@@ -72,7 +82,7 @@ TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
         click(NEXT_X, BUTTON_Y);
     }
     EXPECT_EQ(good(), "GOODS: SILK");
-    EXPECT_EQ(line(160, 72, UI_BRIGHT), "TRADE GOODS");
+    EXPECT_EQ(line(176, 46, UI_BRIGHT), "TRADE GOODS");
     click(BACK_X, BUTTON_Y);
     EXPECT_EQ(good(), "") << "back on the port screen";
     click(PORT_MARKET_X, PORT_MARKET_Y);
@@ -106,8 +116,8 @@ TEST_F(MarketScreenTest, PurchaseRedrawsTheHoldAndPurseAtTheSamePrices) {
     release();
     hover(0, 199);
     EXPECT_EQ(message(MSG_STANDARD).title, "");
-    EXPECT_EQ(price(72), "BUY PRICE: 4");
-    EXPECT_EQ(price(86), "SELL PRICE: 3");
+    EXPECT_EQ(price(72), "BUY PRICE: 4 DUCATS");
+    EXPECT_EQ(price(86), "SELL PRICE: 3 DUCATS");
     EXPECT_EQ(line(36, 104), "ON SHIP: 1");
     EXPECT_EQ(line(36, 118), "CARGO: 1/45");
     EXPECT_EQ(line(36, 132), "DUCATS: 316");

@@ -2,6 +2,7 @@
 // up by hand.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -72,6 +73,19 @@ TEST_F(PortScreenTest, StatusPanelShowsTheCaptainShipDateStandingAndEvent) {
          {"MARKET", "CONTRACTS", "SHIPYARD", "TAVERN", "CABIN", "HOURGLASS", "MENU"}) {
         EXPECT_TRUE(shows(label, UI_TEXT)) << label;
     }
+}
+
+TEST_F(PortScreenTest, LongestLinesStayInsideTheStatusPanel) {
+    open_port([] {
+        std::strcpy(game_state.captain_name, "ABCDEFGHIJKLMNOP");
+        game_state.standing[PORT_RAGUSA] = 29;
+        start_event(PORT_RAGUSA, EVENT_MERCHANT_FESTIVAL);
+    });
+    EXPECT_EQ(panel(27, UI_TEXT), "CAPTAIN: ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(panel(71, UI_GOLD), "STANDING: DISTRUSTED 29");
+    EXPECT_EQ(panel(82, UI_BRIGHT), "EVENT: MERCHANT FESTIVAL");
+    EXPECT_EQ(pixel(217, 50), UI_TEXT) << "the panel's frames pass right of the longest line";
+    EXPECT_EQ(pixel(219, 50), UI_GOLD);
 }
 
 TEST_F(PortScreenTest, WithoutAShipOnlyShipyardHourglassAndMenuAct) {

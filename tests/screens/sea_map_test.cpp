@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "game/media/font.h"
 #include "game/screens/sea_map.h"
 #include "game/screens/toolkit.h"
 #include "tests/screens/port_fixture.h"
@@ -35,45 +34,52 @@ TEST(PortAtTest, MarkerAreasReachTwelveAcrossAndTenDownAndTheLowerPortWins) {
     }
 }
 
+// The voyage panel's rows.
+constexpr int FROM_Y = 116, SHIP_Y = 125, CONTRACT_Y = 134, TO_Y = 145, ROUTE_Y = 154,
+              SUPPLIES_Y = 163;
+
 class SeaMapTest : public PortScreenSession {
   protected:
     std::string panel(int y, uint8_t colour) const { return read_text(14, y, colour); }
     std::string bottom(int x, uint8_t colour) const { return read_text(x, 183, colour); }
     // A pixel of the port's marker fill, clear of its label and of the pointer.
     uint8_t marker(MapPoint p) const { return pixel(p.x - 3, p.y - 3); }
-    // The supply line's glyph cells reach down onto the panel's gold outer frame, so in gold
-    // it reads only above the frame's row: the text and a blank cell after it.
-    bool supplies_read(const std::string& text, uint8_t colour) const {
-        const std::string cells = text + " ";
-        for (size_t i = 0; i < cells.size(); ++i) {
-            for (int16_t row = 0; row < game_font.glyph_height - 1; ++row) {
-                for (int16_t column = 0; column < game_font.glyph_width; ++column) {
-                    const bool set = font_glyph_pixel(&game_font, static_cast<uint8_t>(cells[i]),
-                                                      column, row) != 0;
-                    const int x = 14 + static_cast<int>(i) * game_font.glyph_width + column;
-                    if ((pixel(x, 168 + row) == colour) != set) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
-    }
 };
+
+TEST_F(SeaMapTest, LabelsStandBesideTheirMarkers) {
+    open(run_sea_map);
+    struct Label {
+        int x, y;
+        const char* name;
+    };
+    const Label labels[] = {
+        {120, 11, "VENICE"}, {162, 47, "SPLIT"},   {155, 33, "ZADAR"},       {11, 16, "GENOA"},
+        {59, 76, "NAPLES"},  {234, 124, "ATHENS"}, {232, 164, "ALEXANDRIA"},
+    };
+    EXPECT_EQ(read_text(188, 70, UI_BRIGHT), "RAGUSA");
+    for (const Label& label : labels) {
+        EXPECT_EQ(read_text(label.x, label.y, UI_TEXT), label.name);
+    }
+    hover(ALEXANDRIA.x, ALEXANDRIA.y);
+    EXPECT_EQ(read_text(232, 164, UI_GOLD), "ALEXANDRIA");
+    EXPECT_EQ(bottom(86, UI_BRIGHT), "TO ALE...  DIST 32  TIME 19H")
+        << "the name gives way so that the time shows";
+    EXPECT_EQ(panel(TO_Y, UI_BRIGHT), "TO:ALEXANDRIA");
+}
 
 TEST_F(SeaMapTest, CurrentPortIsHereAndCannotBeSailedTo) {
     open(run_sea_map);
-    EXPECT_EQ(panel(119, UI_BRIGHT), "FROM:RAGUSA");
-    EXPECT_EQ(panel(129, UI_TEXT), "SPD:2 H:100 S:100");
-    EXPECT_EQ(panel(139, UI_TEXT), "NO CONTRACT");
-    EXPECT_EQ(panel(150, UI_BRIGHT), "HOVER PORT");
-    EXPECT_EQ(panel(160, UI_TEXT), "FOR VOYAGE INFO");
-    EXPECT_EQ(bottom(18, UI_TEXT), "ESC BACK");
+    EXPECT_EQ(panel(FROM_Y, UI_BRIGHT), "FROM:RAGUSA");
+    EXPECT_EQ(panel(SHIP_Y, UI_TEXT), "SPD:2 H:100 S:100");
+    EXPECT_EQ(panel(CONTRACT_Y, UI_TEXT), "NO CONTRACT");
+    EXPECT_EQ(panel(TO_Y, UI_BRIGHT), "HOVER PORT");
+    EXPECT_EQ(panel(ROUTE_Y, UI_TEXT), "FOR VOYAGE INFO");
+    EXPECT_EQ(bottom(12, UI_TEXT), "ESC BACK");
     EXPECT_EQ(bottom(118, UI_TEXT), "CLICK DESTINATION PORT");
 
     hover(RAGUSA.x, RAGUSA.y);
-    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:CURRENT");
-    EXPECT_EQ(panel(160, UI_TEXT), "YOU ARE HERE");
+    EXPECT_EQ(panel(TO_Y, UI_BRIGHT), "TO:CURRENT");
+    EXPECT_EQ(panel(ROUTE_Y, UI_TEXT), "YOU ARE HERE");
     EXPECT_EQ(bottom(150, UI_BRIGHT), "YOU ARE HERE");
     EXPECT_EQ(marker(RAGUSA), UI_BRIGHT) << "the current port stays cream when hovered";
     click(RAGUSA.x, RAGUSA.y);
@@ -85,10 +91,10 @@ TEST_F(SeaMapTest, CurrentPortIsHereAndCannotBeSailedTo) {
 
     hover(SPLIT.x, SPLIT.y);
     save_png("sea_map");
-    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:SPLIT");
-    EXPECT_EQ(panel(160, UI_TEXT), "D:7 T:4H");
-    EXPECT_EQ(panel(168, UI_BRIGHT), "SUP:1F 1W LOW");
-    EXPECT_EQ(bottom(118, UI_BRIGHT), "TO SPLIT  DIST 7  TIME 4H");
+    EXPECT_EQ(panel(TO_Y, UI_BRIGHT), "TO:SPLIT");
+    EXPECT_EQ(panel(ROUTE_Y, UI_TEXT), "D:7 T:4H");
+    EXPECT_EQ(panel(SUPPLIES_Y, UI_BRIGHT), "SUP:1F 1W LOW");
+    EXPECT_EQ(bottom(110, UI_BRIGHT), "TO SPLIT  DIST 7  TIME 4H") << "ends at the bar's end";
     EXPECT_EQ(marker(SPLIT), UI_GOLD);
     EXPECT_EQ(marker(ATHENS), UI_TEXT);
 }
@@ -103,12 +109,12 @@ TEST_F(SeaMapTest, PortWithoutADirectRouteMayStillBeTheContractsDestination) {
         g.contract_deadline = 42;
     });
     hover(GENOA.x, GENOA.y);
-    EXPECT_EQ(panel(119, UI_BRIGHT), "FROM:VENICE");
-    EXPECT_EQ(panel(139, UI_GOLD), "C:GENOA 40H");
-    EXPECT_EQ(panel(150, UI_BRIGHT), "TO:GENOA");
-    EXPECT_EQ(panel(160, UI_BRIGHT), "NO SEA ROUTE");
-    EXPECT_TRUE(supplies_read("", UI_BRIGHT));
-    EXPECT_TRUE(supplies_read("", UI_GOLD));
+    EXPECT_EQ(panel(FROM_Y, UI_BRIGHT), "FROM:VENICE");
+    EXPECT_EQ(panel(CONTRACT_Y, UI_GOLD), "C:GENOA 40H");
+    EXPECT_EQ(panel(TO_Y, UI_BRIGHT), "TO:GENOA");
+    EXPECT_EQ(panel(ROUTE_Y, UI_BRIGHT), "NO SEA ROUTE");
+    EXPECT_EQ(panel(SUPPLIES_Y, UI_BRIGHT), "");
+    EXPECT_EQ(panel(SUPPLIES_Y, UI_GOLD), "");
     EXPECT_EQ(bottom(150, UI_BRIGHT), "NO SEA ROUTE");
     EXPECT_EQ(marker(VENICE), UI_BRIGHT);
     click(GENOA.x, GENOA.y);
@@ -146,8 +152,8 @@ TEST_F(SeaMapTest, ProvisionsAreCheckedForEveryDayTheVoyageBegins) {
             g.contract_deadline = 60;
         });
         hover(c.to.x, c.to.y);
-        EXPECT_EQ(panel(160, UI_TEXT), c.plan);
-        EXPECT_TRUE(supplies_read(c.supplies, c.colour));
+        EXPECT_EQ(panel(ROUTE_Y, UI_TEXT), c.plan);
+        EXPECT_EQ(panel(SUPPLIES_Y, c.colour), c.supplies);
         close();
     }
 }
@@ -160,7 +166,7 @@ TEST_F(SeaMapTest, OverdueContractReadsLate) {
         g.contract_hours = 41;
         g.contract_deadline = 40;
     });
-    EXPECT_EQ(panel(139, UI_GOLD), "C:ATHENS LATE");
+    EXPECT_EQ(panel(CONTRACT_Y, UI_GOLD), "C:ATHENS LATE");
 }
 
 TEST_F(SeaMapTest, BottomLineNamesWhatStandsInTheWay) {

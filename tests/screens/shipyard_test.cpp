@@ -19,9 +19,7 @@ constexpr int PORT_SHIPYARD_X = 270, PORT_SHIPYARD_Y = 76, PORT_BACK_X = 279;
 class ShipyardScreenTest : public PortScreenSession {
   protected:
     std::string ship() const { return read_text(130, 54, UI_BRIGHT); }
-    // Three characters from x 129, where BUY and OWN begin; TRADE (121..160) covers the
-    // button's inner frame with its first and last letters.
-    std::string buy_label() const { return read_text(129, 168, UI_TEXT, 3); }
+    std::string buy_label() const { return read_centred(120, 161, 168, UI_TEXT); }
     std::string worth() const { return read_text(42, 154, UI_GOLD); }
     bool shows_no_sprite() const {
         return read_centred(42, 118, 88, UI_TEXT) == "NO" &&
@@ -46,7 +44,9 @@ TEST_F(ShipyardScreenTest, WithoutAShipTheFirstVisitOffersTheSmallBoat) {
         shipyard_cursor = 0;
     });
     save_png("shipyard");
-    EXPECT_EQ(read_centred(24, 296, 32, UI_BRIGHT), "SHIPYARD");
+    EXPECT_EQ(read_centred(24, 304, 32, UI_BRIGHT), "SHIPYARD");
+    EXPECT_EQ(pixel(301, 100), UI_TEXT) << "the panel's frames pass right of BACK";
+    EXPECT_EQ(pixel(303, 100), UI_GOLD);
     EXPECT_TRUE(shows_sprite());
     EXPECT_EQ(pixel(42, 58), UI_GOLD);
     EXPECT_EQ(ship(), "SMALL BOAT");
@@ -56,7 +56,7 @@ TEST_F(ShipyardScreenTest, WithoutAShipTheFirstVisitOffersTheSmallBoat) {
     EXPECT_EQ(read_text(130, 104, UI_TEXT), "CREW: 6");
     EXPECT_EQ(read_text(130, 122, UI_TEXT), "CHEAP COASTAL VESSEL");
     EXPECT_EQ(read_text(130, 134, UI_TEXT), "HUMBLE BEGINNING");
-    EXPECT_EQ(read_text(42, 144, UI_TEXT, 11), "DUCATS: 320");
+    EXPECT_EQ(read_text(42, 45, UI_TEXT), "DUCATS: 320");
     EXPECT_EQ(read_text(130, 144, UI_TEXT), "NO SHIP OWNED");
     EXPECT_EQ(worth(), "") << "no value line without a ship";
     EXPECT_EQ(buy_label(), "BUY");
@@ -73,9 +73,9 @@ TEST_F(ShipyardScreenTest, OwnedShipShowsItsConditionAndWorth) {
     // A COG at NORMAL is worth 140 in perfect state; the SMALL BOAT costs 120.
     const Case cases[] = {
         {"own type", 2, 100, 100, "OWN", "VALUE:140", "REP H:0 S:0"},
-        {"cheaper ship", 0, 100, 100, "RAD", "CREDIT:20", "REP H:0 S:0"},
-        {"damaged", 0, 60, 100, "RAD", "TRADE:8", "REP H:80 S:0"},
-        {"dearer ship", 4, 100, 70, "RAD", "TRADE:781", "REP H:0 S:30"},
+        {"cheaper ship", 0, 100, 100, "TRADE", "CREDIT:20", "REP H:0 S:0"},
+        {"damaged", 0, 60, 100, "TRADE", "TRADE:8", "REP H:80 S:0"},
+        {"dearer ship", 4, 100, 70, "TRADE", "TRADE:781", "REP H:0 S:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +94,18 @@ TEST_F(ShipyardScreenTest, OwnedShipShowsItsConditionAndWorth) {
                   "HULL:" + std::to_string(c.hull) + " SAIL:" + std::to_string(c.sails));
         close();
     }
+}
+
+TEST_F(ShipyardScreenTest, FullPurseAndConditionEachReadWhole) {
+    open(run_shipyard_screen, [] {
+        game_state.ducats = 32767;
+        shipyard_cursor = 3;
+    });
+    EXPECT_EQ(read_text(42, 45, UI_TEXT), "DUCATS: 32767");
+    EXPECT_EQ(read_text(130, 144, UI_GOLD), "HULL:100 SAIL:100");
+    EXPECT_EQ(ship(), "CARAVEL");
+    EXPECT_EQ(read_text(130, 122, UI_TEXT), "SWIFT RELIABLE VESSEL");
+    EXPECT_EQ(buy_label(), "TRADE");
 }
 
 TEST_F(ShipyardScreenTest, EnterOnTheOwnedTypeIsRefusedAndTheShipyardStays) {
@@ -132,7 +144,7 @@ TEST_F(ShipyardScreenTest, RepairsByKeyPayAndRedraw) {
     EXPECT_EQ(message(MSG_SHIPYARD).line, "COST 10 DUCATS");
     dismiss_message();
     EXPECT_EQ(read_text(130, 144, UI_GOLD), "HULL:100 SAIL:100");
-    EXPECT_EQ(read_text(42, 144, UI_TEXT, 11), "DUCATS: 230");
+    EXPECT_EQ(read_text(42, 45, UI_TEXT), "DUCATS: 230");
     EXPECT_EQ(read_text(130, 154, UI_TEXT), "REP H:0 S:0");
 }
 

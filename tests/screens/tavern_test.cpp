@@ -15,7 +15,9 @@ class TavernScreenTest : public PortScreenSession {
   protected:
     // The left column, up to where the right column starts at x 166.
     std::string left(int y) const { return read_text(54, y, UI_TEXT, 14); }
-    std::string low_morale() const { return read_text(166, 138, UI_BRIGHT); }
+    // The morale line, up to where LOW MORALE starts.
+    std::string morale() const { return read_text(54, 138, UI_TEXT, 18); }
+    std::string low_morale() const { return read_text(198, 138, UI_BRIGHT); }
 };
 
 TEST_F(TavernScreenTest, EmptyShipShowsNoWagesNoSupplyAndTheLeastRest) {
@@ -43,12 +45,12 @@ TEST_F(TavernScreenTest, EmptyShipShowsNoWagesNoSupplyAndTheLeastRest) {
         EXPECT_EQ(left(82), "CREW: 0/12");
         EXPECT_EQ(left(96), c.hire);
         EXPECT_EQ(left(110), "WAGE/DAY: 0");
-        // "-FATIGUE" at x 166 is drawn over the end of the morale line.
-        EXPECT_EQ(left(124), "MORALE:75 FAT:");
-        EXPECT_EQ(left(138), "SUPPLY:0/DAY");
+        EXPECT_EQ(left(124), "SUPPLY:0/DAY");
+        EXPECT_EQ(morale(), "MORALE:75 FAT:0");
         EXPECT_EQ(read_text(166, 82, UI_TEXT), "DUCATS: 320");
         EXPECT_EQ(read_text(166, 96, UI_GOLD), c.rest);
         EXPECT_EQ(read_text(166, 110, UI_TEXT), "+MORALE");
+        EXPECT_EQ(read_text(166, 124, UI_TEXT), "-FATIGUE");
         EXPECT_EQ(low_morale(), "") << "no crew, no morale warning";
         press('r');
         EXPECT_EQ(message(MSG_STANDARD).title, "TAVERN");
@@ -65,7 +67,7 @@ TEST_F(TavernScreenTest, HireCostDoesNotDependOnPortOrCrew) {
     EXPECT_EQ(left(82), "CREW: 11/12");
     EXPECT_EQ(left(96), "HIRE COST: 10");
     EXPECT_EQ(left(110), "WAGE/DAY: 22");
-    EXPECT_EQ(left(138), "SUPPLY:3/DAY");
+    EXPECT_EQ(left(124), "SUPPLY:3/DAY");
     EXPECT_EQ(read_text(166, 96, UI_GOLD), "REST:33");
 }
 
@@ -103,7 +105,11 @@ TEST_F(TavernScreenTest, HireByMouseAndKeysRedrawsTheCrew) {
 TEST_F(TavernScreenTest, LowMoraleShowsOnlyBelowTheWorkingThreshold) {
     for (const int16_t morale : {29, 30}) {
         SCOPED_TRACE(morale);
-        open(run_tavern_screen, [morale] { game_state.morale = morale; });
+        open(run_tavern_screen, [morale] {
+            game_state.morale = morale;
+            game_state.fatigue = 100;
+        });
+        EXPECT_EQ(this->morale(), "MORALE:" + std::to_string(morale) + " FAT:100");
         EXPECT_EQ(low_morale(), morale < 30 ? "LOW MORALE" : "");
         close();
     }
@@ -128,7 +134,7 @@ TEST_F(TavernScreenTest, RestPastMidnightRunsTheDailyUpkeepAndReportsItsTroubles
     hover(0, 199);
     EXPECT_EQ(game_state.day, 13);
     EXPECT_EQ(game_state.hour, 4);
-    EXPECT_EQ(left(124), "MORALE:66 FAT:");
+    EXPECT_EQ(morale(), "MORALE:66 FAT:0");
     EXPECT_EQ(read_text(166, 82, UI_TEXT), "DUCATS: 295") << "15 for the rest, 10 in wages";
     EXPECT_EQ(read_text(16, 60, UI_TEXT, 2), "13") << "the status panel's new date";
     press(pc::KEY_ESC);

@@ -53,7 +53,7 @@ class WholeGameTest : public GameSession {
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
     std::string port_title() const { return read_text(16, 15, UI_BRIGHT); }
     std::string port_line(int y) const { return read_text(16, y, UI_TEXT); }
-    std::string cabin_status() const { return read_text(18, 183, UI_TEXT); }
+    std::string cabin_status() const { return read_text(12, 183, UI_TEXT); }
     std::string list_header() const { return read_centred(18, 302, 42, UI_TEXT); }
     std::string list_entry(int row) const { return read_text(30, 60 + 12 * row, UI_TEXT, 50); }
 
@@ -341,7 +341,7 @@ TEST_F(WholeGameTest, LateDeliveryFailsTheContractAndChargesThePenalty) {
     EXPECT_EQ(cabin_status(), "CONTRACT TO SPLIT  24/21H");
     click(MAP);
     park();
-    EXPECT_EQ(read_text(14, 139, UI_GOLD), "C:SPLIT LATE");
+    EXPECT_EQ(read_text(14, 134, UI_GOLD), "C:SPLIT LATE");
     seed_random(SEED_NO_STORM);
     click(SPLIT);
     const std::vector<MessageText> voyage = drain();

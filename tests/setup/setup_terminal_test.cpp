@@ -19,7 +19,8 @@ class SetupTerminalTest : public ScratchDirTest {
 
 TEST_F(SetupTerminalTest, SwitchesSoundOffAndSaves) {
     const std::string program = std::string(std::getenv("VELMARO_BIN_DIR")) + "/setup";
-    TmuxSession session(program, dir_);
+    TmuxSession session(program, dir_,
+                        {{"VELMARO_DATA_DIR", dir_.string()}, {"VELMARO_USER_DIR", dir_.string()}});
     ASSERT_TRUE(session.wait_for_text("Loaded setting: Sound enabled.")) << session.screen();
     EXPECT_EQ(session.line(3).substr(28, 7), "VELMARO");
     EXPECT_EQ(session.line(11).substr(17, 42), "  1. Sound Blaster / AdLib sound enabled  ");

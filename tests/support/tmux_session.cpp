@@ -95,6 +95,10 @@ void TmuxSession::keys(const std::string& names) const {
     tmux("send-keys -t program " + names);
 }
 
+void TmuxSession::resize(int columns, int rows) const {
+    tmux("resize-window -t program -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& ready) const {
     for (int i = 0; i < 200; ++i) {
         if (ready(screen())) {

@@ -74,21 +74,33 @@ export async function pagePoint(page, x, y) {
     };
 }
 
-// How many pixels of the program's frame (the canvas the page scales from) differ from
-// `expected` (320 x 200 RGBA); -1 while no frame of that size is shown.
+// How many pixels of the game's screen, as the page shows it scaled back to 320 x 200, differ
+// from `expected` (320 x 200 RGBA). Each screen pixel is read where the canvas shows it
+// unblended: at the canvas pixel nearest the middle of its block in the whole-multiple
+// enlargement that the scaling smooths down from.
 export async function framePixelsDiffering(page, expected) {
-    return page.evaluate((encoded) => {
-        const frame = window.Module && Module.page && Module.page.frame;
-        if (!frame || frame.width !== 320 || frame.height !== 200) return -1;
+    return page.evaluate((encoded, sourceWidth, sourceHeight) => {
+        const canvas = document.getElementById('screen');
+        const width = canvas.width, height = canvas.height;
+        // The canvas pixels that show each screen pixel's middle, along one axis.
+        const middles = (source, view) => {
+            const multiple = Math.ceil(view / source), enlarged = source * multiple;
+            return Array.from({length: source}, (_, i) => Math.round(
+                (i * multiple + (multiple - 1) / 2 + 0.5) * view / enlarged - 0.5));
+        };
+        const columns = middles(sourceWidth, width), rows = middles(sourceHeight, height);
         const want = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
-        const have = frame.getContext('2d').getImageData(0, 0, 320, 200).data;
+        const have = canvas.getContext('2d').getImageData(0, 0, width, height).data;
         let differing = 0;
-        for (let i = 0; i < want.length; i += 4) {
-            if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2])
-                ++differing;
+        for (let y = 0; y < sourceHeight; ++y) {
+            for (let x = 0; x < sourceWidth; ++x) {
+                const i = (y * sourceWidth + x) * 4, j = (rows[y] * width + columns[x]) * 4;
+                if (want[i] !== have[j] || want[i + 1] !== have[j + 1] || want[i + 2] !== have[j + 2])
+                    ++differing;
+            }
         }
         return differing;
-    }, Buffer.from(expected).toString('base64'));
+    }, Buffer.from(expected).toString('base64'), SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 // Waits until the frame equals `expected`; answers the differing pixels of the last look
@@ -105,11 +117,12 @@ export async function waitForFrame(page, expected, timeoutMs) {
 // Clock ticks a second in /proc/PID/stat, on every Linux system.
 const USER_HZ = 100;
 
-// The CPU time (user + system, seconds) of the browser and every process it started.
-export function browserCpuSeconds(browser) {
+// What the browser and every process it started have used so far: CPU time (user + system,
+// seconds), and wake-ups (the times any of their threads went to sleep and was woken again:
+// voluntary context switches). Wake-ups do not depend on what else the machine runs.
+export function browserUsage(browser) {
     const root = browser.process().pid;
     const children = new Map();
-    const stats = new Map();
     for (const entry of fs.readdirSync('/proc')) {
         if (!/^\d+$/.test(entry)) continue;
         let stat;
@@ -119,20 +132,34 @@ export function browserCpuSeconds(browser) {
             continue;
         }
         // The command name may hold spaces and brackets: fields count from its closing one.
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        const pid = Number(entry), parent = Number(fields[1]);
-        stats.set(pid, Number(fields[11]) + Number(fields[12]));
+        const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
         if (!children.has(parent)) children.set(parent, []);
-        children.get(parent).push(pid);
+        children.get(parent).push(Number(entry));
     }
-    let total = 0;
+    let ticks = 0, wakeups = 0;
     const pending = [root];
     while (pending.length) {
         const pid = pending.pop();
-        total += stats.get(pid) || 0;
+        let threads = [];
+        try {
+            threads = fs.readdirSync(`/proc/${pid}/task`);
+        } catch {
+            continue; // ended meanwhile
+        }
+        for (const tid of threads) {
+            try {
+                const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+                const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+                ticks += Number(fields[11]) + Number(fields[12]);
+                const status = fs.readFileSync(`/proc/${pid}/task/${tid}/status`, 'utf8');
+                wakeups += Number(/^voluntary_ctxt_switches:\s*(\d+)/m.exec(status)[1]);
+            } catch {
+                continue;
+            }
+        }
         pending.push(...(children.get(pid) || []));
     }
-    return total / USER_HZ;
+    return {cpuSeconds: ticks / USER_HZ, wakeups};
 }
 
 // Long enough for the program to see the button down in one of its mouse reads.
