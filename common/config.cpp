@@ -10,6 +10,8 @@ int16_t sound_enabled = 1;
 namespace {
 
 constexpr const char* CONFIG_FILE_NAME = "VELMARO.CFG";
+// Where the new file is written before it replaces the old one.
+constexpr const char* CONFIG_TEMPORARY_NAME = "VELMARO.NEW";
 constexpr size_t SOUND_KEY_LENGTH = 7;
 
 } // namespace
@@ -34,14 +36,11 @@ int16_t read_sound_config() {
 }
 
 int16_t write_sound_config(int16_t sound) {
-    File file;
-    if (!file_open(file, CONFIG_FILE_NAME, FileMode::WRITE, true)) {
-        return 0;
-    }
     char text[48];
     const int length = std::snprintf(text, sizeof text, "VELMARO_CONFIG=1\nSOUND=%d\n", sound);
-    // A full disk must not pass for a written file.
-    const bool written = file_write_text(file, text) == static_cast<size_t>(length);
-    file_close(file);
-    return written ? 1 : 0;
+    // A full disk must neither pass for a written file nor cost the setting already there.
+    return file_replace(CONFIG_FILE_NAME, CONFIG_TEMPORARY_NAME, text, static_cast<size_t>(length),
+                        true)
+               ? 1
+               : 0;
 }

@@ -174,3 +174,18 @@ int32_t file_size(File& file) {
     file_seek(file, static_cast<int32_t>(here), pc::DOS_SEEK_SET);
     return static_cast<int32_t>(end);
 }
+
+int file_replace(const char* name, const char* temporary_name, const void* data, size_t length,
+                 bool text) {
+    File file;
+    if (!file_open(file, temporary_name, FileMode::WRITE, text))
+        return 0;
+    const bool written =
+        file_write(file, data, length) == length && pc::dos_commit(file.handle) == pc::DOS_OK;
+    file_close(file);
+    if (!written || pc::dos_rename(temporary_name, name) != pc::DOS_OK) {
+        pc::dos_delete(temporary_name);
+        return 0;
+    }
+    return 1;
+}

@@ -40,3 +40,9 @@ int file_read_line(File& file, char line[80]);
 int file_seek(File& file, int32_t offset, pc::DosSeek whence, uint32_t* position = nullptr);
 // The file's length in bytes; the position is kept.
 int32_t file_size(File& file);
+
+// Writes a whole file so that a failure never costs the old one: the new contents go under
+// temporary_name, are committed to the disk and only then renamed over name. 1 on success; 0
+// when any step fails, with name as it was and no temporary file left behind.
+int file_replace(const char* name, const char* temporary_name, const void* data, size_t length,
+                 bool text = false);

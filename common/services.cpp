@@ -54,3 +54,7 @@ void write_stdout(const char* text) {
 void exit_program(int code) {
     pc::dos_exit(static_cast<uint8_t>(code));
 }
+
+void set_break_handler(void (*handler)()) {
+    pc::set_vector(pc::CTRL_BREAK_VECTOR, handler);
+}

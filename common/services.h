@@ -26,3 +26,6 @@ void far_free(pc::FarPtr block);
 
 void write_stdout(const char* text);
 [[noreturn]] void exit_program(int code);
+// What runs when the program is broken into (Ctrl+Break; on the host, closing the window or
+// a termination signal) before it ends; it may end the program with a code of its own.
+void set_break_handler(void (*handler)());

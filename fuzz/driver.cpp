@@ -1,6 +1,9 @@
 // Stand-in for libFuzzer's main when the compiler has none: replays every file of the seed
 // corpus, then a fixed number of inputs mutated from those seeds (or random when there are
-// none). Deterministic, so a failure found in CI reproduces.
+// none). Deterministic, so a failure found in CI reproduces. It takes libFuzzer's arguments:
+// corpus directories, -runs=N (default 10000) and -max_len=N (the longest random input,
+// default 4096); a target's LLVMFuzzerInitialize may add to them as under libFuzzer.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -73,11 +78,22 @@ Bytes mutate(const Bytes& seed, std::mt19937& rng) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    if (LLVMFuzzerInitialize) {
+        LLVMFuzzerInitialize(&argc, &argv);
+    }
+    long runs = 10000;
+    size_t max_len = 4096;
     std::vector<Bytes> seeds;
-    for (int i = 2; i < argc; ++i) {
-        auto more = read_corpus(argv[i]);
-        seeds.insert(seeds.end(), more.begin(), more.end());
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("-runs=", 0) == 0) {
+            runs = std::strtol(argument.c_str() + 6, nullptr, 10);
+        } else if (argument.rfind("-max_len=", 0) == 0) {
+            max_len = std::max<size_t>(1, std::strtoul(argument.c_str() + 9, nullptr, 10));
+        } else if (argument.empty() || argument[0] != '-') {
+            auto more = read_corpus(argv[i]);
+            seeds.insert(seeds.end(), more.begin(), more.end());
+        }
     }
     for (const Bytes& seed : seeds) {
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
@@ -86,7 +102,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < runs; ++i) {
         Bytes input;
         if (seeds.empty() || rng() % 4 == 0) {
-            input.resize(rng() % 4096);
+            input.resize(rng() % max_len);
             for (auto& b : input) {
                 b = static_cast<uint8_t>(rng());
             }

@@ -1,13 +1,15 @@
-// The machine's sound output: the OPL2 synthesis and the Sound Blaster's DMA samples, rendered
-// in step with the machine clock and mixed into one mono stream that the frontend drains.
-// Every member must be called with mutex() held: the program's thread renders up to "now" before
-// each register write, a frontend's audio thread pulls.
+// The machine's sound output: the OPL2 synthesis and the Sound Blaster's DMA samples, mixed into
+// one mono stream that the frontend drains. The program's thread only notes each register write
+// and each Sound Blaster run with its moment; the synthesis runs in blocks when the stream is
+// drained, with every write applied at its own sample.
+// Every member must be called with mutex() held.
 #pragma once
 
 #include "platform/opl_synth.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,45 +28,66 @@ class AudioOutput {
     // The stream starts at this moment: nothing before it is rendered.
     void start_at(int64_t now_ns);
     void set_opl(bool present) { opl_present_ = present; }
+    // 0 (silent) to 100 (full), on a square law so that equal steps sound like equal steps.
+    void set_volume(int percent);
+    // Called once, at the program's first register write or Sound Blaster run, with mutex()
+    // held: a frontend can leave its device closed until then, so that a program that never
+    // makes a sound keeps no audio thread busy. It answers whether a device now pulls; without
+    // one nothing more is synthesised.
+    void on_first_sound(std::function<bool()> start) { first_sound_ = std::move(start); }
 
-    void render_until(int64_t now_ns);
     void opl_write(int64_t now_ns, uint8_t reg, uint8_t value);
 
-    // One run of Sound Blaster output: `length` bytes, one per period from start_ns on; they
-    // arrive through sb_byte as the DMA delivers them.
-    void sb_begin(int64_t start_ns, int64_t period_ns, uint32_t length, bool speaker);
+    // One run of Sound Blaster output, announced at now_ns: `length` bytes, byte k due at
+    // start_ns + k * period_ns; they arrive through sb_byte as the DMA delivers them.
+    void sb_begin(int64_t now_ns, int64_t start_ns, int64_t period_ns, uint32_t length,
+                  bool speaker);
     void sb_byte(uint8_t sample);
 
-    // Fills `frames` samples: what was rendered up to now, and more if the stream runs short.
+    // A device's buffer of `frames` samples. The stream plays one buffer behind "now", so what it
+    // plays has already happened and each write and each effect is heard at its own moment.
     void pull(int16_t* out, size_t frames, int64_t now_ns);
-    // Drops what was rendered and not pulled; the stream goes on from now.
-    void restart(int64_t now_ns);
-    // Everything rendered and not yet pulled (tests that keep the whole stream).
+
+    // Without a device: everything up to now, rendered and kept (tests that hear the stream).
+    void render_until(int64_t now_ns);
     std::vector<int16_t> take_rendered();
-    void keep_everything(bool keep) { keep_everything_ = keep; }
 
   private:
+    struct OplEvent {
+        int64_t frame;
+        uint8_t reg;
+        uint8_t value;
+    };
     struct SbRun {
         int64_t start_ns;
         int64_t period_ns;
         uint32_t length;
         bool speaker;
-        std::vector<uint8_t> bytes;
+        std::vector<float> samples; // -1..1, as the DMA delivered them
     };
     int64_t frame_time_ns(int64_t frame) const;
-    void render_frames(size_t count);
+    // Answers whether the stream is still synthesised.
+    bool sound_made();
+    // The next `count` frames of the stream.
+    void render(int16_t* out, size_t count);
+    void synthesise_chip(size_t count);
+    void add_sound_blaster(size_t count);
 
     std::mutex mutex_;
     int rate_hz_;
     bool synthesise_ = false;
     bool opl_present_ = true;
-    bool keep_everything_ = false;
+    float volume_ = 1;
+    std::function<bool()> first_sound_;
     std::unique_ptr<OplSynth> synth_;
-    int64_t rendered_frames_ = 0;
+    int64_t next_frame_ = 0;    // the stream's next frame, counted on the machine clock
+    bool device_timed_ = false; // a device has pulled since start_at: next_frame_ follows it
     int64_t silent_frames_ = 0; // trailing synthesised samples that were exactly 0
-    std::deque<int16_t> pending_;
+    std::vector<OplEvent> opl_events_;
     std::deque<SbRun> sb_runs_;
-    std::vector<int16_t> scratch_;
+    std::vector<int16_t> chip_;
+    std::vector<float> mix_;
+    std::vector<int16_t> rendered_;
 };
 
 } // namespace pc

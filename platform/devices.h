@@ -5,6 +5,8 @@
 #include "platform/bios_video.h"
 #include "platform/dma.h"
 #include "platform/dos_files.h"
+#include "platform/dos_search.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mouse.h"
@@ -17,7 +19,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,6 @@ struct ProgramExit {
     int code;
 };
 
-constexpr size_t KEY_BUFFER_CAPACITY = 15; // the BIOS buffer holds 16 words, one always free
-
 struct Devices {
     Devices(Machine& machine, const HardwareConfig& config, Clock& clock, Frontend& frontend,
             const DosOptions& dos);
@@ -38,6 +37,9 @@ struct Devices {
     // Every service starts here: a quit request ends the program, devices catch up with the
     // clock, and pending hardware interrupts run.
     void service();
+    // Closing the window (or a signal) ends the program here, through its Ctrl+Break handler.
+    void end_if_quit_requested();
+    void end_program();
     void deliver_interrupts();
     // A port access takes about a microsecond of ISA bus time.
     void bus_cycle();
@@ -71,8 +73,9 @@ struct Devices {
     ScreenChanges screen_changes;
     BiosVideo video;
     MouseDriver mouse;
-    std::deque<uint16_t> keys;
+    KeyboardBuffer keys;
     DosFiles files;
+    DosSearches searches{files};
     std::map<std::string, std::string> environment;
 
     bool interrupts_enabled = true;

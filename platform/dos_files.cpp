@@ -40,6 +40,13 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// DOS's read-only attribute is the owner's missing write permission. The host would let a
+// rename replace such a file; DOS refuses.
+bool is_read_only(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
 // A failed host call as the DOS error the program would have seen.
 uint16_t dos_error(int error, const HostPaths::Found& where) {
     switch (error) {
@@ -104,6 +111,14 @@ std::optional<std::string> DosFiles::host_path(const char* name) {
     if (!found)
         return std::nullopt;
     return found->path;
+}
+
+std::vector<std::string> DosFiles::host_directories(const char* name) {
+    std::vector<std::string> directories;
+    for (HostPaths::Found& found : paths_.find_all(name))
+        if (is_directory(found.path))
+            directories.push_back(std::move(found.path));
+    return directories;
 }
 
 DosFiles::OpenFile* DosFiles::file(uint16_t handle) {
@@ -350,7 +365,7 @@ uint16_t DosFiles::rename(const char* from, const char* to) {
         return DOS_PATH_NOT_FOUND;
     if (!source->exists)
         return dos_error(ENOENT, *source);
-    if (source->data || is_directory(target->path) ||
+    if (source->data || is_directory(target->path) || is_read_only(target->path) ||
         (!target->hides.empty() && is_directory(target->hides)))
         return DOS_ACCESS_DENIED;
     const bool moves_directory = is_directory(source->path);

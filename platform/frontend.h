@@ -110,6 +110,9 @@ class Frontend {
 
     // Text the program wrote to standard output (already drawn on the text screen).
     virtual void write_stdout(std::string_view text) = 0;
+
+    // A key was lost because the keyboard buffer and the queue behind it are full.
+    virtual void bell() = 0;
 };
 
 // Audio, for a frontend's audio callback (any thread): the machine renders the OPL2 and the

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -22,10 +23,11 @@ constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 struct HarnessStop {};
 
 struct Step {
-    enum Kind { KEY, MOUSE, WAIT, AT, THEN, QUIT };
+    enum Kind { KEY, PASTE, MOUSE, TAP, WAIT, AT, THEN, QUIT };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     uint16_t code = 0;
+    std::vector<uint16_t> codes;
     int x = 0, y = 0;
     int64_t ms = 0;
     std::function<void()> check;
@@ -56,10 +58,12 @@ struct Headless::Impl final : Frontend {
     std::vector<SbBlock> sb_log;
     std::string out;
     std::vector<int16_t> samples;
+    int bells = 0;
 
     std::deque<Step> script;
     int64_t last_step_ns = 0;
     bool last_check_found_nothing = false;
+    bool quit_sent = false;
 
     std::function<int()> program;
     std::thread thread;
@@ -76,12 +80,16 @@ struct Headless::Impl final : Frontend {
     void present(const ScreenView&) override {}
     void wait_for_events(int64_t) override {}
     void write_stdout(std::string_view text) override { out.append(text); }
+    void bell() override { ++bells; }
 
     void poll_input(Machine& m, Poll why) override {
         for (;;) {
             run_script(m, why);
-            if (!stuck(why) && (!script.empty() || !waiting_for_input(m, why)))
+            if (quit_sent || (!stuck(why) && (!script.empty() || !waiting_for_input(m, why))))
                 break;
+            // A program run on the caller's own thread has no test to hand control to.
+            if (std::this_thread::get_id() != thread.get_id())
+                throw std::runtime_error("the program waits for input that no test can give");
             pause();
             last_step_ns = clock->now_ns();
         }
@@ -99,9 +107,11 @@ struct Headless::Impl final : Frontend {
         const int64_t now = clock->now_ns();
         switch (s.kind) {
         case Step::KEY:
+        case Step::PASTE:
             return m.keys_waiting() == 0 &&
                    (why == Poll::KeyWait || (why == Poll::KeyCheck && last_check_found_nothing));
         case Step::MOUSE:
+        case Step::TAP:
             return why == Poll::Mouse;
         case Step::WAIT:
             return now >= last_step_ns + s.ms * MS;
@@ -120,9 +130,16 @@ struct Headless::Impl final : Frontend {
             case Step::KEY:
                 m.press_key(s.code);
                 break;
+            case Step::PASTE:
+                for (uint16_t code : s.codes)
+                    m.press_key(code);
+                break;
             case Step::MOUSE:
+            case Step::TAP:
                 m.move_mouse(s.x, s.y);
                 m.set_mouse_buttons(s.code);
+                if (s.kind == Step::TAP)
+                    m.set_mouse_buttons(0);
                 last_step_ns = clock->now_ns();
                 return; // one mouse step per read, so every step is seen
 
@@ -131,6 +148,7 @@ struct Headless::Impl final : Frontend {
                 break;
             case Step::QUIT:
                 m.request_quit();
+                quit_sent = true; // the program ends now, it does not wait for more
                 break;
             default:
                 break;
@@ -145,8 +163,10 @@ struct Headless::Impl final : Frontend {
         const int64_t now = clock->now_ns();
         if (now >= time_limit_ns)
             return true;
-        if (script.empty() ||
-            (script.front().kind != Step::KEY && script.front().kind != Step::MOUSE))
+        if (script.empty())
+            return false;
+        const Step::Kind next = script.front().kind;
+        if (next != Step::KEY && next != Step::PASTE && next != Step::MOUSE && next != Step::TAP)
             return false;
         const bool input_poll = why == Poll::KeyCheck || why == Poll::KeyWait || why == Poll::Mouse;
         return input_poll && now - last_step_ns >= UNDELIVERABLE_NS;
@@ -179,11 +199,11 @@ struct Headless::Impl final : Frontend {
         if (machine)
             return;
         clock = std::make_unique<VirtualClock>(time_of_day_ns);
+        const std::filesystem::path here = std::filesystem::current_path();
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             if (!dos.drive_roots.count(letter))
                 dos.drive_roots[letter] =
-                    (std::filesystem::current_path() /
-                     (std::string("drive_") + static_cast<char>(letter - 'A' + 'a')))
+                    (here / (std::string("drive_") + static_cast<char>(letter - 'A' + 'a')))
                         .string();
         dos.host_environment = false;
         machine = std::make_unique<Machine>(config, *clock, *this, dos);
@@ -194,7 +214,6 @@ struct Headless::Impl final : Frontend {
         if (listen_rate > 0) {
             std::lock_guard lock(d.audio.mutex());
             d.audio.configure(listen_rate, true, listen_core);
-            d.audio.keep_everything(true);
         }
     }
 
@@ -209,6 +228,7 @@ struct Headless::Impl final : Frontend {
         build();
         program = std::move(main);
         last_step_ns = clock->now_ns();
+        quit_sent = false;
         std::unique_lock lock(mutex);
         stop_requested = false;
         state = State::RUNNING;
@@ -336,6 +356,14 @@ Headless& Headless::keys(std::string_view text) {
     return *this;
 }
 
+Headless& Headless::paste(std::string_view text) {
+    Step s(Step::PASTE);
+    for (char c : text)
+        s.codes.push_back(c == '\n' ? KEY_ENTER : bios_key_for_char(c));
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
 Headless& Headless::mouse(int x, int y, uint16_t buttons) {
     Step s(Step::MOUSE);
     s.x = x;
@@ -347,6 +375,15 @@ Headless& Headless::mouse(int x, int y, uint16_t buttons) {
 
 Headless& Headless::click(int x, int y) {
     return mouse(x, y, 1).mouse(x, y, 0);
+}
+
+Headless& Headless::tap(int x, int y) {
+    Step s(Step::TAP);
+    s.x = x;
+    s.y = y;
+    s.code = 1;
+    impl_->script.push_back(std::move(s));
+    return *this;
 }
 
 Headless& Headless::wait_ms(int64_t ms) {
@@ -481,6 +518,10 @@ const std::vector<SbBlock>& Headless::sb_blocks() const {
 
 const std::string& Headless::stdout_text() const {
     return impl_->out;
+}
+
+int Headless::bells() const {
+    return impl_->bells;
 }
 
 std::vector<int16_t> Headless::audio() {

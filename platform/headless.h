@@ -21,7 +21,10 @@
 //   key / keys   into the BIOS buffer at a keyboard poll that finds it empty: a blocking read,
 //                or a "key waiting?" check that follows a check which found nothing (so a
 //                flush of the buffer right after a key was read never swallows the next key);
+//   paste        every key of a text at once, at such a poll, as a paste or a fast typist
+//                delivers them: what the BIOS buffer has no room for waits in the host queue;
 //   mouse        position (screen pixels 0..319, 0..199) and buttons, at the next mouse read;
+//   tap          a left click whose press and release both arrive before the next mouse read;
 //   wait_ms      the next step comes no earlier than this much virtual time after the last;
 //   at_ms        the next step comes no earlier than this virtual time since the start;
 //   then         a check of yours, run at the program's next call for input (a quiet point);
@@ -33,6 +36,9 @@
 //
 // An exception the program lets escape (other than its exit) is rethrown from run, start or
 // resume on the test's thread.
+//
+// A program run on the caller's thread (machine().run) has nobody to wait for: where a test
+// would be handed control, it ends with std::runtime_error instead.
 //
 // Virtual time moves 1 ms on every poll that finds nothing new, by every delay_ms and tick read
 // in a wait loop, and 1 us per port access. Files: the program's current directory is the
@@ -80,8 +86,10 @@ class Headless {
     Headless& key(uint16_t bios_code);
     // Each character as bios_key_for_char gives it; "\n" and "\r" are both Enter.
     Headless& keys(std::string_view text);
+    Headless& paste(std::string_view text); // all keys at once; "\n" is Enter
     Headless& mouse(int x, int y, uint16_t buttons = 0);
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
+    Headless& tap(int x, int y);   // left button down and up again before one mouse read
     Headless& wait_ms(int64_t ms);
     Headless& at_ms(int64_t ms);
     Headless& then(std::function<void()> check);
@@ -110,6 +118,7 @@ class Headless {
     const std::vector<OplWrite>& opl_writes() const;
     const std::vector<SbBlock>& sb_blocks() const;
     const std::string& stdout_text() const;
+    int bells() const;            // keys lost to a full keyboard buffer and queue
     std::vector<int16_t> audio(); // samples synthesised so far (after listen())
     int64_t now_ms() const;
     // The screen as a picture for people: PPM (P6) of the graphics or text screen.

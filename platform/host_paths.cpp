@@ -178,6 +178,21 @@ std::optional<HostPaths::Found> HostPaths::find(const char* text) {
     return user;
 }
 
+std::vector<HostPaths::Found> HostPaths::find_all(const char* text) {
+    std::vector<Found> all;
+    const auto name = parse(text);
+    if (!name)
+        return all;
+    const size_t parts = name->parts.size();
+    if (Found user = found(resolve(name->base, name->parts), parts, false); user.exists)
+        all.push_back(std::move(user));
+    if (name->layered) {
+        if (Found data = found(resolve(data_dir_, name->parts), parts, true); data.exists)
+            all.push_back(std::move(data));
+    }
+    return all;
+}
+
 void HostPaths::make_directories(const std::string& path, mode_t mode) {
     size_t from = 0;
     while (from <= path.size()) {

@@ -37,6 +37,9 @@ class HostPaths {
     // The entry a name names, or where it would be (the user's side unless only the data has
     // its directory); none for a name that names nothing (empty).
     std::optional<Found> find(const char* name);
+    // Every existing entry a name names: the user's, then the data's it would hide (a directory
+    // listing shows both).
+    std::vector<Found> find_all(const char* name);
     struct Placed {
         std::string path;
         std::string hides; // the data's entry of that name, which the user's would hide

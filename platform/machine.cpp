@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 extern char** environ;
 
@@ -119,12 +120,17 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
 }
 
 void Devices::service() {
-    if (quit_requested.load(std::memory_order_relaxed))
-        throw ProgramExit{0};
+    end_if_quit_requested();
     // Only a running playback needs the time, which costs a host clock read on a real clock.
     if (sound_blaster && sound_blaster->playing())
         sound_blaster->advance(clock.now_ns());
     deliver_interrupts();
+}
+
+void Devices::end_program() {
+    // DOS closes what a program leaves open when it ends, and takes back its Ctrl+Break handler.
+    files.close_all();
+    vectors[CTRL_BREAK_VECTOR] = nullptr;
 }
 
 void Devices::deliver_interrupts() {
@@ -157,9 +163,19 @@ void Devices::bus_cycle() {
 
 void Devices::poll(Poll why) {
     frontend.poll_input(machine, why);
-    if (quit_requested.load(std::memory_order_relaxed))
-        throw ProgramExit{0};
+    end_if_quit_requested();
     present_if_due(why);
+}
+
+void Devices::end_if_quit_requested() {
+    if (!quit_requested.load(std::memory_order_relaxed))
+        return;
+    // As DOS does on Ctrl+Break: the program's handler runs first and may end it with a code
+    // of its own. It runs once, and the services it calls do not break into it again.
+    quit_requested = false;
+    if (const InterruptHandler handler = std::exchange(vectors[CTRL_BREAK_VECTOR], nullptr))
+        handler();
+    throw ProgramExit{0};
 }
 
 void Devices::idle() {
@@ -205,7 +221,15 @@ void Devices::present() {
 }
 
 void Devices::write_stdout(std::string_view text) {
-    video.write_tty(text);
+    // DOS programs end their console lines with CR LF (the C library's text mode), so each
+    // line starts at column 0; the host keeps its own bare line feeds.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        video.write_tty(text.substr(start, end - start));
+        if (end < text.size())
+            video.write_tty("\r\n");
+        start = end + 1;
+    }
     frontend.write_stdout(text);
 }
 
@@ -250,20 +274,20 @@ int Machine::run(ProgramMain program) {
     } catch (const ProgramExit& exit) {
         code = exit.code;
     } catch (...) {
-        d_->files.close_all();
+        d_->end_program();
         g_current = outer;
         throw;
     }
-    // DOS closes what a program leaves open when it ends.
-    d_->files.close_all();
+    d_->end_program();
     d_->present();
     g_current = outer;
     return code;
 }
 
 void Machine::press_key(uint16_t bios_code) {
-    if (d_->keys.size() < KEY_BUFFER_CAPACITY)
-        d_->keys.push_back(bios_code);
+    // A full keyboard buffer beeps and loses the new key, as the PC's does.
+    if (!d_->keys.push(bios_code))
+        d_->frontend.bell();
 }
 
 void Machine::move_mouse(int x, int y) {
@@ -279,7 +303,7 @@ void Machine::request_quit() {
 }
 
 size_t Machine::keys_waiting() const {
-    return d_->keys.size();
+    return d_->keys.in_bios_buffer();
 }
 
 void Machine::set_audio_rate(int rate_hz, OplCore core) {
@@ -288,14 +312,19 @@ void Machine::set_audio_rate(int rate_hz, OplCore core) {
     d_->audio.start_at(d_->clock.now_ns());
 }
 
+void Machine::set_audio_volume(int percent) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.set_volume(percent);
+}
+
+void Machine::on_first_sound(std::function<bool()> start) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->audio.on_first_sound(std::move(start));
+}
+
 void Machine::pull_audio(int16_t* out, size_t frames) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.pull(out, frames, d_->clock.now_ns());
-}
-
-void Machine::restart_audio() {
-    std::lock_guard lock(d_->audio.mutex());
-    d_->audio.restart(d_->clock.now_ns());
 }
 
 ScreenView Machine::screen() const {

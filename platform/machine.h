@@ -51,20 +51,26 @@ class Machine {
     int run(ProgramMain program);
 
     // ---- Input, for Frontend::poll_input -------------------------------------------------
-    void press_key(uint16_t bios_code);       // into the BIOS buffer; dropped when it is full
+    // Into the BIOS buffer, or queued behind it when it is full (keyboard.h); when the queue is
+    // full too, the frontend rings its bell and the key is lost.
+    void press_key(uint16_t bios_code);
     void move_mouse(int x, int y);            // host pointer over the screen, 0..319 x 0..199
     void set_mouse_buttons(uint16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
-    void request_quit();                      // the program ends at its next call, exit code 0
+    void request_quit();                      // ends the program: see CTRL_BREAK_VECTOR
     size_t keys_waiting() const;              // keystrokes in the BIOS buffer
 
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
     // Before the program starts: the output rate (default 44100) and the OPL core.
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
-    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster, rendered up to "now".
+    // 0 (silent) to 100 (full, the default).
+    void set_audio_volume(int percent);
+    // Called once, on the program's thread, when the program first makes a sound; it runs with
+    // the audio locked and must not call back into the machine. It answers whether a device
+    // now pulls; without one the machine stops synthesising.
+    void on_first_sound(std::function<bool()> start);
+    // Mono signed 16-bit samples of the OPL2 and the Sound Blaster: one device buffer, which
+    // ends at "now".
     void pull_audio(int16_t* out, size_t frames);
-    // The frontend's output starts (again) after it pulled nothing for a while: what was
-    // rendered meanwhile is dropped, so the sound goes on from now instead of that much late.
-    void restart_audio();
 
     // ---- Inspection ------------------------------------------------------------------------
     ScreenView screen() const;

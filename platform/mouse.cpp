@@ -21,6 +21,7 @@ constexpr uint16_t BUTTON_COUNT = 2;
 } // namespace
 
 void MouseDriver::reset() {
+    pressed_since_read_ = 0;
     min_x_ = 0;
     max_x_ = 639;
     min_y_ = 0;
@@ -43,6 +44,12 @@ void MouseDriver::host_move(int x, int y) {
     place();
 }
 
+void MouseDriver::host_buttons(uint16_t buttons) {
+    buttons &= 7;
+    pressed_since_read_ |= static_cast<uint16_t>(buttons & ~buttons_);
+    buttons_ = buttons;
+}
+
 void MouseDriver::interrupt(MouseRegs& regs) {
     // Without a driver nothing answers: the registers come back as they went in.
     if (!installed_)
@@ -61,7 +68,8 @@ void MouseDriver::interrupt(MouseRegs& regs) {
         shown_counter_ = std::max(shown_counter_ - 1, -32768);
         break;
     case FN_READ:
-        regs.bx = buttons_;
+        regs.bx = buttons_ | pressed_since_read_;
+        pressed_since_read_ = 0;
         regs.cx = static_cast<uint16_t>(x_);
         regs.dx = static_cast<uint16_t>(y_);
         break;

@@ -1,5 +1,6 @@
 // The mouse driver behind int 33h. The host pointer is absolute: its place over the screen is
-// mapped proportionally into the range the program set.
+// mapped proportionally into the range the program set. A button pressed and released again
+// between two position reads still reads as down once: a quick tap is never lost.
 #pragma once
 
 #include "platform/pc.h"
@@ -14,7 +15,7 @@ class MouseDriver {
 
     void interrupt(MouseRegs& regs);
     void host_move(int x, int y); // 0..319 x 0..199
-    void host_buttons(uint16_t buttons) { buttons_ = buttons & 7; }
+    void host_buttons(uint16_t buttons);
 
     bool installed() const { return installed_; }
 
@@ -27,7 +28,8 @@ class MouseDriver {
     int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
     int host_x_ = 160, host_y_ = 100;
     uint16_t buttons_ = 0;
-    int shown_counter_ = -1; // the driver's pointer shows at 0, hides below
+    uint16_t pressed_since_read_ = 0; // press edges the program has not read yet
+    int shown_counter_ = -1;          // the driver's pointer shows at 0, hides below
 };
 
 } // namespace pc

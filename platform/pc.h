@@ -27,6 +27,11 @@ void outb(uint16_t port, uint8_t value);
 
 using InterruptHandler = void (*)();
 
+// Closing the window or a termination signal breaks into the program as Ctrl+Break does: the
+// handler in this vector runs (it may end the program with its own code through dos_exit),
+// then the program ends with code 0.
+constexpr uint8_t CTRL_BREAK_VECTOR = 0x23;
+
 void disable_interrupts(); // cli
 void enable_interrupts();  // sti
 InterruptHandler get_vector(uint8_t vector);
@@ -98,6 +103,7 @@ enum DosError : uint16_t {
     DOS_ACCESS_DENIED = 5,
     DOS_INVALID_HANDLE = 6,
     DOS_INVALID_ACCESS = 12,
+    DOS_NO_MORE_FILES = 18,
     DOS_WRITE_FAULT = 0x1D,
     DOS_READ_FAULT = 0x1E,
 };
@@ -117,6 +123,23 @@ uint16_t dos_close(uint16_t handle);                   // 3Eh
 uint16_t dos_mkdir(const char* name);                  // 39h
 uint16_t dos_delete(const char* name);                 // 41h
 uint16_t dos_rename(const char* from, const char* to); // 56h, replaces an existing `to`
+// (a read-only `to` is not replaced: access denied, as for a directory)
+
+// 4Eh / 4Fh: the entries of a directory whose 8.3 names match a pattern with * and ? ("*.SAV",
+// "SAVES\A?.DAT"), one per call, in name order; the search goes on from `found`. Files come
+// always, directories only with DOS_ATTR_DIRECTORY asked for. Host names that are not 8.3
+// names are not seen. DOS_NO_MORE_FILES when there is none (more).
+struct DosFindData {
+    uint8_t search[21]; // where the search stands, kept by DOS
+    uint8_t attribute;  // DOS_ATTR_*
+    uint16_t time;      // last written: hours << 11 | minutes << 5 | seconds / 2
+    uint16_t date;      // last written: (year - 1980) << 9 | month << 5 | day
+    uint32_t size;
+    char name[13]; // "NAME.EXT" in upper case
+};
+constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01, DOS_ATTR_DIRECTORY = 0x10, DOS_ATTR_ARCHIVE = 0x20;
+uint16_t dos_find_first(const char* pattern, uint8_t attributes, DosFindData& found);
+uint16_t dos_find_next(DosFindData& found);
 
 // Environment; null when the variable is not set.
 const char* dos_getenv(const char* name);

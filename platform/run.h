@@ -28,7 +28,7 @@ struct WindowOptions {
     // The window's size; 0: the largest whole multiple of 320 x 240 that fits the desktop.
     int width = 0, height = 0;
     OplCore opl_core = OplCore::CLASSIC;
-    int volume_percent = 100; // 0..100
+    int volume_percent = 100; // of the sound: 0 silent .. 100 full
     WindowIcon icon;
     // F12 writes screenshots into <user_dir>/screenshots; empty: the current directory.
     std::string user_dir;

@@ -449,29 +449,59 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
-SdlAudio::SdlAudio(Machine& machine, OplCore core) {
+// The desktop's own alert: the X bell, or a flash of the window where there is no X.
+void SdlFrontend::bell() {
+    if (x_display_) {
+        XBell(x_display_, 0);
+        x_requests_pending_ = true;
+    } else {
+        SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+}
+
+SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
+    // Buffers of 40 ms: the audio thread wakes 25 times a second, and an effect reaches the
+    // device one buffer after the program starts it.
+    constexpr int rate_hz = 48000, buffer_ms = 40;
+    SDL_AudioSpec want{};
+    want.freq = rate_hz;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples = rate_hz * buffer_ms / 1000;
     want.callback = audio_callback;
     want.userdata = &machine;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
+    // Opened here only to learn the device's rate: it is opened for good with the program's
+    // first sound, so a program that never makes one (sound switched off) keeps no audio thread
+    // waking.
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (probe == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    machine.set_audio_rate(have.freq, core);
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_CloseAudioDevice(probe);
+    available_ = true;
+    machine.set_audio_rate(spec_.freq, core);
+    machine.set_audio_volume(volume_percent);
+    machine.on_first_sound([this] { return start(); });
+}
+
+bool SdlAudio::start() {
+    // The same format as the probe's; SDL converts should the device now differ.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    if (device_ != 0)
+        SDL_PauseAudioDevice(device_, 0);
+    return device_ != 0;
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ == 0)
+    if (!available_)
         return;
-    SDL_CloseAudioDevice(device_);
+    machine_.on_first_sound(nullptr);
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -488,7 +518,8 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
     }
     RealClock clock;
     Machine machine(config, clock, *frontend, dos);
-    SdlAudio audio(machine, window.opl_core); // stops before the machine goes away
+    // Stops before the machine goes away.
+    SdlAudio audio(machine, window.opl_core, window.volume_percent);
     return machine.run(program);
 }
 

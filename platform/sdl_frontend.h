@@ -36,6 +36,7 @@ class SdlFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void bell() override;
 
     // The window's picture as it is shown now (0xAARRGGBB, row by row).
     std::vector<uint32_t> capture(int& width, int& height);
@@ -76,13 +77,20 @@ class SdlFrontend final : public Frontend {
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED, int volume_percent = 100);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
-    bool playing() const { return device_ != 0; }
+    // There is a device to play on (it opens with the program's first sound).
+    bool playing() const { return available_; }
+    int buffer_frames() const { return spec_.samples; } // what the device asks for at a time
 
   private:
+    bool start();
+
+    Machine& machine_;
+    bool available_ = false;
+    SDL_AudioSpec spec_{};
     SDL_AudioDeviceID device_ = 0;
 };
 

@@ -121,7 +121,7 @@ uint16_t bios_read_key() {
         d.service();
     }
     const uint16_t key = d.keys.front();
-    d.keys.pop_front();
+    d.keys.pop();
     return key;
 }
 
@@ -186,6 +186,14 @@ uint16_t dos_delete(const char* name) {
 
 uint16_t dos_rename(const char* from, const char* to) {
     return machine().files.rename(from, to);
+}
+
+uint16_t dos_find_first(const char* pattern, uint8_t attributes, DosFindData& found) {
+    return machine().searches.first(pattern, attributes, found);
+}
+
+uint16_t dos_find_next(DosFindData& found) {
+    return machine().searches.next(found);
 }
 
 const char* dos_getenv(const char* name) {

@@ -206,8 +206,7 @@ void SoundBlaster::start_playback(uint32_t length, int64_t now_ns) {
 
 void SoundBlaster::begin_output(int64_t now_ns) {
     std::lock_guard lock(audio_.mutex());
-    audio_.render_until(now_ns);
-    audio_.sb_begin(play_.start_ns, play_.period_ns, play_.length, speaker_);
+    audio_.sb_begin(now_ns, play_.start_ns, play_.period_ns, play_.length, speaker_);
     for (uint8_t b : fetched_)
         audio_.sb_byte(b);
 }

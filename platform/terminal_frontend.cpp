@@ -361,6 +361,10 @@ void TerminalFrontend::write_stdout(std::string_view text) {
     output_.append(text);
 }
 
+void TerminalFrontend::bell() {
+    beep();
+}
+
 int run_in_terminal(const HardwareConfig& config, const DosOptions& dos, ProgramMain program) {
     std::unique_ptr<TerminalFrontend> frontend;
     try {

@@ -24,6 +24,7 @@ class TerminalFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void bell() override;
 
   private:
     void draw_cells();

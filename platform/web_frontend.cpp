@@ -27,6 +27,7 @@ EM_ASYNC_JS(void, page_open_user_directory, (const char* path), {
 EM_JS(void, page_store_files, (), { Module.page.storeFiles(); });
 EM_JS(int, page_audio_rate, (), { return Module.page.audioRate(); });
 EM_JS(void, page_start_audio, (), { Module.page.startAudio(); });
+EM_JS(void, page_bell, (), { Module.page.bell(); });
 EM_JS(void, page_write_text, (const char* text, int length), {
     Module.page.writeText(UTF8ToString(text, length));
 });
@@ -119,6 +120,12 @@ void WebFrontend::wait_for_events(int64_t timeout_ns) {
     last_yield_ms_ = emscripten_get_now();
 }
 
+// A page may not make a sound of its own before the player's first click or key: the game's
+// screen flashes its edge instead.
+void WebFrontend::bell() {
+    page_bell();
+}
+
 void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
 }
@@ -155,9 +162,14 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
         page_set_icon(window.icon.argb, window.icon.width, window.icon.height);
     RealClock clock;
     Machine machine(config, clock, frontend, options);
+    // The page's sound starts with the program's first sound, as the window's device does.
     if (const int rate = page_audio_rate(); rate > 0) {
         machine.set_audio_rate(rate, window.opl_core);
-        page_start_audio();
+        machine.set_audio_volume(window.volume_percent);
+        machine.on_first_sound([] {
+            page_start_audio();
+            return true;
+        });
     }
     g_frontend = &frontend;
     g_machine = &machine;
@@ -191,12 +203,6 @@ EMSCRIPTEN_KEEPALIVE void velmaro_focus_lost() {
 EMSCRIPTEN_KEEPALIVE void velmaro_canvas_changed() {
     if (pc::g_frontend)
         pc::g_frontend->canvas_changed();
-}
-
-// The page's sound output started (again): it goes on from now.
-EMSCRIPTEN_KEEPALIVE void velmaro_restart_audio() {
-    if (pc::g_machine)
-        pc::g_machine->restart_audio();
 }
 
 // `frames` samples of the machine's sound, mono, -1..1; the page reads them where this points.

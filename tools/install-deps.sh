@@ -21,7 +21,7 @@ web_packages=(
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev
-    xvfb xauth tmux
+    xvfb xauth tmux xdotool
     desktop-file-utils appstream
     chromium
 )

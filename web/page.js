@@ -4,6 +4,7 @@
 'use strict';
 
 (function () {
+    const game = document.getElementById('game');
     const screen = document.getElementById('screen');
     const context = screen.getContext('2d');
     const overlay = document.getElementById('overlay');
@@ -82,6 +83,15 @@
         }
         canvas.getContext('2d').putImageData(image, 0, 0);
         document.querySelector('link[rel="icon"]').href = canvas.toDataURL('image/png');
+    }
+
+    // A key was lost (the keyboard buffer and the queue behind it were full): the screen's edge
+    // flashes briefly, where the window would ring the desktop's bell.
+    let bellTimer = null;
+    function bell() {
+        game.classList.add('bell');
+        clearTimeout(bellTimer);
+        bellTimer = setTimeout(() => game.classList.remove('bell'), 150);
     }
 
     // ---- Waiting ---------------------------------------------------------------------------
@@ -165,7 +175,6 @@
     });
 
     function toggleFullScreen() {
-        const game = document.getElementById('game');
         if (document.fullscreenElement) document.exitFullscreen();
         else if (game.requestFullscreen) game.requestFullscreen();
     }
@@ -185,16 +194,16 @@
     }
     if (!audio) say('Sound is unavailable in this browser: the game plays silently.');
 
-    // The program's samples play as a chain of buffers scheduled back to back on the audio
-    // clock, so sound runs no code on the browser's audio thread. Each sample plays LEAD_S
-    // after the machine made it (besides the browser's own output delay). The page renders
-    // more each time the program is about to wait (all it played until then is in): at a
-    // game's pace of 18 clock ticks a second that keeps the chain going by itself, and a timer
-    // of its own, due when the chain has only LOW_S left, covers longer sleeps.
-    const LEAD_S = 0.07, LOW_S = 0.01;
+    // The machine's sound plays as a chain of buffers of BLOCK_S each, scheduled back to back
+    // on the audio clock, so no code of the page runs on the browser's audio thread. Each buffer
+    // is one pull of the machine's mixed output, as the window's audio device makes them, so the
+    // browser hears what the window plays. The chain is topped up when less than LOW_BLOCKS of it
+    // is left to play: when the program is about to wait, and by a timer of its own during
+    // longer sleeps.
+    const BLOCK_S = 0.04, LOW_BLOCKS = 1.5;
     const START_SOUND = 'Click or press a key to start the sound.';
     let soundOn = false;
-    let nextFrame = 0; // the audio clock's frame where the next buffer starts
+    let chainEnd = 0; // the audio clock's frame where the chain's last buffer ends
     let soundTimer = null;
 
     function feedSound() {
@@ -202,25 +211,22 @@
         soundTimer = null;
         if (!soundOn || audio.state !== 'running') return;
         const rate = audio.sampleRate;
-        const now = audio.currentTime;
-        const lead = Math.floor((now + LEAD_S) * rate);
-        if (nextFrame < now * rate) {
-            // The chain starts (or ran dry): what the machine rendered until now is old, and
-            // what it renders from now on plays LEAD_S later.
-            Module._velmaro_restart_audio();
-            nextFrame = lead;
-        } else if (lead > nextFrame) {
-            const frames = lead - nextFrame;
-            const at = Module._velmaro_pull_audio(frames) >> 2;
-            const buffer = audio.createBuffer(1, frames, rate);
-            buffer.copyToChannel(Module.HEAPF32.subarray(at, at + frames), 0);
+        const block = Math.round(BLOCK_S * rate), low = Math.round(LOW_BLOCKS * block);
+        const now = Math.ceil(audio.currentTime * rate);
+        // A chain that ran dry starts again a little after now, so that its first buffer tops it
+        // up: the pulls stay one block apart, as a device's are.
+        if (chainEnd < now) chainEnd = now + low - block;
+        if (chainEnd - now < low) {
+            const at = Module._velmaro_pull_audio(block) >> 2;
+            const buffer = audio.createBuffer(1, block, rate);
+            buffer.copyToChannel(Module.HEAPF32.subarray(at, at + block), 0);
             const source = audio.createBufferSource();
             source.buffer = buffer;
             source.connect(audio.destination);
-            source.start(nextFrame / rate);
-            nextFrame = lead;
+            source.start(chainEnd / rate);
+            chainEnd += block;
         }
-        const due = (nextFrame / rate - LOW_S - now) * 1000;
+        const due = (chainEnd - low - now) / rate * 1000;
         soundTimer = setTimeout(feedSound, Math.max(1, Math.ceil(due)));
     }
 
@@ -236,7 +242,8 @@
             if (notice.textContent === START_SOUND) say('');
             feedSound();
         });
-        if (audio.state === 'running') feedSound();
+        // Called as the program makes its first sound: the chain starts once it is back.
+        if (audio.state === 'running') setTimeout(feedSound, 0);
         else say(START_SOUND);
     }
 
@@ -344,7 +351,7 @@
     window.Module = {
         page: {
             setTitle: (title) => { document.title = title; },
-            setIcon, paint, wait, openUserDirectory, storeFiles, startAudio, ended,
+            setIcon, paint, wait, openUserDirectory, storeFiles, startAudio, bell, ended,
             audioRate: () => (audio ? audio.sampleRate : 0),
             canvasWidth: () => screen.width,
             canvasHeight: () => screen.height,

@@ -61,7 +61,7 @@ int main() {
                 static_cast<long long>(polling_time.count()), display.name().c_str());
     std::printf("  CPU, no audio device (silent):        %5.2f %% of one core\n",
                 measure("none", std::nullopt));
-    // With a sound device the (silent) chip is synthesised for it all along.
+    // A sound device opens with the program's first sound, which this loop never makes.
     std::printf("  CPU, audio stream, Nuked OPL core:    %5.2f %% of one core\n",
                 measure("dummy", pc::OplCore::NUKED));
     std::printf("  CPU, audio stream, classic OPL core:  %5.2f %% of one core\n",

@@ -19,18 +19,16 @@ namespace {
 
 constexpr int RATE_HZ = 48000;
 constexpr int64_t STEP_NS = 10000000;
+constexpr size_t STEP_FRAMES = RATE_HZ * STEP_NS / 1000000000;
 
 int seconds = 0;
 std::vector<int16_t> song;
 
-// Everything the machine has made up to now.
+// One step's sound, pulled as an audio device pulls its buffers.
 void take_sound(pc::Machine& machine) {
-    const int64_t due = machine.clock().now_ns() * RATE_HZ / 1000000000;
-    const auto have = static_cast<int64_t>(song.size());
-    if (due > have) {
-        song.resize(static_cast<size_t>(due));
-        machine.pull_audio(song.data() + have, static_cast<size_t>(due - have));
-    }
+    const size_t have = song.size();
+    song.resize(have + STEP_FRAMES);
+    machine.pull_audio(song.data() + have, STEP_FRAMES);
 }
 
 int play() {

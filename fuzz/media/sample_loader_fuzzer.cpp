@@ -49,6 +49,13 @@ int load() {
 
 } // namespace
 
+// Inputs longer than the effect limit reach the "too large" answer: libFuzzer's own default
+// stops at 4096 bytes, and would otherwise grow its inputs towards the limit only slowly.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_arguments(argc, argv, {"-max_len=65536", "-len_control=0"});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzScratchDirectory scratch;
     static pc::Headless harness;

@@ -35,9 +35,8 @@ void check_song() {
 }
 
 int load_and_play() {
-    if (!music_player().ready) {
-        require(music_init(0) == 1);
-    }
+    // The driver set up on this input's own chip, so an input plays the same alone.
+    require(music_init(0) == 1);
     if (song_load("FUZZ.DMS")) {
         check_song();
         song_play(1);
@@ -59,11 +58,17 @@ int load_and_play() {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_arguments(argc, argv, {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzScratchDirectory scratch;
-    static pc::Headless harness;
     write_fuzz_input("FUZZ.DMS", data, size);
-    // On this thread: the player reads only the clock, so nothing waits for the harness.
+    // A fresh machine and clock for every input, run on this thread: the player reads only
+    // the clock, and no input can wait for a test that is not there.
+    pc::Headless harness;
     harness.machine().run(load_and_play);
     return 0;
 }

@@ -31,6 +31,11 @@ int load_and_draw() {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_arguments(argc, argv, {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzScratchDirectory scratch;
     static pc::Headless harness;

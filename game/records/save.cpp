@@ -17,10 +17,16 @@ constexpr size_t FILE_BASE_CHARS = 8;
 // The current version is the largest; bytes beyond a version's size are ignored.
 constexpr size_t LARGEST_SAVE_FILE_BYTES = SAVE_FILE_BYTES;
 
-// Reads up to max bytes from the start of the file; -1 when it cannot be opened.
-long read_file_start(const char* name, uint8_t* buffer, size_t max) {
+// What the game state was at the last save, load or new voyage, packed as a save holds it.
+uint8_t unchanged_file[SAVE_FILE_BYTES];
+bool unchanged_known = false;
+
+// Reads up to max bytes from the start of the file; -1 when it cannot be opened, with the DOS
+// error in error.
+long read_file_start(const char* name, uint8_t* buffer, size_t max, uint16_t& error) {
     File file;
     if (!file_open(file, name, FileMode::READ)) {
+        error = file.error;
         return -1;
     }
     const size_t got = file_read(file, buffer, max);
@@ -28,21 +34,13 @@ long read_file_start(const char* name, uint8_t* buffer, size_t max) {
     return static_cast<long>(got);
 }
 
-// Writes the new contents under a temporary name, commits them to the disk and only then
-// renames them over the old file, so a failed save never costs the previous one.
-bool replace_file(const char* name, const char* temporary_name, const uint8_t* bytes, size_t size) {
-    File file;
-    if (!file_open(file, temporary_name, FileMode::WRITE)) {
-        return false;
+// The version row of a file that loads: a known header and at least that version's size.
+const SaveVersion* loadable_version(const uint8_t* bytes, size_t size) {
+    if (size < SAVE_HEADER_BYTES) {
+        return nullptr;
     }
-    const bool written =
-        file_write(file, bytes, size) == size && pc::dos_commit(file.handle) == pc::DOS_OK;
-    file_close(file);
-    if (!written || pc::dos_rename(temporary_name, name) != pc::DOS_OK) {
-        pc::dos_delete(temporary_name);
-        return false;
-    }
-    return true;
+    const SaveVersion* row = find_save_version(bytes, read_le16(bytes + SAVE_MAGIC_BYTES + 1));
+    return row != nullptr && size >= row->file_bytes ? row : nullptr;
 }
 
 bool is_upper_or_digit(char c) {
@@ -128,35 +126,76 @@ void save_file_name(const char* captain_name, char (&file_name)[SAVE_FILE_NAME_S
     std::memcpy(file_name + taken, ".SAV", 5);
 }
 
-int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
+void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     char captain_name[CAPTAIN_NAME_SIZE];
     std::memcpy(captain_name, game_state.captain_name, CAPTAIN_NAME_SIZE);
     terminate_text(captain_name);
     save_file_name(captain_name, file_name);
+}
+
+int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
+    game_save_file_name(file_name);
 
     uint8_t file[SAVE_FILE_BYTES];
     encode_save_file(game_state, file);
     char temporary[SAVE_FILE_NAME_SIZE];
     temporary_file_name(file_name, temporary);
-    return replace_file(file_name, temporary, file, sizeof file) ? 1 : 0;
+    if (!file_replace(file_name, temporary, file, sizeof file)) {
+        return 0;
+    }
+    forget_unsaved_changes();
+    return 1;
 }
 
 int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     save_file_name(typed_name, file_name);
+    return load_game_file(file_name);
+}
+
+int16_t load_game_file(const char* file_name) {
     uint8_t file[LARGEST_SAVE_FILE_BYTES];
-    const long size = read_file_start(file_name, file, sizeof file);
-    if (size < 0) {
+    uint16_t error = 0;
+    const long size = read_file_start(file_name, file, sizeof file, error);
+    if (size < 0 || !load_save_image(file, static_cast<size_t>(size))) {
         return 0;
     }
-    return load_save_image(file, static_cast<size_t>(size));
+    forget_unsaved_changes();
+    return 1;
+}
+
+SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]) {
+    captain_name[0] = '\0';
+    uint8_t file[LARGEST_SAVE_FILE_BYTES];
+    uint16_t error = 0;
+    const long size = read_file_start(file_name, file, sizeof file, error);
+    if (size < 0) {
+        return error == pc::DOS_FILE_NOT_FOUND || error == pc::DOS_PATH_NOT_FOUND
+                   ? SaveFileState::MISSING
+                   : SaveFileState::DAMAGED;
+    }
+    if (loadable_version(file, static_cast<size_t>(size)) == nullptr) {
+        return SaveFileState::DAMAGED;
+    }
+    // Every version starts its record with the captain's name.
+    std::memcpy(captain_name, file + SAVE_HEADER_BYTES, CAPTAIN_NAME_SIZE);
+    terminate_text(captain_name);
+    return SaveFileState::READABLE;
+}
+
+bool has_unsaved_changes() {
+    uint8_t file[SAVE_FILE_BYTES];
+    encode_save_file(game_state, file);
+    return !unchanged_known || std::memcmp(file, unchanged_file, sizeof file) != 0;
+}
+
+void forget_unsaved_changes() {
+    encode_save_file(game_state, unchanged_file);
+    unchanged_known = true;
 }
 
 int16_t load_save_image(const uint8_t* bytes, size_t size) {
-    if (size < SAVE_HEADER_BYTES) {
-        return 0;
-    }
-    const SaveVersion* row = find_save_version(bytes, read_le16(bytes + SAVE_MAGIC_BYTES + 1));
-    if (row == nullptr || size < row->file_bytes) {
+    const SaveVersion* row = loadable_version(bytes, size);
+    if (row == nullptr) {
         return 0;
     }
     const uint8_t* payload = bytes + SAVE_HEADER_BYTES;

@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/state/game_state.h"
+
 // Up to 8 characters, ".SAV" and the terminator.
 constexpr size_t SAVE_FILE_NAME_SIZE = 13;
 
 // The file name for a captain: the first 8 letters and digits in upper case, or CAPTAIN when
 // there are none, with ".SAV". It never has a directory part.
 void save_file_name(const char* captain_name, char (&file_name)[SAVE_FILE_NAME_SIZE]);
+
+// The file name game_state saves under: save_file_name of its captain.
+void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]);
 
 // Saves game_state under its captain's file name; 1 on success, 0 on failure. The previous
 // save stays whole until the new one is on the disk.
@@ -19,6 +24,23 @@ int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]);
 // Loads the file chosen by the typed name into game_state; 1 on success, 0 on failure, when
 // game_state is left as it was.
 int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]);
+// The same for a file chosen by its name, as the load screen's list of captains does.
+int16_t load_game_file(const char* file_name);
+
+// What a save file holds, read without loading it.
+enum class SaveFileState : uint8_t {
+    MISSING,  // no file of that name
+    DAMAGED,  // there, but it cannot be read or would not load
+    READABLE, // a save that loads; its captain's name is given
+};
+// The state of the file and, when READABLE, the captain it was saved for (cut to 16
+// characters).
+SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]);
+
+// Whether game_state changed since the last save, load or new voyage. Saving and loading mark
+// the state they leave as unchanged; a new voyage calls forget_unsaved_changes itself.
+bool has_unsaved_changes();
+void forget_unsaved_changes();
 
 // The loading steps after the file has been read: checks the header and size, migrates older
 // versions, repairs what a damaged file can hold and resets the list pages and offer index.

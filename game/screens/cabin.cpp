@@ -125,8 +125,35 @@ void cargo_report() {
     report("TRADE GOODS", line);
 }
 
+// Another captain's save, or a file that is no save the game can read, is replaced only when
+// the player says so: captains whose names share their first eight letters share a file.
+bool may_replace_save(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
+    char owner[CAPTAIN_NAME_SIZE];
+    char question[CAPTAIN_NAME_SIZE + 8];
+    switch (read_save_captain(file_name, owner)) {
+    case SaveFileState::MISSING:
+        return true;
+    case SaveFileState::READABLE:
+        if (std::strncmp(owner, game_state.captain_name, CAPTAIN_NAME_SIZE - 1) == 0) {
+            return true;
+        }
+        // A captain without a name is known by the file alone.
+        std::snprintf(question, sizeof question, "%s?  Y/N", owner[0] != '\0' ? owner : file_name);
+        return ask_yes_no(MSG_CABIN, "OVERWRITE SAVE OF", question);
+    case SaveFileState::DAMAGED:
+        std::snprintf(question, sizeof question, "%s?  Y/N", file_name);
+        return ask_yes_no(MSG_CABIN, "OVERWRITE DAMAGED SAVE", question);
+    }
+    return false;
+}
+
 void save_and_report() {
     char file_name[SAVE_FILE_NAME_SIZE];
+    game_save_file_name(file_name);
+    if (!may_replace_save(file_name)) {
+        report("NOT SAVED", file_name);
+        return;
+    }
     const int16_t saved = save_game(file_name);
     report(saved ? "GAME SAVED" : "SAVE FAILED", file_name);
 }

@@ -1,6 +1,8 @@
 #include <iterator>
 
 #include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/records/save.h"
 #include "game/screens/front_end.h"
 #include "game/screens/name_typing.h"
 #include "game/screens/port.h"
@@ -163,6 +165,7 @@ int16_t new_voyage_form_action(int16_t id) {
         return 0;
     case FORM_START:
         new_voyage();
+        forget_unsaved_changes(); // a voyage only just begun has nothing to lose
         run_port_screen();
         return 1;
     case FORM_BACK:

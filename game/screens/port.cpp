@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "game/media/display.h"
+#include "game/media/sprite.h"
+#include "game/records/save.h"
 #include "game/rules/crew.h"
 #include "game/screens/cabin.h"
 #include "game/screens/contract_board.h"
@@ -63,10 +65,17 @@ void refuse(const char* title, const char* line) {
     show_message(MSG_PORT, title, line);
 }
 
+// The main menu has no way back into a voyage: what happened since the last save would be
+// lost, so the player is asked first.
+bool may_leave_port() {
+    return !has_unsaved_changes() ||
+           ask_yes_no(MSG_PORT, "LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N");
+}
+
 ScreenKeyResult port_screen_key(ScreenKey key) {
     if (key.code == KEYCODE_ESC || is_letter_key(key, 'M')) {
         play_effect(CLICK);
-        return SCREEN_KEY_LEAVE;
+        return may_leave_port() ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
     }
     return SCREEN_KEY_IGNORED;
 }
@@ -129,7 +138,7 @@ int16_t port_action(int16_t id) {
         report_crew_troubles(MSG_PORT);
         return 0;
     case PORT_MENU:
-        return 1;
+        return may_leave_port() ? 1 : 0;
     default:
         return 0;
     }

@@ -279,7 +279,9 @@ const MessageLayout& message_layout(MessageStyle style) {
     return index < std::size(MESSAGE_LAYOUTS) ? MESSAGE_LAYOUTS[index] : MESSAGE_LAYOUTS[0];
 }
 
-void show_message(MessageStyle style, const char* title, const char* line) {
+namespace {
+
+void draw_message_box(MessageStyle style, const char* title, const char* line) {
     const MessageLayout& m = message_layout(style);
     cursor_hide();
     mouse_hide();
@@ -291,7 +293,25 @@ void show_message(MessageStyle style, const char* title, const char* line) {
     if (line != nullptr) {
         ui_text_centred(m.span_left, m.span_right, m.line_y, line, m.line_colour);
     }
+}
 
+// What the keyboard had waiting is gone when a box closes, and so are the clicks made while
+// it was up: the mouse is not read during a box, and a tap kept by the driver must not act on
+// the screen once the box has gone.
+void end_message_box() {
+    flush_keys();
+    if (mouse_present) {
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t buttons = 0;
+        mouse_read(x, y, buttons);
+    }
+}
+
+} // namespace
+
+void show_message(MessageStyle style, const char* title, const char* line) {
+    draw_message_box(style, title, line);
     // A counter that passed midnight gives a huge unsigned difference and ends the wait.
     const uint32_t start = bios_ticks();
     for (;;) {
@@ -304,7 +324,28 @@ void show_message(MessageStyle style, const char* title, const char* line) {
             break;
         }
     }
+    end_message_box();
+}
+
+bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
+    draw_message_box(style, title, line);
+    // Keys typed before the question cannot answer it.
     flush_keys();
+    for (;;) {
+        music_pump();
+        if (!key_waiting()) {
+            continue;
+        }
+        const ScreenKey key = read_screen_key();
+        if (is_letter_key(key, 'Y') || key.code == KEYCODE_ENTER) {
+            end_message_box();
+            return true;
+        }
+        if (is_letter_key(key, 'N') || key.code == KEYCODE_ESC) {
+            end_message_box();
+            return false;
+        }
+    }
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -334,7 +375,7 @@ void run_screen(const Screen& screen) {
     bool running = true;
     while (running) {
         music_pump();
-        if (screen.reads_mouse && mouse_present) {
+        if (mouse_present) {
             int16_t x = 0;
             int16_t y = 0;
             int16_t buttons = 0;

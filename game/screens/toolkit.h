@@ -120,7 +120,12 @@ struct MessageLayout {
 const MessageLayout& message_layout(MessageStyle style);
 
 // show_message (declared in game/state/feedback.h) draws the style's box, then waits for a key
-// (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard. The mouse is not read.
+// (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard. The mouse is not read, and
+// clicks made meanwhile are dropped.
+
+// The same box as a question, without a time-out: Y or Enter answers yes, N or Esc no; other
+// keys, and keys typed before the box appeared, do nothing.
+bool ask_yes_no(MessageStyle style, const char* title, const char* line);
 
 // ---- The screen loop ------------------------------------------------------------------------
 
@@ -142,9 +147,6 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
-    // Screens that are worked by the keyboard alone (the load screen) ignore the mouse and
-    // need no hit or action.
-    bool reads_mouse = true;
 };
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on

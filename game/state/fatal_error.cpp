@@ -6,7 +6,17 @@
 #include "game/media/sprite.h"
 #include "game/screens/shipyard.h"
 
+namespace {
+
+// The error has been reported: however the wait for a key ends, it ends as a failure.
+void end_as_failure() {
+    exit_program(1);
+}
+
+} // namespace
+
 void fatal_error(const char* title, const char* detail) {
+    set_break_handler(end_as_failure);
     // Only what the flags show as held is released: this may run at any point of start-up.
     if (cursor_loaded) {
         cursor_free();

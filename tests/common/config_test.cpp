@@ -1,7 +1,11 @@
 #include "common/config.h"
 #include "tests/common/scratch_dir.h"
 
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -64,10 +68,27 @@ TEST_F(SoundConfigTest, WriteFailsWhenTheFileCannotBeCreated) {
     EXPECT_EQ(on_machine(read_sound_config), 1);
 }
 
-TEST_F(SoundConfigTest, WriteFailsOnAFullDisk) {
-    // /dev/full takes the open but refuses every byte written.
-    std::filesystem::create_symlink("/dev/full", "VELMARO.CFG");
-    EXPECT_EQ(on_machine([] { return write_sound_config(0); }), 0);
+TEST_F(SoundConfigTest, WriteFailsOnAFullDiskAndKeepsTheOldFileOrNone) {
+    // The disk fills up after the first few bytes of the new file.
+    auto write_on_a_full_disk = [] {
+        rlimit saved_limit{};
+        getrlimit(RLIMIT_FSIZE, &saved_limit);
+        rlimit small = saved_limit;
+        small.rlim_cur = 10;
+        const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const int16_t answer = on_machine([] { return write_sound_config(0); });
+        setrlimit(RLIMIT_FSIZE, &saved_limit);
+        std::signal(SIGXFSZ, previous_handler);
+        return answer;
+    };
+    EXPECT_EQ(write_on_a_full_disk(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "no file, not even an empty one";
+
+    write_file("VELMARO.CFG", "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
+    EXPECT_EQ(write_on_a_full_disk(), 0);
+    EXPECT_EQ(read_file("VELMARO.CFG"), "VELMARO_CONFIG=1\r\nSOUND=1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
 TEST(SoundEnabled, DefaultsToOn) {

@@ -42,18 +42,22 @@ TEST(QuilmorTerminal, InstallsAOneDiskSetInTmux) {
         EXPECT_NE(t.screen().find("QUILMOR - DOS INSTALLATION PROGRAM"), std::string::npos);
         t.keys("Enter");
         ASSERT_TRUE(t.wait_for_text("Press ENTER without typing")) << t.screen();
-        // In pieces: like the PC's, the keyboard buffer holds 15 keys.
-        t.keys("'C:\\GAMES'");
-        ASSERT_TRUE(t.wait_for_text("C:\\GAMES")) << t.screen();
-        t.keys("'\\VELMARO' Enter");
-        ASSERT_TRUE(t.wait_for_text("Destination:   C:\\GAMES\\VELMARO")) << t.screen();
+        // All at once, far more than the 15 keys of the PC's keyboard buffer: none is lost.
+        const std::string destination =
+            "C:\\GAMES\\MEDITERRANEAN\\TRADERS\\FOURTEEN\\EIGHTY\\SEVEN\\VELMARO";
+        ASSERT_EQ(destination.size(), 60u);
+        t.type(destination);
+        t.keys("Enter");
+        ASSERT_TRUE(t.wait_for_text("Destination:   C:\\GAMES\\MEDITERRANEAN\\TRADERS"))
+            << t.screen();
         t.keys("Enter");
         ASSERT_TRUE(t.wait_for_text("INSTALLATION COMPLETE")) << t.screen();
         EXPECT_NE(t.screen().find("Number of installed files:     2"), std::string::npos);
         t.keys("Space");
         ASSERT_TRUE(t.wait_for_text("EXIT=0")) << t.screen();
     }
-    const fs::path installed = root / "c" / "GAMES" / "VELMARO";
+    const fs::path installed = root / "c" / "GAMES" / "MEDITERRANEAN" / "TRADERS" / "FOURTEEN" /
+                               "EIGHTY" / "SEVEN" / "VELMARO";
     EXPECT_EQ(content(installed / "velmaro"), "the game");
     EXPECT_EQ(content(installed / "DATA" / "PORTS.RAW"), std::string(5000, 'p'));
     fs::remove_all(root);

@@ -1,5 +1,4 @@
 // Device models, driven through ports as the programs drive them.
-#include "platform/audio.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/pic.h"
@@ -7,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -114,18 +112,17 @@ TEST(Opl2, RegisterWritesAreLoggedWithTheirTimes) {
     EXPECT_LT(apart, 101000000);
 }
 
-// A loud note on channel 0: its patch, frequency, then key-on.
-constexpr uint8_t NOTE[][2] = {{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x10}, {0x43, 0x00},
-                               {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77},
-                               {0xA0, 0x41}, {0xB0, 0x32}};
-
 TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
     Headless h;
     h.listen(44100);
     h.run([] {
         delay_ms(1000); // long enough for the idle chip's synthesis to be skipped
-        for (auto& rv : NOTE)
+        const uint8_t patch[][2] = {{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x10}, {0x43, 0x00},
+                                    {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}};
+        for (auto& rv : patch)
             opl_write(rv[0], rv[1]);
+        opl_write(0xA0, 0x41);
+        opl_write(0xB0, 0x32);
         delay_ms(100);
         return 0;
     });
@@ -144,22 +141,6 @@ TEST(Opl2, AKeyedNoteIsHeardFromTheMomentOfTheWrite) {
     EXPECT_GE(first_sound, 44100u + 15); // key-on about 18 samples after the 1 s mark
     EXPECT_LE(first_sound, 44100u + 30);
     EXPECT_GT(loudest(44100 + 2000, 44100 + 4400), 500);
-}
-
-// A frontend whose output pulled nothing for a while (a page before the player's first click)
-// starts it again: a note keyed now is heard at once, not after the silence rendered meanwhile.
-TEST(AudioOutput, ARestartedStreamGoesOnFromNow) {
-    constexpr int64_t MS = 1000000;
-    AudioOutput out(44100);
-    out.configure(44100, true, OplCore::CLASSIC);
-    out.start_at(0);
-    for (auto& rv : NOTE)
-        out.opl_write(2000 * MS, rv[0], rv[1]);
-    out.restart(2000 * MS);
-    std::vector<int16_t> heard(441);
-    out.pull(heard.data(), heard.size(), 2010 * MS);
-    const auto first_sound = std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s; });
-    EXPECT_LT(first_sound - heard.begin(), 50);
 }
 
 // ---- Sound Blaster, DMA and interrupt controllers -------------------------------------------

@@ -156,6 +156,22 @@ TEST(Headless, TheTimeLimitStopsAProgramThatOnlyWaitsForTime) {
 
 namespace {
 
+TEST(Headless, AProgramOnTheCallersThreadNeverWaitsForATestThatIsNotThere) {
+    Headless h;
+    h.time_limit_ms(1000);
+    // Past the time limit, where a test would be handed control, the program is ended instead.
+    EXPECT_THROW(h.machine().run([] {
+        for (;;)
+            pc::bios_ticks();
+        return 0;
+    }),
+                 std::runtime_error);
+    EXPECT_GE(h.now_ms(), 1000);
+    Headless blocked;
+    EXPECT_THROW(blocked.machine().run([] { return static_cast<int>(pc::bios_read_key()); }),
+                 std::runtime_error);
+}
+
 TEST(Headless, AnExceptionInTheProgramReachesTheTest) {
     Headless h;
     EXPECT_THROW(h.run([]() -> int { throw std::runtime_error("broken"); }), std::runtime_error);

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -67,16 +69,76 @@ TEST(Keyboard, KeyWaitingDoesNotTakeTheKey) {
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 80, 0}));
 }
 
-TEST(Keyboard, BiosBufferKeepsFifteenKeys) {
+TEST(Keyboard, BiosBufferKeepsFifteenKeysAndTheRestWaitsBehindIt) {
     Headless h;
     size_t kept = 0;
+    int read = 0;
     h.run([&] {
         for (int i = 0; i < 20; ++i)
             h.machine().press_key(pc::bios_key_for_char('x'));
         kept = h.machine().keys_waiting();
+        for (; key_waiting(); ++read)
+            read_key();
         return 0;
     });
     EXPECT_EQ(kept, 15u);
+    EXPECT_EQ(read, 20);
+    EXPECT_EQ(h.bells(), 0);
+}
+
+// Every printable character in turn, as much text as asked for.
+std::string typed_text(size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+        text.push_back(static_cast<char>('!' + i % 94));
+    return text;
+}
+
+// The program reads one key at a time, with time passing between the reads.
+std::string read_slowly(Headless& h, size_t count) {
+    std::string seen;
+    h.run([&] {
+        while (seen.size() < count) {
+            seen.push_back(static_cast<char>(read_key()));
+            pc::delay_ms(5);
+        }
+        return 0;
+    });
+    return seen;
+}
+
+TEST(Keyboard, TwoHundredKeysAtOnceArriveWholeAndInOrder) {
+    Headless h;
+    const std::string pasted = typed_text(200);
+    h.paste(pasted);
+    EXPECT_EQ(read_slowly(h, pasted.size()), pasted);
+    EXPECT_EQ(h.bells(), 0);
+}
+
+TEST(Keyboard, AFullQueueRingsTheBellAndLosesOnlyTheNewestKeys) {
+    Headless h;
+    const size_t room = 15 + 4096;
+    const std::string pasted = typed_text(room + 3);
+    h.paste(pasted).keys("#");
+    EXPECT_EQ(read_slowly(h, room + 1), pasted.substr(0, room) + "#");
+    EXPECT_EQ(h.bells(), 3);
+}
+
+TEST(Keyboard, AFlushTakesTheQueuedKeysToo) {
+    // A program flushes what was typed before it asks: keys queued behind the BIOS buffer
+    // were typed before too.
+    Headless h;
+    h.paste(typed_text(100)).keys("!");
+    int after_flush = 0;
+    h.run([&] {
+        while (!key_waiting()) {
+        }
+        while (key_waiting())
+            read_key();
+        after_flush = read_key();
+        return 0;
+    });
+    EXPECT_EQ(after_flush, '!');
 }
 
 // ---- Mouse --------------------------------------------------------------------------------
@@ -124,6 +186,65 @@ TEST(Mouse, RangesScaleThePointerAndButtonsReadBack) {
     EXPECT_EQ(reads[2], (std::vector<int>{160, 100, 1}));
     EXPECT_EQ(reads[3], (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(reads[4], (std::vector<int>{100, 50, 2}));
+}
+
+TEST(Mouse, AClickBetweenTwoReadsReadsAsDownThenUp) {
+    Headless h;
+    h.tap(40, 30).mouse(40, 30, 1).mouse(40, 30, 1).mouse(40, 30, 0).tap(50, 60);
+    std::vector<int> buttons;
+    h.run([&] {
+        mouse_call(0);
+        mouse_call(7, 0, 319);
+        mouse_call(8, 0, 199);
+        for (int i = 0; i < 7; ++i)
+            buttons.push_back(mouse_call(3).bx);
+        return 0;
+    });
+    // The tap, then a press held over two reads, then the second tap.
+    EXPECT_EQ(buttons, (std::vector<int>{1, 1, 1, 0, 1, 0, 0}));
+}
+
+TEST(Mouse, AResetForgetsATapNotYetRead) {
+    Headless h;
+    h.then([&] {
+        h.machine().set_mouse_buttons(1);
+        h.machine().set_mouse_buttons(0);
+    });
+    int after_reset = -1;
+    h.run([&] {
+        pc::delay_ms(1);
+        mouse_call(0);
+        after_reset = mouse_call(3).bx;
+        return 0;
+    });
+    EXPECT_EQ(after_reset, 0);
+}
+
+// ---- Breaking into a program ---------------------------------------------------------------
+
+void exits_with_five() {
+    pc::dos_exit(5);
+}
+
+TEST(CtrlBreak, ClosingEndsTheProgramThroughItsHandlerOrWithCodeZero) {
+    auto wait_for_a_key = [] {
+        read_key();
+        return 7;
+    };
+    Headless plain;
+    plain.wait_ms(10).quit();
+    EXPECT_EQ(plain.run(wait_for_a_key), 0);
+
+    Headless with_handler;
+    with_handler.wait_ms(10).quit();
+    EXPECT_EQ(with_handler.run([&] {
+        set_break_handler(exits_with_five);
+        return wait_for_a_key();
+    }),
+              5);
+    // DOS takes the handler back when the program ends.
+    with_handler.wait_ms(10).quit();
+    EXPECT_EQ(with_handler.run(wait_for_a_key), 0);
 }
 
 // ---- DOS files ------------------------------------------------------------------------------
@@ -247,6 +368,75 @@ TEST(DosFiles, ReportsChangesThatMustLast) {
     after.push_back(changes);
     EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 5, 5, 6}));
     EXPECT_TRUE(fs::exists(dir.path / "user" / "WORLD.DAT"));
+}
+
+TEST(DosFiles, RenameDoesNotReplaceAReadOnlyFile) {
+    TempDir dir;
+    std::ofstream(dir.file("OLD.SAV")) << "kept";
+    std::ofstream(dir.file("NEW.TMP")) << "new";
+    fs::permissions(dir.path / "OLD.SAV", fs::perms::owner_read | fs::perms::group_read);
+    Headless h;
+    h.drive('C', dir.path.string());
+    uint16_t code = 0;
+    h.run([&] {
+        code = pc::dos_rename("C:\\NEW.TMP", "C:\\OLD.SAV");
+        return 0;
+    });
+    EXPECT_EQ(code, pc::DOS_ACCESS_DENIED);
+    EXPECT_EQ(slurp(dir.file("OLD.SAV")), "kept");
+    EXPECT_EQ(fs::status(dir.path / "OLD.SAV").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(slurp(dir.file("NEW.TMP")), "new");
+}
+
+// The names a search finds, with its last answer after them.
+std::vector<std::string> found_names(const char* pattern, uint8_t attributes = 0) {
+    std::vector<std::string> names;
+    pc::DosFindData found{};
+    uint16_t code = pc::dos_find_first(pattern, attributes, found);
+    for (; code == pc::DOS_OK; code = pc::dos_find_next(found))
+        names.push_back(found.name);
+    names.push_back("=" + std::to_string(code));
+    return names;
+}
+
+TEST(DosFiles, FindFirstAndNextMatchEightThreeNamesWithWildcards) {
+    TempDir dir;
+    for (const char* name : {"JOHN.SAV", "ada.sav", "LONGERNAME.SAV", "X.SAVE", "NOEXT", "B.TXT"})
+        std::ofstream(dir.file(name)) << "12345";
+    fs::create_directory(dir.path / "SUB.SAV");
+    std::ofstream(dir.file("SUB.SAV/IN.SAV")) << "x";
+    Headless h;
+    h.drive('C', dir.path.string());
+    using Names = std::vector<std::string>;
+    std::vector<Names> seen;
+    pc::DosFindData ada{};
+    h.run([&] {
+        for (const char* pattern : {"C:\\*.SAV", "C:\\?OHN.*", "C:\\*", "C:\\*.*", "C:\\*.TMP",
+                                    "C:\\SUB.SAV\\*.SAV", "C:\\MISSING\\*.SAV"})
+            seen.push_back(found_names(pattern));
+        seen.push_back(found_names("C:\\S*.SAV", pc::DOS_ATTR_DIRECTORY));
+        pc::dos_find_first("C:\\A*.SAV", 0, ada);
+        return 0;
+    });
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_EQ(seen[0], (Names{"ADA.SAV", "JOHN.SAV", "=18"}));
+    EXPECT_EQ(seen[1], (Names{"JOHN.SAV", "=18"}));
+    EXPECT_EQ(seen[2], (Names{"NOEXT", "=18"})) << "a star without a dot: no extension";
+    EXPECT_EQ(seen[3], (Names{"ADA.SAV", "B.TXT", "JOHN.SAV", "NOEXT", "=18"}));
+    EXPECT_EQ(seen[4], (Names{"=18"}));
+    EXPECT_EQ(seen[5], (Names{"IN.SAV", "=18"}));
+    EXPECT_EQ(seen[6], (Names{"=3"}));
+    EXPECT_EQ(seen[7], (Names{"SUB.SAV", "=18"}));
+    EXPECT_EQ(ada.size, 5u);
+    EXPECT_EQ(ada.attribute, pc::DOS_ATTR_ARCHIVE);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("ada.sav").c_str(), &st), 0);
+    std::tm local{};
+    localtime_r(&st.st_mtime, &local);
+    EXPECT_EQ(ada.date >> 9, local.tm_year + 1900 - 1980);
+    EXPECT_EQ(ada.date & 0x1FF, (local.tm_mon + 1) << 5 | local.tm_mday);
+    EXPECT_EQ(ada.time, local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
 }
 
 TEST(DosFiles, DrivePathsStayUnderTheDriveAndMatchCase) {
@@ -411,6 +601,18 @@ TEST(BiosVideo, StandardOutputReachesTheScreenAndTheHost) {
     EXPECT_EQ(h.stdout_text(), "Cannot open RAW file\r\nMENU.RAW\r\n");
     EXPECT_EQ(h.text_row(1).substr(0, 8), "MENU.RAW");
     EXPECT_EQ(h.cursor_row(), 2);
+}
+
+TEST(BiosVideo, EachLineOfStandardOutputStartsAtColumnZero) {
+    Headless h;
+    h.run([] {
+        pc::dos_write_stdout("\nVELMARO - ERROR\n----\n");
+        pc::dos_write_stdout("Press any key...\n");
+        return 1;
+    });
+    EXPECT_EQ(h.stdout_text(), "\nVELMARO - ERROR\n----\nPress any key...\n");
+    EXPECT_EQ(h.text_screen(), "\nVELMARO - ERROR\n----\nPress any key..." + std::string(21, '\n'));
+    EXPECT_EQ(h.cursor_column(), 0);
 }
 
 TEST(Environment, BlasterDescribesTheCardUnlessSetOtherwise) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -631,6 +632,30 @@ TEST_F(WindowTest, WithoutAnAudioDeviceTheGameRunsSilentlyWithItsChip) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_EQ(run(opl_timer_fires, &playing), 1);
     EXPECT_TRUE(playing);
+}
+
+bool audio_thread_running() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Answers 1 when no audio thread ran before the first sound and one runs after it.
+int quiet_then_a_note() {
+    pc::delay_ms(100);
+    const bool before = audio_thread_running();
+    opl_write(0xB0, 0x20);
+    pc::delay_ms(20);
+    return !before && audio_thread_running();
+}
+
+TEST_F(WindowTest, TheAudioDeviceOpensWithTheProgramsFirstSound) {
+    EXPECT_EQ(run(quiet_then_a_note), 1);
 }
 
 // ---- Closing -----------------------------------------------------------------------------------

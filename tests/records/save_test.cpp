@@ -407,3 +407,54 @@ TEST_F(SaveTest, SaveThatCannotReplaceTheOldFileFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveTest, ReadSaveCaptainTellsMissingDamagedAndWhoseSave) {
+    GameState other = sample_state();
+    std::strcpy(other.captain_name, "ANNA BELL");
+    write_file("CURRENT.SAV", encode(other));
+    write_file("OLD.SAV", old_version_file(other, 1));
+    write_file("SHORT.SAV", encode(other).substr(0, 3245));
+    write_file("ODD.SAV", Bytes("NAUTIC30\0\x05\0", 11) + Bytes(3235, 'x'));
+    std::filesystem::create_directory("DIR.SAV");
+    const struct {
+        const char* file;
+        SaveFileState state;
+        const char* captain;
+    } cases[] = {
+        {"CURRENT.SAV", SaveFileState::READABLE, "ANNA BELL"},
+        {"OLD.SAV", SaveFileState::READABLE, "ANNA BELL"},
+        {"NONE.SAV", SaveFileState::MISSING, ""},
+        {"NODIR\\NONE.SAV", SaveFileState::MISSING, ""},
+        {"SHORT.SAV", SaveFileState::DAMAGED, ""},
+        {"ODD.SAV", SaveFileState::DAMAGED, ""},
+        {"DIR.SAV", SaveFileState::DAMAGED, ""},
+    };
+    for (const auto& c : cases) {
+        char captain[CAPTAIN_NAME_SIZE] = "X";
+        const SaveFileState state = on_machine([&] { return read_save_captain(c.file, captain); });
+        EXPECT_EQ(state, c.state) << c.file;
+        EXPECT_STREQ(captain, c.captain) << c.file;
+    }
+}
+
+TEST_F(SaveTest, ChangesCountFromTheLastSaveOrLoad) {
+    forget_unsaved_changes();
+    EXPECT_FALSE(has_unsaved_changes());
+    game_state.hour = static_cast<int16_t>(game_state.hour + 1);
+    EXPECT_TRUE(has_unsaved_changes());
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
+    EXPECT_FALSE(has_unsaved_changes());
+    game_state.ducats = 1;
+    EXPECT_TRUE(has_unsaved_changes());
+    ASSERT_EQ(on_machine([] { return load_game_file("JOHNSMIT.SAV"); }), 1);
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_EQ(game_state.hour, sample_state().hour + 1);
+    // A failed load changes nothing, so what was unsaved stays unsaved.
+    game_state.ducats = 2;
+    EXPECT_EQ(on_machine([] { return load_game_file("NONE.SAV"); }), 0);
+    EXPECT_TRUE(has_unsaved_changes());
+}
+
+} // namespace

@@ -191,9 +191,12 @@ TEST_F(CabinScreenTest, SavingTwiceWritesTheSameFileTwice) {
 }
 
 TEST_F(CabinScreenTest, FailedSaveOnlyTellsAndTheGameGoesOn) {
+    // A file the game cannot read is asked about before it is replaced.
     std::filesystem::create_directory(dir_ / "CAPTAIN.SAV");
     open(run_cabin_screen);
     press('S');
+    EXPECT_EQ(message(MSG_CABIN).title, "OVERWRITE DAMAGED SAVE");
+    press('y');
     expect_messages(MSG_CABIN, {{"SAVE FAILED", "CAPTAIN.SAV"}});
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "CAPTAIN.SAV"));
     EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320");

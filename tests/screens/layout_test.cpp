@@ -5,11 +5,14 @@
 // (see tests/support/layout_check.h). A new state is one more row in a table below.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/records/logbook.h"
+#include "game/records/save_format.h"
 #include "game/rules/contracts.h"
 #include "game/rules/market.h"
 #include "game/rules/ships.h"
@@ -22,6 +25,7 @@
 #include "game/screens/shipyard.h"
 #include "game/screens/tavern.h"
 #include "game/state/clock.h"
+#include "game/state/new_voyage.h"
 #include "game/state/standing.h"
 #include "tests/screens/port_fixture.h"
 #include "tests/support/layout_check.h"
@@ -127,6 +131,32 @@ TEST_F(LayoutCheck, MainMenuCreditsAndLoadScreen) {
     expect_clean("load screen, 16 characters");
     press(pc::KEY_ENTER);
     expect_clean("load screen, LOAD FAILED");
+}
+
+TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
+    const char* captains[] = {"ABCDEFGHIJKLMNOP", "MMMMMMMMMMMMMMMM", "WWWWWWWWWWWWWWW1",
+                              "WWWWWWWWWWWWWWW2", "WWWWWWWWWWWWWWW3"};
+    for (const char* captain : captains) {
+        reset_new_voyage_form();
+        std::strcpy(new_voyage_form.name, captain);
+        new_voyage();
+        uint8_t bytes[SAVE_FILE_BYTES];
+        encode_save_file(game_state, bytes);
+        std::ofstream(dir_ / (std::string(captain).substr(0, 7) + captain[15] + ".SAV"),
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    std::ofstream(dir_ / "BROKEN12.SAV") << "not a save";
+    start_game();
+    press('l');
+    expect_clean("load screen, five 16-character captains");
+    press(pc::KEY_DOWN);
+    expect_clean("load screen, first row chosen");
+    press(pc::KEY_DOWN);
+    press(pc::KEY_DOWN);
+    press(pc::KEY_DOWN);
+    press(pc::KEY_DOWN);
+    expect_clean("load screen, last row chosen");
 }
 
 TEST_F(LayoutCheck, NewVoyageForm) {
@@ -464,6 +494,7 @@ TEST_F(MessageLayoutCheck, PortStyle) {
                        {"TAVERN", "YOU NEED A SHIP FIRST"},
                        {"CABIN", "YOU NEED A SHIP FIRST"},
                        {"TIME PASSES", "ONE HOUR LATER"},
+                       {"LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N"},
                    }));
 }
 
@@ -487,6 +518,9 @@ TEST_F(MessageLayoutCheck, CabinStyle) {
                        {"TRADE GOODS", "TIMBER:85 SILK:85"},
                        {"GAME SAVED", "ABCDEFGH.SAV"},
                        {"SAVE FAILED", "ABCDEFGH.SAV"},
+                       {"OVERWRITE SAVE OF", "ABCDEFGHIJKLMNOP?  Y/N"},
+                       {"OVERWRITE DAMAGED SAVE", "ABCDEFGH.SAV?  Y/N"},
+                       {"NOT SAVED", "ABCDEFGH.SAV"},
                    });
 }
 

@@ -24,6 +24,9 @@ class PortScreenSession : public GameSession {
     void close() {
         for (int i = 0; i < 8 && started_program_ && !finished(); ++i) {
             press(pc::KEY_ESC);
+            if (message(MSG_PORT).title == "LEAVE WITHOUT SAVING?") {
+                press('y');
+            }
         }
         started_program_ = false;
         restart();

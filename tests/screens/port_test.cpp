@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/records/save.h"
 #include "game/screens/port.h"
 #include "game/screens/toolkit.h"
 #include "game/state/clock.h"
@@ -29,11 +30,13 @@ constexpr int MENU_Y = 174;
 
 class PortScreenTest : public GameSession {
   protected:
-    // A new voyage from the default form, changed by `setup`, on the port screen.
+    // A new voyage from the default form, changed by `setup`, on the port screen as if just
+    // loaded: nothing is unsaved yet.
     void open_port(std::function<void()> setup) {
         start_program([setup] {
             new_voyage();
             setup();
+            forget_unsaved_changes();
             run_port_screen();
         });
     }

@@ -63,12 +63,25 @@ TEST_F(StartUpTest, MissingMenuPictureIsFatal) {
     std::filesystem::remove(dir_ / "MENU.RAW");
     machine().wait_ms(11000).key(pc::KEY_ENTER);
     start_game_raw();
-    EXPECT_TRUE(machine().text_contains("VELMARO - ERROR"));
+    // Each line from column 0, as on DOS.
+    EXPECT_EQ(machine().text_screen(), "\nVELMARO - ERROR\n-----------------------------\n"
+                                       "Cannot open RAW file:\nMENU.RAW\n\nPress any key..." +
+                                           std::string(18, '\n'));
     press(pc::KEY_SPACE);
     ASSERT_TRUE(finished());
     EXPECT_EQ(exit_code(), 1);
     EXPECT_EQ(machine().video_mode(), 3);
-    EXPECT_NE(machine().stdout_text().find("Cannot open RAW file:\nMENU.RAW\n"), std::string::npos);
+    EXPECT_EQ(machine().stdout_text(), "\nVELMARO - ERROR\n-----------------------------\n"
+                                       "Cannot open RAW file:\nMENU.RAW\n\nPress any key...\n");
+}
+
+TEST_F(StartUpTest, ClosingTheWindowOnTheFatalErrorScreenStillEndsInFailure) {
+    std::filesystem::remove(dir_ / "MENU.RAW");
+    machine().wait_ms(11000).key(pc::KEY_ENTER).wait_ms(100).quit();
+    start_game_raw();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 1);
+    EXPECT_TRUE(machine().text_contains("Press any key..."));
 }
 
 } // namespace

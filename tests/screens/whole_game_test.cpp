@@ -276,7 +276,13 @@ TEST_F(WholeGameTest, FullVoyageTradeContractListsSaveLoadAndGoOn) {
     click(CABIN_BACK);
     park();
     EXPECT_EQ(port_title(), "ZADAR");
+    // The voyage since the load is not saved: leaving asks first.
     click(MENU);
+    const MessageText question = message(MSG_PORT);
+    EXPECT_EQ(question.title, "LEAVE WITHOUT SAVING?");
+    EXPECT_EQ(question.line, "UNSAVED CHANGES  Y/N");
+    press('y');
+    park();
     ASSERT_TRUE(on_menu());
     press('q');
     EXPECT_TRUE(finished());

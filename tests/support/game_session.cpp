@@ -43,6 +43,16 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
 
 } // namespace
 
+void start_up_without_intro() {
+    sound_enabled = read_sound_config();
+    set_video_mode(VIDEO_MODE_GRAPHICS);
+    music_start();
+    digital_start();
+    load_game_font();
+    cursor_load();
+    reset_new_voyage_form();
+}
+
 void GameSession::SetUp() {
     const char* data = std::getenv("VELMARO_DATA_DIR");
     if (data == nullptr) {
@@ -133,13 +143,7 @@ void GameSession::start_program(std::function<void()> body) {
     }
     started_ = true;
     machine().start([body] {
-        sound_enabled = read_sound_config();
-        set_video_mode(VIDEO_MODE_GRAPHICS);
-        music_start();
-        digital_start();
-        load_game_font();
-        cursor_load();
-        reset_new_voyage_form();
+        start_up_without_intro();
         mouse_present = mouse_reset();
         if (mouse_present) {
             mouse_set_range();

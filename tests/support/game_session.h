@@ -51,6 +51,10 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 
+// What start-up leaves ready, without the intro and the title: the configuration read,
+// graphics, music, digital sound, the font, the cursor and the new-voyage form's defaults.
+void start_up_without_intro();
+
 struct MessageText {
     std::string title;
     std::string line;

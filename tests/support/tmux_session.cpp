@@ -99,6 +99,14 @@ void TmuxSession::resize(int columns, int rows) const {
     tmux("resize-window -t program -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxSession::type(const std::string& text) const {
+    std::string quoted;
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    tmux("send-keys -t program -l '" + quoted + "'");
+}
+
 bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& ready) const {
     for (int i = 0; i < 200; ++i) {
         if (ready(screen())) {

@@ -27,6 +27,8 @@ class TmuxSession {
     std::string line(int row, bool colours = false) const; // one line of the screen, from 0
     void keys(const std::string& names) const; // tmux key names: "Enter", "Down", "1"...
     void resize(int columns, int rows) const;  // as a user drags the terminal's window
+    // Text typed all at once (send-keys -l), as a paste or a fast typist delivers it.
+    void type(const std::string& text) const;
     // Waits up to ten seconds for the screen to show `text`.
     bool wait_for_text(const std::string& text) const;
     bool wait_for(const std::function<bool(const std::string&)>& ready) const;

@@ -1,0 +1,316 @@
+// The game's screens in the real window on a private X display, typed at and clicked by
+// xdotool as quickly as it goes: a name typed in one burst arrives whole, and a click whose
+// press and release reach the window together acts.
+#include "common/services.h"
+#include "game/media/sprite.h"
+#include "game/records/save.h"
+#include "game/screens/front_end.h"
+#include "game/screens/port.h"
+#include "game/state/game_state.h"
+#include "game/state/new_voyage.h"
+#include "game/state/startup.h"
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "platform/sdl_frontend.h"
+#include "tests/platform_frontends/virtual_display.h"
+#include "tests/support/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* TITLE = "VELMARO UNDER TEST";
+constexpr const char* XDOTOOL = "/usr/bin/xdotool";
+
+std::unique_ptr<VirtualDisplay> display;
+
+// What the program's thread runs between the screens and what it saw, for the test's thread.
+std::function<void()> game_body;
+std::atomic<int> rounds{0};
+std::mutex seen_mutex;
+std::vector<std::string> seen;
+
+void note(const std::string& what) {
+    std::lock_guard lock(seen_mutex);
+    seen.push_back(what);
+}
+
+int run_game_body() {
+    start_up_without_intro();
+    mouse_present = mouse_reset();
+    mouse_set_range();
+    mouse_hide();
+    game_body();
+    shut_down();
+    return 0;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class GameWindowTest : public GameSession {
+  protected:
+    static void SetUpTestSuite() {
+        if (!VirtualDisplay::installed())
+            return;
+        display = std::make_unique<VirtualDisplay>();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    }
+    static void TearDownTestSuite() { display.reset(); }
+
+    void SetUp() override {
+        if (!VirtualDisplay::installed())
+            GTEST_SKIP() << "Xvfb is not installed";
+        if (access(XDOTOOL, X_OK) != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(display && display->started()) << "Xvfb did not start";
+        GameSession::SetUp();
+        rounds = 0;
+        seen.clear();
+    }
+
+    void TearDown() override {
+        if (program_.joinable()) {
+            close_window();
+            program_.join();
+        }
+        GameSession::TearDown();
+    }
+
+    // As closing the window does: the program ends at its next call.
+    void close_window() {
+        std::lock_guard lock(machine_mutex_);
+        if (machine_)
+            machine_->request_quit();
+    }
+
+    // Runs body on the game's thread in the real window, with the media started as start-up
+    // leaves them and the mouse found; answers once the window is there to be typed at.
+    void start(std::function<void()> body) {
+        game_body = std::move(body);
+        program_ = std::thread([this] {
+            pc::RealClock clock;
+            pc::SdlFrontend frontend(TITLE);
+            pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
+            pc::SdlAudio audio(machine);
+            {
+                std::lock_guard lock(machine_mutex_);
+                machine_ = &machine;
+            }
+            const int code = machine.run(run_game_body);
+            {
+                std::lock_guard lock(machine_mutex_);
+                machine_ = nullptr;
+            }
+            exit_code_ = code;
+        });
+        window_ = run(std::string(XDOTOOL) + " search --sync --name '^" + TITLE + "$' | head -1");
+        while (!window_.empty() && window_.back() == '\n')
+            window_.pop_back();
+        ASSERT_FALSE(window_.empty());
+        xdotool("windowfocus --sync " + window_);
+    }
+
+    // Waits for the program to end; false when it had to be closed after ten seconds.
+    bool finish() {
+        for (int i = 0; i < 200 && exit_code_ < 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        const bool ended = exit_code_ >= 0;
+        close_window();
+        program_.join();
+        return ended;
+    }
+
+    void xdotool(const std::string& arguments) const {
+        ASSERT_EQ(std::system((std::string(XDOTOOL) + " " + arguments).c_str()), 0) << arguments;
+    }
+
+    // The window position that shows screen pixel (x, y).
+    std::string window_point(int x, int y) const {
+        const std::string geometry = run(std::string(XDOTOOL) + " getwindowgeometry " + window_);
+        int width = 0, height = 0;
+        const size_t at = geometry.find("Geometry: ");
+        if (at != std::string::npos)
+            std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height);
+        const pc::Viewport view = pc::fit_4_3(width, height);
+        return std::to_string(view.x + (2 * x + 1) * view.width / (2 * pc::SCREEN_WIDTH)) + " " +
+               std::to_string(view.y + (2 * y + 1) * view.height / (2 * pc::SCREEN_HEIGHT));
+    }
+
+    // The pointer comes from elsewhere and clicks at once: press and release with no pause,
+    // arriving with the move.
+    void click_from_afar(int x, int y) {
+        xdotool("mousemove --window " + window_ + " " + window_point(2, 2));
+        std::this_thread::sleep_for(100ms);
+        xdotool("mousemove --window " + window_ + " " + window_point(x, y) + " click 1");
+    }
+
+    bool wait_for_round(int round) const {
+        for (int i = 0; i < 200 && rounds < round; ++i)
+            std::this_thread::sleep_for(50ms);
+        return rounds >= round;
+    }
+
+    std::string window_;
+    std::thread program_;
+    std::mutex machine_mutex_;
+    pc::Machine* machine_ = nullptr; // while the program runs
+    std::atomic<int> exit_code_{-1};
+};
+
+TEST_F(GameWindowTest, ANameTypedInOneBurstArrivesWhole) {
+    const std::vector<std::string> names = {"ABCDEFGHIJKLMNOP", "MARCO VELASCO-16",
+                                            "0123456789.ABCDE", "QRSTUVWXYZ ABCDE",
+                                            "THE LAST CAPTAIN"};
+    start([] {
+        for (int i = 0; i < 5; ++i) {
+            // Busy for a moment, as while a picture loads: the keys pile up meanwhile.
+            delay_ms(300);
+            reset_new_voyage_form();
+            run_new_voyage_form();
+            note(game_state.captain_name);
+            ++rounds;
+        }
+    });
+    for (size_t i = 0; i < names.size(); ++i) {
+        // While the program is busy: name entry on and CAPTAIN erased, the name at xdotool's
+        // full speed, the voyage started, and back from the port.
+        xdotool(
+            "key Tab BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace && " +
+            std::string(XDOTOOL) + " type --delay 0 '" + names[i] + "' && " + XDOTOOL +
+            " key Tab Return Escape");
+        ASSERT_TRUE(wait_for_round(static_cast<int>(i + 1))) << "round " << i;
+    }
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(seen, names);
+}
+
+TEST_F(GameWindowTest, AQuickClickOnAMenuButtonActsEveryTime) {
+    start([] {
+        for (int i = 0; i < 10; ++i) {
+            run_main_menu();
+            ++rounds;
+        }
+    });
+    for (int i = 1; i <= 10; ++i) {
+        click_from_afar(270, 145); // QUIT TO DOS
+        EXPECT_TRUE(wait_for_round(i)) << "click " << i << " did nothing";
+        if (rounds < i)
+            break;
+    }
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(exit_code_, 0);
+}
+
+TEST_F(GameWindowTest, AQuickClickOnThePortScreenActsEveryTime) {
+    start([] {
+        new_voyage();
+        for (int i = 0; i < 10; ++i) {
+            forget_unsaved_changes();
+            run_port_screen();
+            ++rounds;
+        }
+    });
+    for (int i = 1; i <= 10; ++i) {
+        click_from_afar(270, 174); // MENU
+        EXPECT_TRUE(wait_for_round(i)) << "click " << i << " did nothing";
+        if (rounds < i)
+            break;
+    }
+    ASSERT_TRUE(finish());
+}
+
+// What the program writes to standard output, kept in a file while the test runs.
+class StandardOutput {
+  public:
+    StandardOutput() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        std::FILE* file = std::tmpfile();
+        file_ = file ? dup(fileno(file)) : -1;
+        if (file)
+            std::fclose(file);
+        if (file_ >= 0)
+            dup2(file_, STDOUT_FILENO);
+    }
+    ~StandardOutput() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        if (file_ >= 0)
+            close(file_);
+    }
+    std::string text() const {
+        std::fflush(stdout);
+        std::string out;
+        char buffer[512];
+        ssize_t n;
+        for (off_t at = 0; (n = pread(file_, buffer, sizeof buffer, at)) > 0; at += n)
+            out.append(buffer, static_cast<size_t>(n));
+        return out;
+    }
+
+  private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+TEST_F(GameWindowTest, AFatalErrorEndsInFailureEvenWhenClosedOnItsScreen) {
+    std::filesystem::remove(dir_ / "MENU.RAW");
+    const std::string shown = "\nVELMARO - ERROR\n-----------------------------\n"
+                              "Cannot open RAW file:\nMENU.RAW\n\nPress any key...\n";
+    // Closing the window, and a termination signal, which the window takes for closing.
+    const std::function<void()> ways_to_close[] = {[] {
+                                                       SDL_Event event{};
+                                                       event.type = SDL_QUIT;
+                                                       SDL_PushEvent(&event);
+                                                   },
+                                                   [] { kill(getpid(), SIGTERM); }};
+    for (const auto& close : ways_to_close) {
+        StandardOutput output;
+        exit_code_ = -1;
+        start([] { run_main_menu(); });
+        for (int i = 0; i < 200 && output.text() != shown; ++i)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(output.text(), shown) << "standard output as written, byte for byte";
+        close();
+        for (int i = 0; i < 200 && exit_code_ < 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(exit_code_, 1);
+        finish();
+    }
+}
+
+} // namespace
