@@ -19,16 +19,19 @@ namespace {
 
 constexpr int RATE_HZ = 48000;
 constexpr int64_t STEP_NS = 10000000;
-constexpr size_t STEP_FRAMES = RATE_HZ * STEP_NS / 1000000000;
+constexpr size_t BLOCK_FRAMES = RATE_HZ / 100;
 
 int seconds = 0;
 std::vector<int16_t> song;
 
-// One step's sound, pulled as an audio device pulls its buffers.
+// The sound made up to now, pulled in blocks as an audio device pulls its buffers.
 void take_sound(pc::Machine& machine) {
-    const size_t have = song.size();
-    song.resize(have + STEP_FRAMES);
-    machine.pull_audio(song.data() + have, STEP_FRAMES);
+    const auto due = static_cast<size_t>(machine.clock().now_ns() * RATE_HZ / 1000000000);
+    while (song.size() + BLOCK_FRAMES <= due) {
+        const size_t have = song.size();
+        song.resize(have + BLOCK_FRAMES);
+        machine.pull_audio(song.data() + have, BLOCK_FRAMES);
+    }
 }
 
 int play() {
