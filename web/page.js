@@ -106,7 +106,7 @@
     }
 
     function wait(ms) {
-        feedSound();
+        feedSound(WAIT_LOW);
         return new Promise((resolve) => {
             let timer = null;
             const done = () => {
@@ -188,7 +188,9 @@
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     let audio = null;
     try {
-        if (AudioContextClass) audio = new AudioContextClass();
+        // Output buffers for playback rather than for low latency: the browser's audio threads
+        // wake a few dozen times a second, as the window's device with its 40 ms buffers does.
+        if (AudioContextClass) audio = new AudioContextClass({latencyHint: 'playback'});
     } catch (error) {
         audio = null;
     }
@@ -197,26 +199,25 @@
     // The machine's sound plays as a chain of buffers of BLOCK_S each, scheduled back to back
     // on the audio clock, so no code of the page runs on the browser's audio thread. Each buffer
     // is one pull of the machine's mixed output, as the window's audio device makes them, so the
-    // browser hears what the window plays. The chain is topped up when less than LOW_BLOCKS of it
-    // is left to play: when the program is about to wait, and by a timer of its own during
-    // longer sleeps.
-    const BLOCK_S = 0.04, LOW_BLOCKS = 1.5;
+    // browser hears what the window plays. Most pulls ride on the program's own wake-ups: when
+    // it is about to wait and less than WAIT_LOW buffers are left to play. A timer of the page's,
+    // due when TIMER_LOW are left, covers the rest and the program's longer sleeps.
+    const BLOCK_S = 0.04, WAIT_LOW = 1.5, TIMER_LOW = 1;
     const START_SOUND = 'Click or press a key to start the sound.';
     let soundOn = false;
     let chainEnd = 0; // the audio clock's frame where the chain's last buffer ends
     let soundTimer = null;
 
-    function feedSound() {
-        if (soundTimer !== null) clearTimeout(soundTimer);
-        soundTimer = null;
+    function feedSound(lowBlocks) {
         if (!soundOn || audio.state !== 'running') return;
-        const rate = audio.sampleRate;
-        const block = Math.round(BLOCK_S * rate), low = Math.round(LOW_BLOCKS * block);
+        const rate = audio.sampleRate, block = Math.round(BLOCK_S * rate);
         const now = Math.ceil(audio.currentTime * rate);
-        // A chain that ran dry starts again a little after now, so that its first buffer tops it
-        // up: the pulls stay one block apart, as a device's are.
-        if (chainEnd < now) chainEnd = now + low - block;
-        if (chainEnd - now < low) {
+        // A chain that ran dry starts again a little after now.
+        if (chainEnd < now) chainEnd = now + (block >> 2);
+        if (chainEnd - now < lowBlocks * block) {
+            // The timer is set again for the longer chain: it fires only when waits fall short.
+            clearTimeout(soundTimer);
+            soundTimer = null;
             const at = Module._velmaro_pull_audio(block) >> 2;
             const buffer = audio.createBuffer(1, block, rate);
             buffer.copyToChannel(Module.HEAPF32.subarray(at, at + block), 0);
@@ -226,8 +227,13 @@
             source.start(chainEnd / rate);
             chainEnd += block;
         }
-        const due = (chainEnd - low - now) / rate * 1000;
-        soundTimer = setTimeout(feedSound, Math.max(1, Math.ceil(due)));
+        if (soundTimer === null) {
+            const due = (chainEnd - TIMER_LOW * block - now) / rate * 1000;
+            soundTimer = setTimeout(() => {
+                soundTimer = null;
+                feedSound(TIMER_LOW);
+            }, Math.max(1, Math.ceil(due)));
+        }
     }
 
     // Browsers start sound only after the player has clicked or typed on the page.
@@ -240,10 +246,10 @@
         audio.addEventListener('statechange', () => {
             if (audio.state !== 'running') return;
             if (notice.textContent === START_SOUND) say('');
-            feedSound();
+            feedSound(WAIT_LOW);
         });
         // Called as the program makes its first sound: the chain starts once it is back.
-        if (audio.state === 'running') setTimeout(feedSound, 0);
+        if (audio.state === 'running') setTimeout(() => feedSound(WAIT_LOW), 0);
         else say(START_SOUND);
     }
 
