@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for playing or for running the tests:
+# Installs the Debian packages that are missing for playing, for the browser build or for
+# running the tests:
 #   tools/install-deps.sh play   the compiler and the libraries the three programs use
-#   tools/install-deps.sh test   those, and what the tests and the packaging need
+#   tools/install-deps.sh web    those, and what builds the game for the browser
+#   tools/install-deps.sh test   all of those, and what the tests and the packaging need
 set -euo pipefail
 
 play_packages=(
     build-essential cmake pkg-config
     libsdl2-dev libx11-dev libadplug-dev libncurses-dev libpng-dev
 )
-test_packages=(
+# Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, and Python
+# for the data packer and the local web server.
+web_packages=(
     "${play_packages[@]}"
+    emscripten node-acorn dpkg-dev python3 nodejs
+)
+# The tests: GoogleTest, a virtual display, tmux, the packaging's checks (dpkg-dev is in the
+# web set), and the browser the page's test drives.
+test_packages=(
+    "${web_packages[@]}"
     libgtest-dev clang-format git
     xvfb xauth tmux xdotool
-    dpkg-dev desktop-file-utils appstream
+    desktop-file-utils appstream
+    chromium
 )
+# A Node from elsewhere may bring its own npm, which Debian's package would clash with.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 case "${1:-}" in
 play) packages=("${play_packages[@]}") ;;
+web) packages=("${web_packages[@]}") ;;
 test) packages=("${test_packages[@]}") ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|web|test" >&2
     exit 2
     ;;
 esac

@@ -79,20 +79,31 @@ uint16_t dos_error(int error, const std::string& path) {
 } // namespace
 
 DosFiles::DosFiles(std::map<char, std::string> drive_roots, std::string user_dir,
-                   std::string data_dir, Output standard_output)
+                   std::string data_dir, Output standard_output, Changed files_changed)
     : paths_(std::move(drive_roots), std::move(user_dir), std::move(data_dir)),
-      standard_output_(std::move(standard_output)), table_(HANDLE_COUNT) {}
+      standard_output_(std::move(standard_output)), files_changed_(std::move(files_changed)),
+      table_(HANDLE_COUNT) {}
 
 DosFiles::~DosFiles() {
     close_all();
 }
 
 void DosFiles::close_all() {
+    bool wrote = false;
     for (OpenFile& f : table_) {
-        if (f.fd >= 0)
+        if (f.fd >= 0) {
             ::close(f.fd);
+            wrote = wrote || f.access != DOS_READ;
+        }
         f = {};
     }
+    if (wrote)
+        changed();
+}
+
+void DosFiles::changed() const {
+    if (files_changed_)
+        files_changed_();
 }
 
 std::optional<std::string> DosFiles::host_path(const char* name) {
@@ -300,6 +311,8 @@ uint16_t DosFiles::commit(uint16_t handle) {
     if (!f)
         return without_file(handle);
     ::fsync(f->fd);
+    if (f->access != DOS_READ)
+        changed();
     return DOS_OK;
 }
 
@@ -308,7 +321,10 @@ uint16_t DosFiles::close(uint16_t handle) {
     if (!f)
         return without_file(handle);
     ::close(f->fd);
+    const bool wrote = f->access != DOS_READ;
     *f = {};
+    if (wrote)
+        changed();
     return DOS_OK;
 }
 
@@ -322,6 +338,7 @@ uint16_t DosFiles::mkdir(const char* name) {
     if (::mkdir(target->path.c_str(), 0777) != 0)
         return errno == EEXIST ? uint16_t{DOS_ACCESS_DENIED} : dos_error(errno, target->path);
     paths_.added(target->path);
+    changed();
     return DOS_OK;
 }
 
@@ -337,6 +354,7 @@ uint16_t DosFiles::remove(const char* name) {
     if (::unlink(found->path.c_str()) != 0)
         return dos_error(errno, *found);
     paths_.removed(found->path);
+    changed();
     return DOS_OK;
 }
 
@@ -359,6 +377,7 @@ uint16_t DosFiles::rename(const char* from, const char* to) {
         paths_.removed(source->path);
         paths_.added(target->path);
     }
+    changed();
     return DOS_OK;
 }
 

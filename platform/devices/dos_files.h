@@ -18,9 +18,12 @@ namespace pc {
 class DosFiles {
   public:
     using Output = std::function<void(std::string_view)>;
+    using Changed = std::function<void()>;
     // The current directory is `user_dir` over `data_dir` (empty: the process's own).
+    // files_changed, when given, runs after each change that must last: a file written to is
+    // committed or closed, a file is renamed or removed, a directory is made.
     DosFiles(std::map<char, std::string> drive_roots, std::string user_dir, std::string data_dir,
-             Output standard_output);
+             Output standard_output, Changed files_changed = nullptr);
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
@@ -53,9 +56,11 @@ class DosFiles {
     uint16_t free_slot() const;
     // Opening a data file for writing first copies it to the user's side.
     uint16_t copy_to_user_side(const char* name, const std::string& data_path);
+    void changed() const;
 
     HostPaths paths_;
     Output standard_output_;
+    Changed files_changed_;
     std::vector<OpenFile> table_;
 };
 

@@ -65,8 +65,9 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
                  const DosOptions& dos)
     : machine(m), config(cfg), clock(c), frontend(f), opl(audio), dma(memory),
       video(memory, dac, screen_changes), mouse(cfg.mouse),
-      files(dos.drive_roots, dos.user_dir, dos.data_dir,
-            [this](std::string_view text) { write_stdout(text); }),
+      files(
+          dos.drive_roots, dos.user_dir, dos.data_dir,
+          [this](std::string_view text) { write_stdout(text); }, dos.files_changed),
       environment(initial_environment(cfg, dos)) {
     audio.set_opl(cfg.opl2);
     bus.map(

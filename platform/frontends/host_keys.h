@@ -1,8 +1,9 @@
 // BIOS codes for host keystrokes that keys.h does not cover: Ctrl and Alt with a
-// letter, and typed characters beyond ASCII.
+// letter, typed characters beyond ASCII, and keys as a web page names them.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pc {
 
@@ -13,5 +14,13 @@ uint16_t bios_key_alt_letter(char letter);
 // A typed character: ASCII as bios_key_for_char, others as code page 437 with scan code 0;
 // 0 when the PC has no such character.
 uint16_t bios_key_for_unicode(char32_t code_point);
+
+// The next code point of UTF-8 text, moving past it; malformed bytes come back as 0 (one byte
+// skipped at a time).
+char32_t next_code_point(const unsigned char*& text);
+
+// A key as a web page names it (KeyboardEvent.key: "Enter", "ArrowUp", "F5", "a", "é"), with
+// Ctrl or Alt held (AltGr counts as neither); 0 when the PC has no such key.
+uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt);
 
 } // namespace pc

@@ -99,4 +99,14 @@ Viewport fit_4_3(int window_width, int window_height) {
     return view;
 }
 
+bool window_point_to_screen(int window_width, int window_height, int x, int y, int& screen_x,
+                            int& screen_y) {
+    const Viewport view = fit_4_3(window_width, window_height);
+    if (view.width <= 0 || view.height <= 0)
+        return false;
+    screen_x = std::clamp((x - view.x) * SCREEN_WIDTH / view.width, 0, SCREEN_WIDTH - 1);
+    screen_y = std::clamp((y - view.y) * SCREEN_HEIGHT / view.height, 0, SCREEN_HEIGHT - 1);
+    return true;
+}
+
 } // namespace pc

@@ -42,4 +42,9 @@ struct Viewport {
 };
 Viewport fit_4_3(int window_width, int window_height);
 
+// The screen pixel (0..319, 0..199) under a point of such a window; points over the bars go to
+// the nearest edge. False when the window has no room for the picture.
+bool window_point_to_screen(int window_width, int window_height, int x, int y, int& screen_x,
+                            int& screen_y);
+
 } // namespace pc

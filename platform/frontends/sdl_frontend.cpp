@@ -3,7 +3,6 @@
 #include "host_keys.h"
 #include "keys.h"
 #include "machine.h"
-#include "screen_changes.h"
 #include "screenshot.h"
 #include "x_window_manager.h"
 
@@ -109,38 +108,6 @@ uint16_t special_key(SDL_Keycode key, uint16_t modifiers) {
     return 0;
 }
 
-// Next code point of UTF-8 text; malformed bytes come back as 0 and are skipped.
-char32_t next_code_point(const unsigned char*& s) {
-    unsigned char lead = *s++;
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0)
-        return 0;
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((*s & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (*s++ & 0x3F);
-    }
-    return code;
-}
-
-constexpr size_t DAC_BYTES = 256 * 3;
-constexpr size_t TEXT_BYTES = TEXT_COLUMNS * TEXT_ROWS * 2;
-constexpr size_t CURSOR_BYTES = 5;
-// More separate bands than this are drawn as one rectangle around them all.
-constexpr size_t MOST_BANDS = 16;
-
-void cursor_state(const ScreenView& screen, uint8_t* out) {
-    const uint8_t state[CURSOR_BYTES] = {screen.cursor_row, screen.cursor_column,
-                                         uint8_t{screen.cursor_visible}, screen.cursor_start_line,
-                                         screen.cursor_end_line};
-    std::memcpy(out, state, CURSOR_BYTES);
-}
-
 // The surface holds 0x..RRGGBB in 32 bits, as the scaler writes.
 bool takes_scaled_pixels(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface->format;
@@ -235,101 +202,9 @@ SdlFrontend::~SdlFrontend() {
         SDL_Quit();
 }
 
-// The kind of screen, its size or its colours changed: everything is made again.
-bool SdlFrontend::take_whole(const ScreenView& screen) {
-    const int width = screen_pixel_width(screen), height = screen_pixel_height(screen);
-    const size_t content = screen.graphics ? size_t{SCREEN_WIDTH} * SCREEN_HEIGHT : TEXT_BYTES;
-    const size_t extra = screen.graphics ? DAC_BYTES : CURSOR_BYTES;
-    const bool same_kind = shown_.size() == 1 + content + extra && shown_[0] == screen.graphics;
-    if (same_kind && screen.changes && !screen.changes->mode &&
-        !(screen.graphics && screen.changes->dac &&
-          std::memcmp(shown_.data() + 1 + content, screen.dac, DAC_BYTES) != 0))
-        return false;
-    shown_.assign(1 + content + extra, uint8_t{screen.graphics});
-    std::memcpy(shown_.data() + 1, screen.graphics ? screen.pixels : screen.text, content);
-    if (screen.graphics)
-        std::memcpy(shown_.data() + 1 + content, screen.dac, DAC_BYTES);
-    else
-        cursor_state(screen, shown_.data() + 1 + content);
-    frame_width_ = width;
-    frame_height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * height, 0);
-    render_screen(screen, pixels_.data());
-    return true;
-}
-
-std::vector<SdlFrontend::Band> SdlFrontend::take_changes(const ScreenView& screen) {
-    const ScreenChanges& changes = *screen.changes;
-    const int rows = screen_rows(screen);
-    const size_t row_bytes = screen.graphics ? SCREEN_WIDTH : TEXT_COLUMNS * 2;
-    const uint8_t* now = screen.graphics ? screen.pixels : screen.text;
-    uint8_t* kept = shown_.data() + 1;
-    // Columns that changed in each written row; -1 for none.
-    std::vector<int> first(static_cast<size_t>(rows), -1), last(static_cast<size_t>(rows), -1);
-    for (int row = 0; row < rows; ++row) {
-        const bool written = screen.graphics ? changes.graphics_rows.test(static_cast<size_t>(row))
-                                             : changes.text_rows.test(static_cast<size_t>(row));
-        const size_t at = static_cast<size_t>(row) * row_bytes;
-        if (!written || std::memcmp(kept + at, now + at, row_bytes) == 0)
-            continue;
-        size_t left = 0, right = row_bytes - 1;
-        while (kept[at + left] == now[at + left])
-            ++left;
-        while (kept[at + right] == now[at + right])
-            --right;
-        std::memcpy(kept + at, now + at, row_bytes);
-        const size_t unit = screen.graphics ? 1 : 2; // a text cell is two bytes
-        first[static_cast<size_t>(row)] = static_cast<int>(left / unit);
-        last[static_cast<size_t>(row)] = static_cast<int>(right / unit);
-    }
-    if (!screen.graphics && changes.cursor) {
-        uint8_t* cursor = kept + TEXT_BYTES;
-        uint8_t state[CURSOR_BYTES];
-        cursor_state(screen, state);
-        if (std::memcmp(cursor, state, CURSOR_BYTES) != 0) {
-            // The cells the cursor leaves and the one it reaches.
-            const uint8_t* const ends[] = {cursor, state};
-            for (const uint8_t* c : ends) {
-                const int row = std::min<int>(c[0], TEXT_ROWS - 1);
-                const int column = std::min<int>(c[1], TEXT_COLUMNS - 1);
-                int& f = first[static_cast<size_t>(row)];
-                int& l = last[static_cast<size_t>(row)];
-                f = f < 0 ? column : std::min(f, column);
-                l = std::max(l, column);
-            }
-            std::memcpy(cursor, state, CURSOR_BYTES);
-        }
-    }
-    // Runs of changed rows become bands as wide as their widest change.
-    std::vector<Band> bands;
-    const int width = screen.graphics ? 1 : TEXT_CELL_WIDTH;
-    const int height = pixel_rows_per_screen_row(screen);
-    for (int row = 0; row < rows; ++row) {
-        if (first[static_cast<size_t>(row)] < 0)
-            continue;
-        Band band{first[static_cast<size_t>(row)], row, last[static_cast<size_t>(row)] + 1,
-                  row + 1};
-        for (; band.y1 < rows && first[static_cast<size_t>(band.y1)] >= 0; ++band.y1) {
-            band.x0 = std::min(band.x0, first[static_cast<size_t>(band.y1)]);
-            band.x1 = std::max(band.x1, last[static_cast<size_t>(band.y1)] + 1);
-        }
-        render_screen_rows(screen, pixels_.data(), band.y0, band.y1);
-        bands.push_back({band.x0 * width, band.y0 * height, band.x1 * width, band.y1 * height});
-        row = band.y1;
-    }
-    if (bands.size() > MOST_BANDS) {
-        Band around = bands.front();
-        for (const Band& b : bands)
-            around = {std::min(around.x0, b.x0), std::min(around.y0, b.y0),
-                      std::max(around.x1, b.x1), std::max(around.y1, b.y1)};
-        bands.assign(1, around);
-    }
-    return bands;
-}
-
 void SdlFrontend::present(const ScreenView& screen) {
-    const bool whole = take_whole(screen);
-    const std::vector<Band> bands = whole ? std::vector<Band>{} : take_changes(screen);
+    std::vector<ScreenFrame::Band> bands;
+    const bool whole = frame_.take(screen, bands);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (whole || stale_ || !surface || !same_view(surface)) {
         draw();
@@ -346,11 +221,12 @@ bool SdlFrontend::same_view(const SDL_Surface* surface) const {
     const Viewport view = fit_4_3(surface->w, surface->h);
     const Viewport& was = scaler_.view();
     return view.x == was.x && view.y == was.y && view.width == was.width &&
-           view.height == was.height && frame_width_ == scaler_.source_width() &&
-           frame_height_ == scaler_.source_height();
+           view.height == was.height && frame_.width() == scaler_.source_width() &&
+           frame_.height() == scaler_.source_height();
 }
 
-std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface, const std::vector<Band>& bands) {
+std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface,
+                                         const std::vector<ScreenFrame::Band>& bands) {
     const bool direct = takes_scaled_pixels(surface);
     if (!direct)
         converted_.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
@@ -359,9 +235,9 @@ std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface, const std::vector
     uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : converted_.data();
     const int pitch = direct ? surface->pitch / 4 : surface->w;
     std::vector<SDL_Rect> rects;
-    for (const Band& band : bands) {
+    for (const ScreenFrame::Band& band : bands) {
         const Viewport r =
-            scaler_.scale(pixels_.data(), band.x0, band.y0, band.x1, band.y1, out, pitch);
+            scaler_.scale(frame_.pixels(), band.x0, band.y0, band.x1, band.y1, out, pitch);
         if (r.width <= 0 || r.height <= 0)
             continue;
         if (!direct) {
@@ -386,8 +262,8 @@ void SdlFrontend::draw() {
         return; // stays stale: tried again at the next poll
     stale_ = false;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    scaler_.configure(frame_width_, frame_height_, fit_4_3(surface->w, surface->h));
-    paint(surface, {Band{0, 0, frame_width_, frame_height_}});
+    scaler_.configure(frame_.width(), frame_.height(), fit_4_3(surface->w, surface->h));
+    paint(surface, {ScreenFrame::Band{0, 0, frame_.width(), frame_.height()}});
     SDL_UpdateWindowSurface(window_);
     x_requests_pending_ = true;
 }
@@ -516,14 +392,10 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
 }
 
 void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
-    int width, height;
+    int width, height, x, y;
     SDL_GetWindowSize(window_, &width, &height);
-    Viewport view = fit_4_3(width, height);
-    if (view.width <= 0 || view.height <= 0)
-        return;
-    int x = (window_x - view.x) * SCREEN_WIDTH / view.width;
-    int y = (window_y - view.y) * SCREEN_HEIGHT / view.height;
-    machine.move_mouse(std::clamp(x, 0, SCREEN_WIDTH - 1), std::clamp(y, 0, SCREEN_HEIGHT - 1));
+    if (window_point_to_screen(width, height, window_x, window_y, x, y))
+        machine.move_mouse(x, y);
 }
 
 void SdlFrontend::toggle_full_screen() {

@@ -7,6 +7,7 @@
 
 #include "frontend.h"
 #include "run.h"
+#include "screen_frame.h"
 #include "screen_image.h"
 #include "sharp_scaler.h"
 
@@ -41,13 +42,6 @@ class SdlFrontend final : public Frontend {
     SDL_Window* window() const { return window_; }
 
   private:
-    // Source rectangles (in the screen's pixels) of what really changed among the rows the
-    // program wrote; everything when the kind of screen, its size or its colours changed.
-    struct Band {
-        int x0, y0, x1, y1;
-    };
-    bool take_whole(const ScreenView& screen);
-    std::vector<Band> take_changes(const ScreenView& screen);
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
@@ -56,16 +50,12 @@ class SdlFrontend final : public Frontend {
     // The scaler still fits the surface and the screen.
     bool same_view(const SDL_Surface* surface) const;
     // Scales the bands into the surface; answers the window rectangles written.
-    std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<Band>& bands);
+    std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<ScreenFrame::Band>& bands);
     void toggle_full_screen();
 
     std::filesystem::path user_dir_;
     SDL_Window* window_ = nullptr;
-    int frame_width_ = 0, frame_height_ = 0;
-    std::vector<uint32_t> pixels_; // the screen as host pixels at its own size
-    // What pixels_ was made from (graphics flag, then pixels and DAC or cells and cursor), to
-    // tell rows the program rewrote with the same bytes from real changes.
-    std::vector<uint8_t> shown_;
+    ScreenFrame frame_; // the screen as host pixels at its own size
     SharpScaler scaler_;
     std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
     bool stale_ = true;               // the whole window must be drawn again

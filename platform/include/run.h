@@ -4,6 +4,7 @@
 
 #include "pc.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,6 +36,9 @@ struct DosOptions {
     bool host_environment = true;
     // Set on top (an empty value removes the variable).
     std::map<std::string, std::string> environment;
+    // Runs after the program changed its files for good (see DosFiles), for a frontend that
+    // keeps them somewhere lasting.
+    std::function<void()> files_changed;
 };
 
 // The synthesis core that makes the OPL2's sound.

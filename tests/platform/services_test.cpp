@@ -1,5 +1,6 @@
 // BIOS, mouse driver, DOS and the common services, as the programs call them.
 #include "console.h"
+#include "dos_files.h"
 #include "files.h"
 #include "headless.h"
 #include "host_files.h"
@@ -314,6 +315,45 @@ TEST(DosFiles, ReadWriteSeekAndRename) {
     EXPECT_EQ(read_back, "llo");
     EXPECT_EQ(read_only_write, pc::DOS_ACCESS_DENIED);
     EXPECT_FALSE(fs::exists(dir.path / "DATA.BIN"));
+}
+
+// A frontend that keeps files elsewhere (the browser's storage) is told after each change that
+// must last, and only then: reads and failed calls change nothing.
+TEST(DosFiles, ReportsChangesThatMustLast) {
+    TempDir dir;
+    fs::create_directories(dir.path / "user");
+    fs::create_directories(dir.path / "data");
+    std::ofstream(dir.file("user/OLD.SAV")) << "x";
+    std::ofstream(dir.file("data/WORLD.DAT")) << "w";
+    int changes = 0;
+    pc::DosFiles files({}, dir.file("user"), dir.file("data"), nullptr, [&] { ++changes; });
+    uint16_t handle = 0, done = 0;
+    std::vector<int> after;
+    files.open("OLD.SAV", pc::DOS_READ, handle);
+    files.commit(handle);
+    files.close(handle);
+    after.push_back(changes);
+    files.create("NEW.SAV", handle);
+    files.write(handle, "data", 4, done);
+    files.commit(handle);
+    after.push_back(changes);
+    files.close(handle);
+    after.push_back(changes);
+    files.rename("NEW.SAV", "KEPT.SAV");
+    files.remove("OLD.SAV");
+    files.mkdir("SAVES");
+    after.push_back(changes);
+    // Failures change nothing; neither does refusing to touch a data file.
+    files.remove("MISSING.SAV");
+    files.rename("MISSING.SAV", "OTHER.SAV");
+    files.remove("WORLD.DAT");
+    after.push_back(changes);
+    // A data file opened for writing is copied to the user's side: its close must last.
+    files.open("WORLD.DAT", pc::DOS_READ_WRITE, handle);
+    files.close_all();
+    after.push_back(changes);
+    EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 5, 5, 6}));
+    EXPECT_TRUE(fs::exists(dir.path / "user" / "WORLD.DAT"));
 }
 
 TEST(DosFiles, RenameDoesNotReplaceAReadOnlyFile) {

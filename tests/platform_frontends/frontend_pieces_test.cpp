@@ -2,6 +2,7 @@
 // the 4:3 fit and the sharp scaling.
 #include "cp437.h"
 #include "host_keys.h"
+#include "keys.h"
 #include "screen_image.h"
 #include "sharp_scaler.h"
 #include "text_font.h"
@@ -97,6 +98,40 @@ TEST(HostKeys, CtrlAltAndForeignCharacters) {
     EXPECT_EQ(pc::bios_key_for_unicode(U'\u20AC'), 0);
 }
 
+// The page names keys as KeyboardEvent.key does; each reaches the game as the window's would.
+TEST(HostKeys, WebPageKeysMatchTheWindowsCodes) {
+    struct Case {
+        const char* key;
+        bool ctrl, alt;
+        uint16_t bios;
+    };
+    const Case cases[] = {
+        {"Enter", false, false, pc::KEY_ENTER},
+        {"ArrowLeft", false, false, pc::KEY_LEFT},
+        {"Backspace", true, false, pc::KEY_BACKSPACE},
+        {"F1", false, false, pc::KEY_F1},
+        {"F10", false, false, 0x4400},
+        {"F11", false, false, 0},
+        {"F0", false, false, 0},
+        {"a", false, false, 0x1E61},
+        {"A", false, false, 0x1E41},
+        {" ", false, false, pc::KEY_SPACE},
+        {"c", true, false, 0x2E03},
+        {"x", false, true, 0x2D00},
+        {"1", true, false, 0},
+        {"\u00E9", false, false, 0x0082}, // é
+        {"\u20AC", false, false, 0},      // no euro sign on the PC
+        {"Shift", false, false, 0},
+        {"ab", false, false, 0},
+        {"", false, false, 0},
+        {"\xC3", false, false, 0}, // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pc::bios_key_for_web_key(c.key, c.ctrl, c.alt), c.bios)
+            << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
+    }
+}
+
 TEST(ScreenImage, FitsA4By3PictureCentredWithBars) {
     struct Case {
         int width, height;
@@ -125,6 +160,21 @@ namespace {
 
 // The cursor covers its scan lines (counted in an 8-line cell) in the colour of the cell's
 // characters; a hidden cursor leaves the cell alone.
+// Window and page both map the pointer through the picture's place in the window.
+TEST(ScreenImage, PointsOfTheWindowLandOnTheScreenPixelUnderThem) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(pc::window_point_to_screen(960, 720, 301, 361, x, y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+    ASSERT_TRUE(pc::window_point_to_screen(1000, 600, 99, 599, x, y)); // bars left and right
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 199);
+    ASSERT_TRUE(pc::window_point_to_screen(1000, 600, 900, -5, x, y));
+    EXPECT_EQ(x, 319);
+    EXPECT_EQ(y, 0);
+    EXPECT_FALSE(pc::window_point_to_screen(0, 0, 0, 0, x, y));
+}
+
 TEST(ScreenImage, DrawsTheTextCursorOverItsScanLines) {
     std::vector<uint8_t> cells(pc::TEXT_COLUMNS * pc::TEXT_ROWS * 2, 0);
     for (size_t i = 0; i < cells.size(); i += 2) {
