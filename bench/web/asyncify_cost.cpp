@@ -4,6 +4,7 @@
 // panels, texts, buttons) in WebAssembly under Node, built with and without the instrumentation
 // (asyncify_cost.js, asyncify_cost_plain.js in <web build>/bench):
 //   node --no-experimental-fetch <web build>/bench/asyncify_cost.js <native build>/data
+#include "cursor.h"
 #include "display.h"
 #include "font.h"
 #include "game_state.h"
