@@ -41,6 +41,7 @@ void AudioOutput::configure(int rate_hz, bool synthesise, OplCore core) {
         rate_hz_ = rate_hz;
     synthesise_ = synthesise;
     synth_ = synthesise ? make_opl_synth(core, rate_hz_) : nullptr;
+    device_ = false;
     next_frame_ = 0;
     device_timed_ = false;
     silent_frames_ = 0;
@@ -64,20 +65,44 @@ int64_t AudioOutput::frame_time_ns(int64_t frame) const {
 }
 
 bool AudioOutput::sound_made() {
-    if (first_sound_ && !std::exchange(first_sound_, nullptr)())
-        configure(rate_hz_, false);
+    if (first_sound_) {
+        device_ = std::exchange(first_sound_, nullptr)();
+        if (!device_)
+            configure(rate_hz_, false);
+    }
     return synthesise_;
 }
 
+// A device may stop pulling for long (a browser keeps its sound suspended until the first click
+// or key): the writes of more than a second ago are applied to the chip at once, as the pull's
+// catch-up would apply them, and of the card's runs only the one playing then is kept, so
+// nothing piles up while nobody listens.
+void AudioOutput::fold_unheard(int64_t now_ns) {
+    const int64_t heard_before = frames_at(now_ns, rate_hz_) - rate_hz_;
+    if (!device_ || next_frame_ >= heard_before)
+        return;
+    size_t applied = 0;
+    for (; applied < opl_events_.size() && opl_events_[applied].frame < heard_before; ++applied)
+        synth_->write(opl_events_[applied].reg, opl_events_[applied].value);
+    if (applied > 0)
+        silent_frames_ = 0;
+    opl_events_.erase(opl_events_.begin(), opl_events_.begin() + static_cast<ptrdiff_t>(applied));
+    while (sb_runs_.size() > 1 && sb_runs_[1].start_ns < frame_time_ns(heard_before))
+        sb_runs_.pop_front();
+}
+
 void AudioOutput::opl_write(int64_t now_ns, uint8_t reg, uint8_t value) {
-    if (synthesise_ && sound_made())
-        opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
+    if (!synthesise_ || !sound_made())
+        return;
+    fold_unheard(now_ns);
+    opl_events_.push_back({frames_at(now_ns, rate_hz_), reg, value});
 }
 
 void AudioOutput::sb_begin(int64_t now_ns, int64_t start_ns, int64_t period_ns, uint32_t length,
                            bool speaker) {
     if (!synthesise_ || !sound_made())
         return;
+    fold_unheard(now_ns);
     // A device that pulled ahead of the clock has already played past now: the run then starts
     // where the stream is, whole, rather than with its beginning cut off.
     const int64_t late = frame_time_ns(next_frame_) - now_ns;
@@ -103,9 +128,12 @@ void AudioOutput::pull(int16_t* out, size_t frames, int64_t now_ns) {
     // ahead, and writes made meanwhile are heard a little late.
     if (!device_timed_ || now - next_frame_ > buffer + buffer / 4) {
         if (device_timed_) {
-            const int64_t skipped_ns = frame_time_ns(now - buffer) - frame_time_ns(next_frame_);
+            // A run playing before the skip goes on where it was; one that began during it starts
+            // where the stream now is.
+            const int64_t resume_ns = frame_time_ns(now - buffer);
+            const int64_t skipped_ns = resume_ns - frame_time_ns(next_frame_);
             for (SbRun& run : sb_runs_)
-                run.start_ns += skipped_ns;
+                run.start_ns += std::clamp<int64_t>(resume_ns - run.start_ns, 0, skipped_ns);
         }
         next_frame_ = now - buffer;
         device_timed_ = true;

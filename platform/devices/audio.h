@@ -48,6 +48,9 @@ class AudioOutput {
     // plays has already happened and each write and each effect is heard at its own moment.
     void pull(int16_t* out, size_t frames, int64_t now_ns);
 
+    // Writes and card runs noted and not yet heard.
+    size_t waiting() const { return opl_events_.size() + sb_runs_.size(); }
+
     // Without a device: everything up to now, rendered and kept (tests that hear the stream).
     void render_until(int64_t now_ns);
     std::vector<int16_t> take_rendered();
@@ -68,6 +71,8 @@ class AudioOutput {
     int64_t frame_time_ns(int64_t frame) const;
     // Answers whether the stream is still synthesised.
     bool sound_made();
+    // What a device that stopped pulling can no longer hear at its own moment.
+    void fold_unheard(int64_t now_ns);
     // The next `count` frames of the stream.
     void render(int16_t* out, size_t count);
     void synthesise_chip(size_t count);
@@ -79,6 +84,7 @@ class AudioOutput {
     bool opl_present_ = true;
     float volume_ = 1;
     std::function<bool()> first_sound_;
+    bool device_ = false; // a frontend's device pulls the stream
     std::unique_ptr<OplSynth> synth_;
     int64_t next_frame_ = 0;    // the stream's next frame, counted on the machine clock
     bool device_timed_ = false; // a device has pulled since start_at: next_frame_ follows it

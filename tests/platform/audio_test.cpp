@@ -203,4 +203,27 @@ TEST(AudioStream, ADeviceThatFellBehindIsBroughtBackToOneBufferWithoutCuttingAnE
     EXPECT_NEAR(static_cast<double>(first_loud(buffer)), 10 * RATE_HZ / 1000, 12);
 }
 
+TEST(AudioStream, ADeviceThatStopsPullingKeepsLittleAndHearsWhatComesWhenItPullsAgain) {
+    AudioOutput audio;
+    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
+    audio.on_first_sound([] { return true; });
+    audio.start_at(0);
+    std::vector<int16_t> buffer(BUFFER);
+    audio.pull(buffer.data(), BUFFER, 40 * MS);
+    // A minute of music and effects that nobody pulls, as in a page before its first click.
+    size_t most_waiting = 0;
+    for (int64_t at_ms = 50; at_ms < 60000; at_ms += 2) {
+        audio.opl_write(at_ms * MS, 0xA0, static_cast<uint8_t>(at_ms));
+        if (at_ms % 1000 == 0)
+            play_on_card(audio, at_ms * MS, std::vector<uint8_t>(300, 128));
+        most_waiting = std::max(most_waiting, audio.waiting());
+    }
+    EXPECT_LT(most_waiting, 1000u);
+    // The device comes back: a new effect is heard one buffer after its moment.
+    audio.pull(buffer.data(), BUFFER, 60000 * MS);
+    play_on_card(audio, 60010 * MS, std::vector<uint8_t>(300, 250));
+    audio.pull(buffer.data(), BUFFER, 60040 * MS);
+    EXPECT_NEAR(static_cast<double>(first_loud(buffer)), 10 * RATE_HZ / 1000, 12);
+}
+
 } // namespace
