@@ -639,12 +639,14 @@ bool audio_thread_running() {
     return false;
 }
 
-// Answers 1 when no audio thread ran before the first sound and one runs after it.
+// Answers 1 when no audio thread ran before the first sound and one runs after it. The thread
+// names itself once it runs, which a loaded machine may put off for a while.
 int quiet_then_a_note() {
     pc::delay_ms(100);
     const bool before = audio_thread_running();
     opl_write(0xB0, 0x20);
-    pc::delay_ms(20);
+    for (int waited_ms = 0; waited_ms < 2000 && !audio_thread_running(); waited_ms += 20)
+        pc::delay_ms(20);
     return !before && audio_thread_running();
 }
 
