@@ -10,7 +10,7 @@ play_packages=(
 )
 test_packages=(
     "${play_packages[@]}"
-    libgtest-dev
+    libgtest-dev ninja-build
     xvfb xauth tmux xdotool
     dpkg-dev desktop-file-utils appstream
 )
