@@ -55,6 +55,7 @@ play)
 test)
     tools/install-deps.sh test
     started=$SECONDS
+    echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
     # The plain and the sanitized configuration build and test side by side, so one's tests
     # run while the other still compiles.
     suite build &
