@@ -16,6 +16,38 @@ configure() { # dir, cmake args...
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
+# One configuration of the test suite: configure, build and test, each step's output in the
+# build's suite.log and its time in a line of its own; fails at the first step that fails.
+suite() { # dir, cmake args...
+    local dir=$1 step started
+    local log=$dir/suite.log
+    shift
+    local args=(-DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_QUICK_BUILD=ON "$@")
+    # Ninja checks an unchanged tree at once (CPack's install step in the tests checks it too);
+    # a build directory keeps the generator it was made with.
+    if command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ]; then
+        args+=(-G Ninja)
+    fi
+    mkdir -p "$dir"
+    : >"$log"
+    for step in configure build test; do
+        started=$SECONDS
+        case $step in
+        configure) configure "$dir" "${args[@]}" ;;
+        build) cmake --build "$dir" -j "$jobs" ;;
+        test)
+            (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+                ctest --output-on-failure -j "$jobs")
+            ;;
+        esac >>"$log" 2>&1 || {
+            echo "$dir: $step FAILED after $((SECONDS - started)) s"
+            return 1
+        }
+        echo "$dir: $step took $((SECONDS - started)) s"
+    done
+    grep -E "tests passed" "$log" | sed "s|^|$dir: |" || true
+}
+
 case "${1:-}" in
 play)
     tools/install-deps.sh play
@@ -36,13 +68,27 @@ web)
 test)
     tools/install-deps.sh test
     tools/check_format.sh
-    configure build -DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_WEB_TEST=ON
-    cmake --build build -j "$jobs"
-    (cd build && ctest --output-on-failure -j "$jobs")
-    configure build-asan -DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_SANITIZE=ON
-    cmake --build build-asan -j "$jobs"
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure -j "$jobs")
+    started=$SECONDS
+    echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
+    # The plain and the sanitized configuration build and test side by side, so one's tests
+    # run while the other still compiles.
+    suite build -DVELMARO_WEB_TEST=ON &
+    plain=$!
+    suite build-asan -DVELMARO_SANITIZE=ON &
+    sanitized=$!
+    failed=()
+    wait "$plain" || failed+=(build)
+    wait "$sanitized" || failed+=(build-asan)
+    for dir in "${failed[@]}"; do
+        echo "---- $dir/suite.log ----"
+        cat "$dir/suite.log"
+    done
+    if [ ${#failed[@]} -eq 0 ]; then
+        echo "The suite passed in $((SECONDS - started)) s."
+    else
+        echo "The suite FAILED (${failed[*]}) in $((SECONDS - started)) s." >&2
+        exit 1
+    fi
     ;;
 *)
     echo "usage: $0 play [OPTION...] | web | test" >&2

@@ -20,7 +20,7 @@ web_packages=(
 # web set), and the browser the page's test drives.
 test_packages=(
     "${web_packages[@]}"
-    libgtest-dev clang-format git
+    libgtest-dev clang-format git ninja-build
     xvfb xauth tmux xdotool
     desktop-file-utils appstream
     chromium
