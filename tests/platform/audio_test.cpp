@@ -148,6 +148,24 @@ void key_note(AudioOutput& audio, int64_t at_ns) {
     audio.opl_write(at_ns, 0xB0, 0x32);
 }
 
+// A device's stream on the classic core, started at 0 and pulled for the first time at 40 ms.
+void start_pulling(AudioOutput& audio) {
+    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
+    audio.start_at(0);
+    std::vector<int16_t> buffer(BUFFER);
+    audio.pull(buffer.data(), BUFFER, 40 * MS);
+}
+
+// What the device hears over its pulls at these moments, one after the other.
+std::vector<int16_t> heard_at(AudioOutput& audio, std::initializer_list<int64_t> moments_ms) {
+    std::vector<int16_t> buffer(BUFFER), heard;
+    for (int64_t now_ms : moments_ms) {
+        audio.pull(buffer.data(), BUFFER, now_ms * MS);
+        heard.insert(heard.end(), buffer.begin(), buffer.end());
+    }
+    return heard;
+}
+
 TEST(AudioStream, ADeviceHearsEachSoundOneBufferAfterItsMoment) {
     for (bool card : {true, false}) {
         SCOPED_TRACE(card ? "card" : "chip");
@@ -167,17 +185,11 @@ TEST(AudioStream, ADeviceHearsEachSoundOneBufferAfterItsMoment) {
 
 TEST(AudioStream, AnEffectStartedWhileTheDeviceIsAheadIsHeardWhole) {
     AudioOutput audio;
-    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
-    audio.start_at(0);
-    std::vector<int16_t> buffer(BUFFER), heard;
-    audio.pull(buffer.data(), BUFFER, 40 * MS);
-    audio.pull(buffer.data(), BUFFER, 41 * MS);  // early: 40..80 ms are played before they happen
+    start_pulling(audio);
+    heard_at(audio, {41});                       // early: 40..80 ms are played before they happen
     const std::vector<uint8_t> effect(300, 250); // 27 ms
     play_on_card(audio, 50 * MS, effect);
-    for (int64_t now_ms : {80, 120}) {
-        audio.pull(buffer.data(), BUFFER, now_ms * MS);
-        heard.insert(heard.end(), buffer.begin(), buffer.end());
-    }
+    const std::vector<int16_t> heard = heard_at(audio, {80, 120});
     // It starts where the stream was (80 ms) and lasts as long as it should.
     const auto loud = std::count_if(heard.begin(), heard.end(), [](int16_t s) { return s > 2000; });
     EXPECT_NEAR(static_cast<double>(first_loud(heard)), 0, 4);
@@ -186,30 +198,21 @@ TEST(AudioStream, AnEffectStartedWhileTheDeviceIsAheadIsHeardWhole) {
 
 TEST(AudioStream, ADeviceThatFellBehindIsBroughtBackToOneBufferWithoutCuttingAnEffect) {
     AudioOutput audio;
-    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
-    audio.start_at(0);
-    std::vector<int16_t> buffer(BUFFER), heard;
-    audio.pull(buffer.data(), BUFFER, 40 * MS);
+    start_pulling(audio);
     const std::vector<uint8_t> effect(2000, 250); // 180 ms
     play_on_card(audio, 50 * MS, effect);
-    for (int64_t now_ms : {80, 200, 240, 280, 320, 360, 400}) { // 200: 80 ms late
-        audio.pull(buffer.data(), BUFFER, now_ms * MS);
-        heard.insert(heard.end(), buffer.begin(), buffer.end());
-    }
+    const std::vector<int16_t> heard =
+        heard_at(audio, {80, 200, 240, 280, 320, 360, 400}); // 200: 80 ms late
     const auto loud = std::count_if(heard.begin(), heard.end(), [](int16_t s) { return s > 2000; });
     EXPECT_NEAR(static_cast<double>(loud), effect.size() * CARD_PERIOD_NS * RATE_HZ / 1e9, 12);
     play_on_card(audio, 410 * MS, std::vector<uint8_t>(300, 250));
-    audio.pull(buffer.data(), BUFFER, 440 * MS);
-    EXPECT_NEAR(static_cast<double>(first_loud(buffer)), 10 * RATE_HZ / 1000, 12);
+    EXPECT_NEAR(static_cast<double>(first_loud(heard_at(audio, {440}))), 10 * RATE_HZ / 1000, 12);
 }
 
 TEST(AudioStream, ADeviceThatStopsPullingKeepsLittleAndHearsWhatComesWhenItPullsAgain) {
     AudioOutput audio;
-    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
+    start_pulling(audio);
     audio.on_first_sound([] { return true; });
-    audio.start_at(0);
-    std::vector<int16_t> buffer(BUFFER);
-    audio.pull(buffer.data(), BUFFER, 40 * MS);
     // A minute of music and effects that nobody pulls, as in a page before its first click.
     size_t most_waiting = 0;
     for (int64_t at_ms = 50; at_ms < 60000; at_ms += 2) {
@@ -220,10 +223,9 @@ TEST(AudioStream, ADeviceThatStopsPullingKeepsLittleAndHearsWhatComesWhenItPulls
     }
     EXPECT_LT(most_waiting, 1000u);
     // The device comes back: a new effect is heard one buffer after its moment.
-    audio.pull(buffer.data(), BUFFER, 60000 * MS);
+    heard_at(audio, {60000});
     play_on_card(audio, 60010 * MS, std::vector<uint8_t>(300, 250));
-    audio.pull(buffer.data(), BUFFER, 60040 * MS);
-    EXPECT_NEAR(static_cast<double>(first_loud(buffer)), 10 * RATE_HZ / 1000, 12);
+    EXPECT_NEAR(static_cast<double>(first_loud(heard_at(audio, {60040}))), 10 * RATE_HZ / 1000, 12);
 }
 
 } // namespace
