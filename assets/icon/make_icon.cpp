@@ -67,21 +67,21 @@ bool paint(Point p, Colour& out) {
         if (std::fabs(p.y - crest - 0.012 * std::sin(p.x * 40)) < 0.008)
             out = mix(out, foam, 0.6);
 
-    const std::vector<Point> hull = {{0.17, 0.6},  {0.3, 0.63},  {0.72, 0.63},
-                                     {0.84, 0.57}, {0.77, 0.74}, {0.28, 0.74}};
-    const std::vector<Point> main_sail = {{0.4, 0.2}, {0.64, 0.2}, {0.67, 0.5}, {0.37, 0.5}};
-    const std::vector<Point> fore_sail = {{0.69, 0.3}, {0.79, 0.3}, {0.8, 0.5}, {0.68, 0.5}};
-    const std::vector<Point> lateen = {{0.3, 0.22}, {0.36, 0.55}, {0.2, 0.55}};
+    static const std::vector<Point> hull = {{0.17, 0.6},  {0.3, 0.63},  {0.72, 0.63},
+                                            {0.84, 0.57}, {0.77, 0.74}, {0.28, 0.74}};
+    static const std::vector<Point> main_sail = {{0.4, 0.2}, {0.64, 0.2}, {0.67, 0.5}, {0.37, 0.5}};
+    static const std::vector<Point> fore_sail = {{0.69, 0.3}, {0.79, 0.3}, {0.8, 0.5}, {0.68, 0.5}};
+    static const std::vector<Point> lateen = {{0.3, 0.22}, {0.36, 0.55}, {0.2, 0.55}};
     auto mast = [&](double x, double top) {
         return std::fabs(p.x - x) < 0.013 && p.y > top && p.y < 0.64;
     };
     if (mast(0.52, 0.12) || mast(0.74, 0.24) || mast(0.3, 0.22))
         out = wood;
-    if (inside(main_sail, p) || inside(fore_sail, p) || inside(lateen, p)) {
+    const bool on_main_sail = inside(main_sail, p);
+    if (on_main_sail || inside(fore_sail, p) || inside(lateen, p)) {
         // The sails belly out: darker towards their lower edge.
         out = mix(sail, sail_shade, (p.y - 0.2) / 0.35);
-        if (inside(main_sail, p) &&
-            (std::fabs(p.x - 0.52) < 0.025 || std::fabs(p.y - 0.33) < 0.025) &&
+        if (on_main_sail && (std::fabs(p.x - 0.52) < 0.025 || std::fabs(p.y - 0.33) < 0.025) &&
             std::fabs(p.x - 0.52) < 0.09 && p.y > 0.24 && p.y < 0.46)
             out = cross;
     }

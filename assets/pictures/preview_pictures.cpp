@@ -36,21 +36,15 @@ bool read_file(const std::string& path, size_t need, std::vector<uint8_t>& out) 
     return in.good() || in.eof() ? out.size() >= need : false;
 }
 
-// The colour presets of the game's screens: the menu's leaves 248 alone, the book's has its
-// own gold.
+// The colour presets of the game's screens, as the game sets them.
 void apply_preset(Screen& s, Preset preset) {
     if (preset == Preset::None) {
         return;
     }
-    for (const InterfaceColour& c : SCENE_COLOURS) {
-        if (c.index != 248 || preset != Preset::Menu) {
-            s.dac[c.index] = {c.red, c.green, c.blue};
-        }
-    }
-    if (preset == Preset::Book) {
-        const InterfaceColour& g = BOOK_GOLD;
-        s.dac[g.index] = {g.red, g.green, g.blue};
-    }
+    for_each_preset_colour(preset != Preset::Menu, preset == Preset::Book,
+                           [&](const InterfaceColour& c) {
+                               s.dac[c.index] = {c.red, c.green, c.blue};
+                           });
 }
 
 bool load_screen(const std::string& dir, const std::string& name, Preset preset, Screen& s) {

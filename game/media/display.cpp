@@ -10,26 +10,15 @@
 
 namespace {
 
-// Where gfx_put_pixel draws: a 320 x 200 byte surface laid out as screen memory.
-const pc::FarPtr gfx_target{SCREEN_SEGMENT, 0};
-
 constexpr uint16_t PICTURE_CHUNK_BYTES = 4096;
 
 // Every preset takes the cursor's colours first, then its interface colours in ascending order.
 void apply_preset(bool ink, bool book_gold) {
     apply_cursor_colours();
-    for (const InterfaceColour& scene : SCENE_COLOURS) {
-        if (scene.index == UI_INK && !ink) {
-            continue;
-        }
-        const InterfaceColour& c = scene.index == UI_GOLD && book_gold ? BOOK_GOLD : scene;
+    for_each_preset_colour(ink, book_gold, [](const InterfaceColour& c) {
         set_dac_colour(c.index, c.red, c.green, c.blue);
-    }
+    });
 }
-
-} // namespace
-
-namespace {
 
 void return_to_text_mode() {
     set_video_mode(VIDEO_MODE_TEXT);
@@ -135,14 +124,10 @@ void apply_scene_colours() {
     apply_preset(true, false);
 }
 
-uint8_t* gfx_target_pixels() {
-    return pc::host_pointer(gfx_target, SCREEN_BYTES);
-}
-
 uint8_t* screen_pixels() {
     return pc::host_pointer(pc::FarPtr{SCREEN_SEGMENT, 0}, SCREEN_BYTES);
 }
 
 void gfx_put_pixel(int16_t x, int16_t y, uint8_t colour) {
-    SurfaceWriter(gfx_target_pixels).put(x, y, colour);
+    SurfaceWriter(screen_pixels).put(x, y, colour);
 }

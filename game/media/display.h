@@ -39,8 +39,6 @@ void apply_menu_colours();
 void apply_book_colours();
 void apply_scene_colours();
 
-// The drawing target as host memory, null when it does not fit in the address space.
-uint8_t* gfx_target_pixels();
 // Screen memory as host memory. Look it up anew after anything that may wait (input, ticks,
 // delays): the machine learns from the look-up which rows to show again.
 uint8_t* screen_pixels();

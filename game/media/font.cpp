@@ -53,8 +53,7 @@ int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name
     font_reset(font);
     for (size_t i = 0; i < sizeof DFT_MAGIC; ++i) {
         if (i >= size || bytes[i] != DFT_MAGIC[i]) {
-            font_error.set("BAD DFT FILE");
-            return 0;
+            return font_error.fail("BAD DFT FILE");
         }
     }
     const int version = header_byte(bytes, size, 4);
@@ -63,16 +62,13 @@ int16_t font_load_bytes(const uint8_t* bytes, size_t size, const char* file_name
     const int glyph_width = header_byte(bytes, size, 7);
     const int glyph_height = header_byte(bytes, size, 8);
     if (version != 1) {
-        font_error.set("BAD DFT VERSION");
-        return 0;
+        return font_error.fail("BAD DFT VERSION");
     }
     if (first_char != 32 || glyph_count != 96 || glyph_width != 8 || glyph_height != 8) {
-        font_error.set("INCOMPATIBLE DFT FONT");
-        return 0;
+        return font_error.fail("INCOMPATIBLE DFT FONT");
     }
     if (size < DFT_HEADER_BYTES + FONT_GLYPH_BYTES) {
-        font_error.set("DFT READ ERROR");
-        return 0;
+        return font_error.fail("DFT READ ERROR");
     }
     std::memcpy(font->glyphs, bytes + DFT_HEADER_BYTES, FONT_GLYPH_BYTES);
     font->loaded = 1;
@@ -90,8 +86,7 @@ int16_t font_load(const char* file_name, Font* font) {
     font_reset(font);
     File file;
     if (!file_open(file, file_name, FileMode::READ)) {
-        font_error.set("DFT FILE NOT FOUND");
-        return 0;
+        return font_error.fail("DFT FILE NOT FOUND");
     }
     // The whole format fits in one small read; bytes after it are ignored.
     uint8_t bytes[FONT_FILE_BYTES];
@@ -123,7 +118,7 @@ void font_draw_glyph(const Font* font, int16_t x, int16_t y, uint8_t code, uint8
     if (font == nullptr || !font->loaded) {
         return;
     }
-    SurfaceWriter target(gfx_target_pixels);
+    SurfaceWriter target(screen_pixels);
     for (int16_t row = 0; row < font->glyph_height; ++row) {
         const uint8_t bits = glyph_row_bits(font, code, row);
         if (bits == 0 && background < 0) {

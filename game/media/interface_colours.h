@@ -25,3 +25,15 @@ inline constexpr InterfaceColour SCENE_COLOURS[] = {
     {UI_BRIGHT, 63, 60, 48}, {UI_SHADOW, 0, 0, 0}, {UI_HOVER, 28, 16, 6},
 };
 inline constexpr InterfaceColour BOOK_GOLD = {UI_GOLD, 50, 32, 8};
+
+// A preset's colours in the order the game sets them: the menu's (ink false) leaves UI_INK to the
+// picture, the book's (book_gold true) has its own gold.
+template <typename SetColour>
+constexpr void for_each_preset_colour(bool ink, bool book_gold, SetColour set_colour) {
+    for (const InterfaceColour& scene : SCENE_COLOURS) {
+        if (scene.index == UI_INK && !ink) {
+            continue;
+        }
+        set_colour(scene.index == UI_GOLD && book_gold ? BOOK_GOLD : scene);
+    }
+}

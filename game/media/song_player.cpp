@@ -84,8 +84,7 @@ int read_word(File& file) {
 
 int16_t load_failure(File& file, const char* text) {
     file_close(file);
-    music_error.set(text);
-    return 0;
+    return music_error.fail(text);
 }
 
 } // namespace
@@ -99,8 +98,7 @@ int16_t music_init(int16_t port) {
     const uint16_t chip_port = port <= 0 ? OPL_DEFAULT_PORT : static_cast<uint16_t>(port);
     if (!opl_detect(chip_port)) {
         player.ready = 0;
-        music_error.set("OPL / ADLIB NOT DETECTED");
-        return 0;
+        return music_error.fail("OPL / ADLIB NOT DETECTED");
     }
     opl_set_port(chip_port);
     opl_reset();
@@ -126,16 +124,14 @@ void music_shutdown() {
 
 int16_t song_load(const char* file_name) {
     if (file_name == nullptr || file_name[0] == '\0') {
-        music_error.set("BAD DMS FILENAME");
-        return 0;
+        return music_error.fail("BAD DMS FILENAME");
     }
     if (player.playing) {
         song_stop();
     }
     File in;
     if (!file_open(in, file_name, FileMode::READ)) {
-        music_error.set("DMS FILE NOT FOUND");
-        return 0;
+        return music_error.fail("DMS FILE NOT FOUND");
     }
     for (const char magic : {'D', 'M', 'S', '1'}) {
         if (file_read_byte(in) != magic) {

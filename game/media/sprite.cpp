@@ -126,8 +126,7 @@ size_t sprite_read_header(const uint8_t* bytes, size_t size, Sprite* sprite) {
         }
     }
     if (error != nullptr) {
-        sprite_error.set(error);
-        return 0;
+        return sprite_error.fail(error);
     }
     return SPRITE_FILE_HEAD_BYTES;
 }
@@ -139,8 +138,7 @@ int16_t sprite_load(const char* file_name, Sprite* sprite) {
                   file_name);
     File file;
     if (!file_open(file, name, FileMode::READ)) {
-        sprite_error.set("FILE NOT FOUND");
-        return 0;
+        return sprite_error.fail("FILE NOT FOUND");
     }
     uint8_t head[SPRITE_FILE_HEAD_BYTES];
     if (sprite_read_header(head, file_read(file, head, sizeof head), sprite) == 0) {
@@ -155,15 +153,13 @@ int16_t sprite_load(const char* file_name, Sprite* sprite) {
     if (block == nullptr) {
         sprite->pixels = pc::FarPtr{};
         file_close(file);
-        sprite_error.set("NOT ENOUGH MEMORY");
-        return 0;
+        return sprite_error.fail("NOT ENOUGH MEMORY");
     }
     if (file_read(file, block, block_bytes) < block_bytes) {
         ::far_free(sprite->pixels); // not pc::far_free, which the argument brings in
         sprite->pixels = pc::FarPtr{};
         file_close(file);
-        sprite_error.set("SPR PIXEL DATA TOO SHORT");
-        return 0;
+        return sprite_error.fail("SPR PIXEL DATA TOO SHORT");
     }
     file_close(file);
     sprite_error.set("NO ERROR");

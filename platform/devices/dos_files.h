@@ -44,7 +44,6 @@ class DosFiles {
     std::optional<std::string> host_path(const char* name);
     // The host directories a DOS directory name lists: the user's, then the data's.
     std::vector<std::string> host_directories(const char* name);
-    std::string drive_root(char letter) const { return paths_.drive_root(letter); }
 
   private:
     struct OpenFile {

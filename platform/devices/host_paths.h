@@ -54,8 +54,6 @@ class HostPaths {
     void moved_directory() { index_.forget(); }
 
     std::string drive_root(char letter) const;
-    const std::string& user_dir() const { return user_dir_; }
-    const std::string& data_dir() const { return data_dir_; }
 
   private:
     struct Name {

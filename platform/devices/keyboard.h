@@ -3,6 +3,7 @@
 // A paste or a burst of keys then arrives whole instead of losing everything past the 15th.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,16 +17,15 @@ class KeyboardBuffer {
   public:
     // False when both are full: the key is dropped, and the caller rings the bell.
     bool push(uint16_t bios_code);
-    bool empty() const { return bios_.empty(); }
-    uint16_t front() const { return bios_.front(); }
+    bool empty() const { return keys_.empty(); }
+    uint16_t front() const { return keys_.front(); }
     // Takes the oldest key; the oldest queued key moves into the freed place.
-    void pop();
-    size_t in_bios_buffer() const { return bios_.size(); }
-    size_t queued() const { return host_.size(); }
+    void pop() { keys_.pop_front(); }
+    size_t in_bios_buffer() const { return std::min(keys_.size(), KEY_BUFFER_CAPACITY); }
 
   private:
-    std::deque<uint16_t> bios_;
-    std::deque<uint16_t> host_;
+    // The first KEY_BUFFER_CAPACITY keys are the BIOS buffer, the rest the host queue.
+    std::deque<uint16_t> keys_;
 };
 
 } // namespace pc
