@@ -35,11 +35,6 @@ uint16_t without_file(uint16_t handle) {
     return handle < FIRST_FILE ? DOS_OK : DOS_INVALID_HANDLE;
 }
 
-bool is_directory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // DOS's read-only attribute is the owner's missing write permission. The host would let a
 // rename replace such a file; DOS refuses.
 bool is_read_only(const std::string& path) {
@@ -62,13 +57,6 @@ uint16_t dos_error(int error, const HostPaths::Found& where) {
     default:
         return DOS_ACCESS_DENIED;
     }
-}
-
-std::string parent_of(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The same for a path where something is made.

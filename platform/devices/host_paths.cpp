@@ -26,11 +26,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool is_directory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool same_directory(const std::string& a, const std::string& b) {
     if (a == b)
         return true;
@@ -38,14 +33,6 @@ bool same_directory(const std::string& a, const std::string& b) {
     return ::stat(a.empty() ? "." : a.c_str(), &x) == 0 &&
            ::stat(b.empty() ? "." : b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
            x.st_ino == y.st_ino;
-}
-
-// "" for the current directory.
-std::string parent_of(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -57,6 +44,18 @@ std::string join(const std::string& dir, const std::string& name) {
 }
 
 } // namespace
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parent_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 HostPaths::HostPaths(std::map<char, std::string> drive_roots, std::string user_dir,
                      std::string data_dir)

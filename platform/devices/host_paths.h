@@ -23,6 +23,11 @@
 
 namespace pc {
 
+// Empty paths stand for the current directory.
+bool is_directory(const std::string& path);
+// The directory a host path is in; "" for the current directory.
+std::string parent_of(const std::string& path);
+
 class HostPaths {
   public:
     // Empty directories stand for the process's current directory.

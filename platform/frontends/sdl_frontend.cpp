@@ -206,7 +206,9 @@ void SdlFrontend::present(const ScreenView& screen) {
     std::vector<ScreenFrame::Band> bands;
     const bool whole = frame_.take(screen, bands);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (whole || stale_ || !surface || !same_view(surface)) {
+    // A new frame size or window shape is drawn whole.
+    if (whole || stale_ || !surface ||
+        scaler_.configure(frame_.width(), frame_.height(), fit_4_3(surface->w, surface->h))) {
         draw();
         return;
     }
@@ -215,14 +217,6 @@ void SdlFrontend::present(const ScreenView& screen) {
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         x_requests_pending_ = true;
     }
-}
-
-bool SdlFrontend::same_view(const SDL_Surface* surface) const {
-    const Viewport view = fit_4_3(surface->w, surface->h);
-    const Viewport& was = scaler_.view();
-    return view.x == was.x && view.y == was.y && view.width == was.width &&
-           view.height == was.height && frame_.width() == scaler_.source_width() &&
-           frame_.height() == scaler_.source_height();
 }
 
 std::vector<SDL_Rect> SdlFrontend::paint(SDL_Surface* surface,

@@ -47,8 +47,6 @@ class SdlFrontend final : public Frontend {
     void move_mouse(int window_x, int window_y, Machine& machine);
     // The whole window: black bars and the picture.
     void draw();
-    // The scaler still fits the surface and the screen.
-    bool same_view(const SDL_Surface* surface) const;
     // Scales the bands into the surface; answers the window rectangles written.
     std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<ScreenFrame::Band>& bands);
     void toggle_full_screen();

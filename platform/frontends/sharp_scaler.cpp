@@ -44,10 +44,10 @@ std::vector<SharpScaler::Tap> SharpScaler::taps(int source_size, int view_size) 
     return out;
 }
 
-void SharpScaler::configure(int source_width, int source_height, Viewport view) {
+bool SharpScaler::configure(int source_width, int source_height, Viewport view) {
     if (source_width == source_width_ && source_height == source_height_ && view.x == view_.x &&
         view.y == view_.y && view.width == view_.width && view.height == view_.height)
-        return;
+        return false;
     source_width_ = source_width;
     source_height_ = source_height;
     view_ = view;
@@ -55,6 +55,7 @@ void SharpScaler::configure(int source_width, int source_height, Viewport view) 
     rows_ = taps(source_height, view.height);
     for (auto& line : lines_)
         line.assign(columns_.size(), 0);
+    return true;
 }
 
 void SharpScaler::reach(const std::vector<Tap>& taps, int from, int to, int& first, int& last) {

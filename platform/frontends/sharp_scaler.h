@@ -13,11 +13,9 @@ namespace pc {
 
 class SharpScaler {
   public:
-    // A source of width x height pixels shown in `view` (in output pixels).
-    void configure(int source_width, int source_height, Viewport view);
-    int source_width() const { return source_width_; }
-    int source_height() const { return source_height_; }
-    const Viewport& view() const { return view_; }
+    // A source of width x height pixels shown in `view` (in output pixels); answers whether
+    // that differs from what it was configured for.
+    bool configure(int source_width, int source_height, Viewport view);
 
     // Scales what source pixels [x0, x1) x [y0, y1) reach into `out` (0xAARRGGBB, pitch pixels
     // per row, the whole output), and answers the output rectangle written (empty: nothing).
