@@ -72,9 +72,12 @@ test)
     echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
     # The plain and the sanitized configuration build and test side by side, so one's tests
     # run while the other still compiles.
-    suite build -DVELMARO_WEB_TEST=ON &
+    # The plain one with g++, the programs' compiler, as one unity build (one compiler run per
+    # library and test program); the sanitized one with clang, whose sanitizers are the
+    # reference, one compiler run per source, so each source is also checked on its own.
+    suite build -DVELMARO_WEB_TEST=ON -DCMAKE_UNITY_BUILD=ON &
     plain=$!
-    suite build-asan -DVELMARO_SANITIZE=ON &
+    suite build-asan -DVELMARO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
     sanitized=$!
     failed=()
     wait "$plain" || failed+=(build)

@@ -3,6 +3,7 @@
 #include "pc.h"
 #include "records.h"
 #include "screens.h"
+#include "text_screen.h"
 
 #include <cstring>
 
@@ -10,8 +11,7 @@ namespace quilmor {
 namespace {
 
 constexpr uint8_t ENTER = 13, ESC = 27;
-constexpr uint8_t TEXT_MODE = 3;
-constexpr uint8_t UNDERLINE_TOP = 6, UNDERLINE_BOTTOM = 7, HIDDEN_CURSOR = 0x20;
+constexpr uint8_t UNDERLINE_TOP = 6, UNDERLINE_BOTTOM = 7;
 constexpr uint8_t LINE_CAPACITY = 63; // characters including the final Enter
 
 uint8_t read_ascii() {

@@ -12,7 +12,6 @@ namespace {
 constexpr uint8_t VERTICAL = 0xBA, HORIZONTAL = 0xCD;
 constexpr uint8_t TOP_LEFT = 0xC9, TOP_RIGHT = 0xBB, LEFT_TEE = 0xCC, RIGHT_TEE = 0xB9;
 constexpr uint8_t BOTTOM_LEFT = 0xC8, BOTTOM_RIGHT = 0xBC;
-constexpr uint8_t TEXT_MODE = 3, HIDDEN_CURSOR = 0x20;
 constexpr uint8_t FILE_BAR_ROW = 16, TOTAL_BAR_ROW = 20;
 
 void frame_line(uint8_t row, uint8_t left, uint8_t right) {

@@ -15,6 +15,8 @@ enum Colour : uint8_t {
 };
 
 constexpr uint8_t SCREEN_ROWS = 25, SCREEN_COLUMNS = 80;
+// The 80 x 25 colour text mode, and the cursor shape that hides the cursor.
+constexpr uint8_t TEXT_MODE = 3, HIDDEN_CURSOR = 0x20;
 
 void put_char(uint8_t row, uint8_t column, uint8_t colour, uint8_t character);
 // Cell by cell from (row, column), at most `limit` characters; nothing past the screen's end.

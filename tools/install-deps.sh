@@ -16,11 +16,11 @@ web_packages=(
     "${play_packages[@]}"
     emscripten node-acorn dpkg-dev python3 nodejs
 )
-# The tests: GoogleTest, a virtual display, tmux, the packaging's checks (dpkg-dev is in the
+# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the packaging's checks (dpkg-dev is in the
 # web set), and the browser the page's test drives.
 test_packages=(
     "${web_packages[@]}"
-    libgtest-dev clang-format git ninja-build
+    libgtest-dev clang lld libclang-rt-dev clang-format git ninja-build
     xvfb xauth tmux xdotool
     desktop-file-utils appstream
     chromium

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Builds the browser page from a native build's data files:
-#   web/build.sh NATIVE_BUILD_DIR WEB_BUILD_DIR     (the page lands in WEB_BUILD_DIR/site)
-# The native build must have made its data files and window icon (its `assets` and
-# `window_icon` targets).
+#   web/build.sh NATIVE_BUILD_DIR WEB_BUILD_DIR [TARGET...]
+# The page lands in WEB_BUILD_DIR/site (target web_page, the default); the browser benchmarks
+# are the targets asyncify_cost, asyncify_cost_plain and song_render. The native build must
+# have made its data files and window icon (its `assets` and `window_icon` targets).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 native=$(cd "$1" && pwd)
 web=$2
+shift 2
+targets=("${@:-web_page}")
 jobs=${VELMARO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Emscripten's optimiser runs on the system's Node with Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
-    -DVELMARO_NATIVE_BUILD_DIR="$native" >/dev/null
-cmake --build "$web" -j "$jobs"
+# A build directory keeps the generator it was made with.
+generator=()
+if command -v ninja >/dev/null && [ ! -f "$web/CMakeCache.txt" ]; then
+    generator=(-G Ninja)
+fi
+# A unity build: every compiler run starts Emscripten's Python driver, which cost more than
+# compiling the sources one by one.
+emcmake cmake -S "$source_dir" -B "$web" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_UNITY_BUILD=ON -DVELMARO_NATIVE_BUILD_DIR="$native" >/dev/null
+cmake --build "$web" -j "$jobs" --target "${targets[@]}"

@@ -9,8 +9,6 @@ namespace pictures {
 
 namespace {
 
-constexpr uint8_t OUTLINE = 224, GOLD = 237;
-
 // Horizontal or vertical planks with grain, knots and dark seams.
 void paint_planks(Picture& p, int x0, int y0, int x1, int y1, const Material& wood, int width,
                   bool vertical, const std::function<double(int, int)>& light) {

@@ -8,9 +8,6 @@ namespace pictures {
 
 namespace {
 
-constexpr uint8_t OUTLINE = 224, WOOD = 226, PALE = 228, WHITE = 232;
-constexpr uint8_t RED = 235, GOLD = 237;
-
 // A thin dark gondola with raised ends and its oarsman.
 void paint_gondola(Picture& p, int x, int waterline, int length) {
     for (int i = 0; i < length; ++i) {

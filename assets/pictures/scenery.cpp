@@ -7,14 +7,6 @@
 
 namespace pictures {
 
-namespace {
-
-// Shared band entries used for boats.
-constexpr uint8_t OUTLINE = 224, DARK_WOOD = 225, WOOD = 226, LIGHT_WOOD = 227, PALE = 228;
-constexpr uint8_t SAIL_SHADOW = 229, SAIL = 230, SAIL_LIGHT = 231, RED = 235;
-
-} // namespace
-
 uint8_t shade(const Material& m, double t, int x, int y) {
     double g = m.grain > 0 ? (fbm(x / m.scale, y / m.scale, 2, m.seed) - 0.5) * 2 * m.grain : 0;
     return m.ramp.dither(t + g, x, y);

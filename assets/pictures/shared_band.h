@@ -33,4 +33,9 @@ constexpr std::array<Rgb6, SHARED_BAND_COUNT> SHARED_BAND = {{
     {6, 12, 22},  // 239 dark water
 }};
 
+// The band's colours by name, for the painters.
+constexpr uint8_t OUTLINE = 224, DARK_WOOD = 225, WOOD = 226, LIGHT_WOOD = 227, PALE = 228;
+constexpr uint8_t SAIL_SHADOW = 229, SAIL = 230, SAIL_LIGHT = 231, WHITE = 232, RED = 235;
+constexpr uint8_t GOLD = 237;
+
 } // namespace pictures

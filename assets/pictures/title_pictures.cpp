@@ -8,9 +8,6 @@ namespace pictures {
 
 namespace {
 
-constexpr uint8_t OUTLINE = 224, DARK_WOOD = 225, WOOD = 226, LIGHT_WOOD = 227;
-constexpr uint8_t RED = 235, GOLD = 237;
-
 // Text with a dark outline, a drop shadow and a top-to-bottom metallic ramp.
 void paint_title_text(Picture& p, int x, int y, const char* text, int scale, const Ramp& metal,
                       uint8_t dark) {

@@ -25,17 +25,6 @@ constexpr uint32_t HEAP_START = 0x10000; // physical address of the far heap's f
 
 void previous_handler() {}
 
-struct PortAccess {
-    bool in;
-    uint16_t port;
-    uint8_t value;
-    bool operator==(const PortAccess&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PortAccess& a) {
-    return out << (a.in ? "in " : "out ") << std::hex << a.port << " " << int{a.value};
-}
-
 // The time constant the DSP was given, from the rate the card played at.
 int time_constant(const pc::SbBlock& block) {
     return 256 - static_cast<int>(1000000 / block.rate_hz);
@@ -86,21 +75,6 @@ class DigitalTest : public MediaTest {
         config.sb_irq = irq;
         config.sb_dma = dma;
         return config;
-    }
-
-    // Every access to the ports first..last goes to the log and reads `answer` (by port).
-    static void spy_ports(uint16_t first, uint16_t last, std::vector<PortAccess>* log,
-                          std::function<uint8_t(uint16_t)> answer) {
-        harness().machine().devices().bus.map(
-            first, last,
-            [log, answer](uint16_t port) {
-                const uint8_t value = answer(port);
-                log->push_back({true, port, value});
-                return value;
-            },
-            [log](uint16_t port, uint8_t value) {
-                log->push_back({false, port, value});
-            });
     }
 
     static const pc::Dma8237::Channel& dma_channel(int n) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "headless.h"
 #include "pc.h"
@@ -22,6 +24,18 @@ std::array<uint8_t, 3> dac_entry(int index);
 std::string standard_output();
 uint8_t video_mode();
 int64_t elapsed_ms();
+// One access to a port that spy_ports saw: a read (`in`) or a write, and the byte.
+struct PortAccess {
+    bool in;
+    uint16_t port;
+    uint8_t value;
+    bool operator==(const PortAccess&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const PortAccess& a);
+// Every access to the ports first..last goes to the log; a read answers answer(port).
+void spy_ports(uint16_t first, uint16_t last, std::vector<PortAccess>* log,
+               std::function<uint8_t(uint16_t)> answer);
+
 // Typed into the BIOS buffer once the virtual clock reaches at_ms, whatever the program does.
 void push_key(uint16_t bios_code, int64_t at_ms = 0);
 

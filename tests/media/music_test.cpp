@@ -50,13 +50,6 @@ struct SongFile {
 
 constexpr std::array<uint8_t, 6> REST_ROW = {255, 4, 255, 4, 255, 4};
 
-struct PortAccess {
-    bool in;
-    uint16_t port;
-    uint8_t value;
-    bool operator==(const PortAccess&) const = default;
-};
-
 // The player as a test sees it change, with the tick it changed at (counted from the start).
 struct PlayerStep {
     int32_t tick;
@@ -137,19 +130,6 @@ class MusicTest : public MediaTest {
         }
         return steps;
     }
-
-    static void spy_ports(uint16_t first, uint16_t last, std::vector<PortAccess>* log,
-                          uint8_t answer) {
-        harness().machine().devices().bus.map(
-            first, last,
-            [log, answer](uint16_t port) {
-                log->push_back({true, port, answer});
-                return answer;
-            },
-            [log](uint16_t port, uint8_t value) {
-                log->push_back({false, port, value});
-            });
-    }
 };
 
 } // namespace
@@ -165,7 +145,7 @@ void append(Registers& to, const Registers& more) {
 
 TEST_F(MusicTest, EveryRegisterWriteIsFollowedBySettlingReadsOfTheStatus) {
     std::vector<PortAccess> log;
-    spy_ports(0x388, 0x389, &log, 0);
+    spy_ports(0x388, 0x389, &log, [](uint16_t) { return 0; });
     on_machine([] { opl_write(0xB4, 0x2A); });
     std::vector<PortAccess> expected = {{false, 0x388, 0xB4}};
     expected.insert(expected.end(), 6, PortAccess{true, 0x388, 0});

@@ -241,12 +241,13 @@ TEST_F(LayoutCheck, ContractBoard) {
     std::vector<State> states;
     for (int16_t row = 0; row < 24; ++row) {
         for (const auto& [warning, adjust] : warnings) {
-            states.push_back({"offer " + std::to_string(row) + ", " + warning, [row, adjust] {
-                                  game_state.port = contract_offer(row).from;
-                                  contract_offer_index = static_cast<int16_t>(row % 3);
-                                  standing_at(100);
-                                  adjust();
-                              }});
+            states.push_back(
+                {"offer " + std::to_string(row) + ", " + warning, [row, adjust = adjust] {
+                     game_state.port = contract_offer(row).from;
+                     contract_offer_index = static_cast<int16_t>(row % 3);
+                     standing_at(100);
+                     adjust();
+                 }});
         }
     }
     for (const int16_t hours : {0, 32767}) {

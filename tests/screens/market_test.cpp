@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int PORT_MARKET_X = 270, PORT_MARKET_Y = 36;
-constexpr int PREV_X = 58, NEXT_X = 112, BUY_X = 168, BACK_X = 280, BUTTON_Y = 172;
+constexpr int MARKET_PREV_X = 58, MARKET_NEXT_X = 112, MARKET_BUY_X = 168, MARKET_BACK_X = 280,
+              MARKET_BUTTON_Y = 172;
 
 class MarketScreenTest : public PortScreenSession {
   protected:
@@ -79,11 +80,11 @@ TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
     click(PORT_MARKET_X, PORT_MARKET_Y);
     EXPECT_EQ(good(), "GOODS: FOOD");
     for (int i = 0; i < 5; ++i) {
-        click(NEXT_X, BUTTON_Y);
+        click(MARKET_NEXT_X, MARKET_BUTTON_Y);
     }
     EXPECT_EQ(good(), "GOODS: SILK");
     EXPECT_EQ(line(176, 46, UI_BRIGHT), "TRADE GOODS");
-    click(BACK_X, BUTTON_Y);
+    click(MARKET_BACK_X, MARKET_BUTTON_Y);
     EXPECT_EQ(good(), "") << "back on the port screen";
     click(PORT_MARKET_X, PORT_MARKET_Y);
     EXPECT_EQ(good(), "GOODS: SILK");
@@ -94,7 +95,7 @@ TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
 
 TEST_F(MarketScreenTest, PagingWrapsRoundBothWays) {
     open(run_market_screen);
-    click(PREV_X, BUTTON_Y);
+    click(MARKET_PREV_X, MARKET_BUTTON_Y);
     EXPECT_EQ(good(), "GOODS: SILK");
     press(pc::KEY_RIGHT);
     EXPECT_EQ(good(), "GOODS: FOOD");
@@ -108,7 +109,7 @@ TEST_F(MarketScreenTest, PagingWrapsRoundBothWays) {
 TEST_F(MarketScreenTest, PurchaseRedrawsTheHoldAndPurseAtTheSamePrices) {
     open(run_market_screen);
     // Held down so that the box is still up when the test looks.
-    click_held(BUY_X, BUTTON_Y);
+    click_held(MARKET_BUY_X, MARKET_BUTTON_Y);
     const MessageText box = message(MSG_STANDARD);
     EXPECT_EQ(box.title, "MARKET");
     EXPECT_EQ(box.line, "BOUGHT FOOD");

@@ -22,7 +22,6 @@ namespace {
 constexpr int BUTTON_X = 270;
 constexpr int MARKET_Y = 36;
 constexpr int CONTRACTS_Y = 56;
-constexpr int SHIPYARD_Y = 76;
 constexpr int TAVERN_Y = 96;
 constexpr int CABIN_Y = 120;
 constexpr int HOURGLASS_Y = 146;

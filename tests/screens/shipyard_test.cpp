@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int PREV_X = 49, BUY_X = 141, BUTTON_Y = 172;
+constexpr int YARD_PREV_X = 49, YARD_BUY_X = 141, YARD_BUTTON_Y = 172;
 constexpr int PORT_SHIPYARD_X = 270, PORT_SHIPYARD_Y = 76, PORT_BACK_X = 279;
 
 class ShipyardScreenTest : public PortScreenSession {
@@ -120,7 +120,7 @@ TEST_F(ShipyardScreenTest, EnterOnTheOwnedTypeIsRefusedAndTheShipyardStays) {
 
 TEST_F(ShipyardScreenTest, PagingWrapsRoundTheCatalogue) {
     open(run_shipyard_screen, [] { shipyard_cursor = 0; });
-    click(PREV_X, BUTTON_Y);
+    click(YARD_PREV_X, YARD_BUTTON_Y);
     EXPECT_EQ(ship(), "CARRACK");
     press(pc::KEY_RIGHT);
     EXPECT_EQ(ship(), "SMALL BOAT");
@@ -155,7 +155,7 @@ TEST_F(ShipyardScreenTest, SpriteOfTheWrongSizeCountsAsMissing) {
     EXPECT_TRUE(shows_no_sprite());
     std::filesystem::copy_file(dir_ / "COG.SPR", dir_ / "SBOAT.SPR",
                                std::filesystem::copy_options::overwrite_existing);
-    hover(PREV_X, BUTTON_Y);
+    hover(YARD_PREV_X, YARD_BUTTON_Y);
     EXPECT_TRUE(shows_no_sprite()) << "a failed type is not tried again while it stays shown";
     press(pc::KEY_RIGHT);
     EXPECT_TRUE(shows_sprite()) << "the FELUCCA's own sprite";
@@ -167,7 +167,7 @@ TEST_F(ShipyardScreenTest, SpriteIsKeptBetweenVisitsUntilAnotherShipIsShown) {
     open(run_port_screen, [] { shipyard_cursor = 0; });
     click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
     EXPECT_TRUE(shows_sprite());
-    click(PORT_BACK_X, BUTTON_Y);
+    click(PORT_BACK_X, YARD_BUTTON_Y);
     EXPECT_EQ(ship(), "") << "back on the port screen";
     std::filesystem::remove(dir_ / "SBOAT.SPR");
     click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
@@ -184,7 +184,7 @@ TEST_F(ShipyardScreenTest, BuyingTheFirstShipReturnsToThePortWithIt) {
         game_state.ducats = 120;
     });
     click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
-    click_held(BUY_X, BUTTON_Y);
+    click_held(YARD_BUY_X, YARD_BUTTON_Y);
     EXPECT_EQ(message(MSG_SHIPYARD).title, "SHIP PURCHASED");
     EXPECT_EQ(message(MSG_SHIPYARD).line, "SMALL BOAT");
     dismiss_message();
