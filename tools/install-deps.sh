@@ -16,8 +16,8 @@ web_packages=(
     "${play_packages[@]}"
     emscripten node-acorn dpkg-dev python3 nodejs
 )
-# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the packaging's checks (dpkg-dev is in the
-# web set), and the browser the page's test drives.
+# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the
+# packaging's checks (dpkg-dev is in the web set), and the browser the page's test drives.
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev clang lld libclang-rt-dev clang-format git ninja-build
