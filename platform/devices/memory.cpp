@@ -1,13 +1,20 @@
 #include "memory.h"
 
+#include <new>
+
 namespace pc {
 
-Memory::Memory() : bytes_(MEMORY_BYTES, 0) {}
+// calloc leaves the zeroing to the system, page by page as the program first touches it: a
+// machine is made for every test and fuzz input, and most of its megabyte is never used.
+Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(MEMORY_BYTES, 1))) {
+    if (!bytes_)
+        throw std::bad_alloc();
+}
 
 uint8_t* Memory::span(uint32_t address, uint32_t length) {
     if (address > MEMORY_BYTES || length > MEMORY_BYTES - address)
         return nullptr;
-    return bytes_.data() + address;
+    return bytes_.get() + address;
 }
 
 uint8_t Memory::read(uint32_t address) const {

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -15,8 +16,8 @@ class Memory {
   public:
     Memory();
 
-    uint8_t* data() { return bytes_.data(); }
-    const uint8_t* data() const { return bytes_.data(); }
+    uint8_t* data() { return bytes_.get(); }
+    const uint8_t* data() const { return bytes_.get(); }
     // Host view of [address, address + length); null when any of it lies outside 1 MiB.
     uint8_t* span(uint32_t address, uint32_t length);
     uint8_t read(uint32_t address) const; // 0xFF outside 1 MiB, as an empty bus reads
@@ -31,7 +32,10 @@ class Memory {
     static constexpr uint16_t HEAP_END = 0xA000;   // VGA memory starts here
 
   private:
-    std::vector<uint8_t> bytes_;
+    struct Free {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t[], Free> bytes_;
     std::map<uint16_t, uint32_t> blocks_; // start segment -> paragraphs
 };
 
