@@ -16,11 +16,21 @@ configure() { # dir, cmake args...
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
-# One configuration of the test suite: configure, build and test, each step's output in the
-# build's suite.log and its time in a line of its own; fails at the first step that fails.
-suite() { # dir, cmake args...
-    local dir=$1 step started
-    local log=$dir/suite.log
+# A step of a test build: its output goes to the build's suite.log, its time to a line of its
+# own; answers whether it succeeded.
+step() { # dir, step name, command...
+    local dir=$1 name=$2 started=$SECONDS
+    shift 2
+    if "$@" >>"$dir/suite.log" 2>&1; then
+        echo "$dir: $name took $((SECONDS - started)) s"
+    else
+        echo "$dir: $name FAILED after $((SECONDS - started)) s"
+        return 1
+    fi
+}
+
+configure_suite() { # dir, cmake args...
+    local dir=$1
     shift
     local args=(-DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_QUICK_BUILD=ON "$@")
     # Ninja checks an unchanged tree at once (CPack's install step in the tests checks it too);
@@ -29,23 +39,14 @@ suite() { # dir, cmake args...
         args+=(-G Ninja)
     fi
     mkdir -p "$dir"
-    : >"$log"
-    for step in configure build test; do
-        started=$SECONDS
-        case $step in
-        configure) configure "$dir" "${args[@]}" ;;
-        build) cmake --build "$dir" -j "$jobs" ;;
-        test)
-            (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-                ctest --output-on-failure -j "$jobs")
-            ;;
-        esac >>"$log" 2>&1 || {
-            echo "$dir: $step FAILED after $((SECONDS - started)) s"
-            return 1
-        }
-        echo "$dir: $step took $((SECONDS - started)) s"
-    done
-    grep -E "tests passed" "$log" | sed "s|^|$dir: |" || true
+    : >"$dir/suite.log"
+    step "$dir" configure configure "$dir" "${args[@]}"
+}
+
+run_tests() { # dir
+    step "$1" test env -C "$1" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j "$jobs" || return 1
+    grep -E "tests passed" "$1/suite.log" | sed "s|^|$1: |" || true
 }
 
 case "${1:-}" in
@@ -70,21 +71,41 @@ test)
     tools/check_format.sh
     started=$SECONDS
     echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
-    # The plain and the sanitized configuration build and test side by side, so one's tests
-    # run while the other still compiles.
-    # The plain one with g++, the programs' compiler, as one unity build (one compiler run per
-    # library and test program); the sanitized one with clang, whose sanitizers are the
-    # reference, one compiler run per source, so each source is also checked on its own.
-    suite build -DVELMARO_WEB_TEST=ON -DCMAKE_UNITY_BUILD=ON &
+    # The plain build with g++, the programs' compiler; the sanitized one with clang, whose
+    # sanitizers are the reference.
+    configure_suite build -DVELMARO_WEB_TEST=ON &
     plain=$!
-    suite build-asan -DVELMARO_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
+    configure_suite build-asan -DVELMARO_SANITIZE=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
     sanitized=$!
+    wait "$plain" && wait "$sanitized" || {
+        cat build/suite.log build-asan/suite.log
+        exit 1
+    }
+    # Every core is busy until the end: the sanitized build gives way to the plain one, and
+    # both to the browser page, which must be compiled before its test, the longest, can run.
+    (step build-asan build nice -n 10 cmake --build build-asan -j "$jobs" &&
+        run_tests build-asan) &
+    sanitized=$!
+    (
+        step build "build of the page's data" cmake --build build -j "$jobs" \
+            --target assets window_icon || exit 1
+        mkdir -p build/web
+        : >build/web/suite.log
+        step build/web build tests/web/run_web_test.sh --prepare build &
+        page=$!
+        step build build nice -n 5 cmake --build build -j "$jobs" || failed=1
+        wait "$page" || failed=1
+        [ -z "${failed:-}" ] && run_tests build
+    ) &
+    plain=$!
     failed=()
     wait "$plain" || failed+=(build)
     wait "$sanitized" || failed+=(build-asan)
     for dir in "${failed[@]}"; do
-        echo "---- $dir/suite.log ----"
-        cat "$dir/suite.log"
+        for log in "$dir/suite.log" "$dir/web/suite.log"; do
+            [ -s "$log" ] && echo "---- $log ----" && cat "$log"
+        done
     done
     if [ ${#failed[@]} -eq 0 ]; then
         echo "The suite passed in $((SECONDS - started)) s."

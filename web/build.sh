@@ -18,8 +18,6 @@ generator=()
 if command -v ninja >/dev/null && [ ! -f "$web/CMakeCache.txt" ]; then
     generator=(-G Ninja)
 fi
-# A unity build: every compiler run starts Emscripten's Python driver, which cost more than
-# compiling the sources one by one.
 emcmake cmake -S "$source_dir" -B "$web" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_UNITY_BUILD=ON -DVELMARO_NATIVE_BUILD_DIR="$native" >/dev/null
+    -DVELMARO_NATIVE_BUILD_DIR="$native" >/dev/null
 cmake --build "$web" -j "$jobs" --target "${targets[@]}"
