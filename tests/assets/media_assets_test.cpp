@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,10 +24,7 @@ std::string data_dir() {
     return dir ? dir : "data";
 }
 
-std::vector<uint8_t> read_data_file(const std::string& name) {
-    std::ifstream in(data_dir() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using host_files::read_data_file;
 
 int16_t le16(const std::vector<uint8_t>& b, size_t at) {
     return int16_t(b[at] | b[at + 1] << 8);

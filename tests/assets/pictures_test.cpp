@@ -1,5 +1,6 @@
 // The pictures and palettes in the data directory: sizes, palette ranges, the palette plan,
 // the shared sprite band, and the sea map's ports and routes.
+#include "host_files.h"
 #include "map_layout.h"
 #include "shared_band.h"
 
@@ -18,11 +19,7 @@ const char* const PICTURES[] = {"INTRO_SC", "SPLASH", "MENU",   "BOOK",    "CABI
                                 "MAP",      "RAGUSA", "VENICE", "SPLIT",   "ZADAR",
                                 "GENOA",    "NAPLES", "ATHENS", "ALEXANDR"};
 
-std::vector<uint8_t> read_data_file(const std::string& name) {
-    const char* dir = std::getenv("VELMARO_DATA_DIR");
-    std::ifstream in(std::string(dir ? dir : ".") + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using host_files::read_data_file;
 
 TEST(Pictures, EveryPictureAndPaletteHasItsSize) {
     for (const char* name : PICTURES) {

@@ -16,7 +16,7 @@ namespace {
 
 using namespace pc;
 
-constexpr int64_t MS = 1000000;
+constexpr int64_t MILLISECOND_NS = 1000000;
 
 // Records what the machine asks; waits sleep at most a millisecond, so tests stay quick.
 struct RecordingFrontend : Frontend {
@@ -30,7 +30,7 @@ struct RecordingFrontend : Frontend {
     void poll_input(Machine&, Poll) override { ++polls; }
     void wait_for_events(int64_t timeout_ns) override {
         waits.push_back(timeout_ns);
-        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout_ns, MS)));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout_ns, MILLISECOND_NS)));
     }
     void write_stdout(std::string_view) override {}
     void bell() override {}
@@ -50,7 +50,7 @@ TEST(RealTime, DelaysTakeTheirTimeAndFramesStayUnderSixtyASecond) {
         bios_set_video_mode(0x13);
         for (int i = 0; i < 20; ++i) {
             host_pointer({VGA_SEGMENT, 0}, 1)[0] = static_cast<uint8_t>(i);
-            delay_ms(10);
+            pc::delay_ms(10);
         }
         return 0;
     });
@@ -88,20 +88,23 @@ int64_t longest_wait_while_polling(void (*setup)()) {
 
 TEST(RealTime, AWaitLastsUntilTheNextChangeTheProgramCouldSee) {
     // Nothing to see but host input: the longest wait.
-    EXPECT_GE(longest_wait_while_polling([] {}), 400 * MS);
+    EXPECT_GE(longest_wait_while_polling([] {}), 400 * MILLISECOND_NS);
     // The tick count is watched: the next tick, 55 ms at most.
-    EXPECT_LE(longest_wait_while_polling([] { bios_ticks(); }), 55 * MS);
+    EXPECT_LE(longest_wait_while_polling([] { pc::bios_ticks(); }), 55 * MILLISECOND_NS);
     // A frame written and held back by the frame rate: its turn, within a 60th of a second.
-    EXPECT_LE(waits_while_polling([] { host_pointer({VGA_SEGMENT, 0}, 1)[0] = 7; }).at(0), 17 * MS);
+    EXPECT_LE(waits_while_polling([] {
+                  host_pointer({VGA_SEGMENT, 0}, 1)[0] = 7;
+              }).at(0),
+              17 * MILLISECOND_NS);
     // An FM timer running: its flag, 256 steps of 80 us from the start.
     EXPECT_LE(longest_wait_while_polling([] {
                   guest::opl_write(2, 0);
                   guest::opl_write(4, 0x01);
               }),
-              21 * MS);
+              21 * MILLISECOND_NS);
     // A Sound Blaster block of 2000 bytes at 10 kHz (200 ms) playing: its next refill or end.
     EXPECT_LE(longest_wait_while_polling([] {
-                  const FarPtr block = far_alloc(2000);
+                  const FarPtr block = pc::far_alloc(2000);
                   const uint32_t at = physical_address(block);
                   outb(0x0A, 5); // channel 1 masked while it is set up
                   outb(0x0C, 0);
@@ -115,7 +118,7 @@ TEST(RealTime, AWaitLastsUntilTheNextChangeTheProgramCouldSee) {
                   for (uint8_t command : {0xD1, 0x40, 156, 0x14, 1999 & 0xFF, 1999 >> 8})
                       outb(0x22C, command);
               }),
-              200 * MS);
+              200 * MILLISECOND_NS);
 }
 
 TEST(RealTime, FramesComeOnlyAfterTheProgramWroteToTheScreen) {
@@ -183,7 +186,7 @@ TEST(RealTime, ABlockingKeyReadShowsTheScreenWithoutWaitingForAFrame) {
     });
     ASSERT_GE(frontend.times.size(), 2u);
     // The millisecond the first key check idled, not the 17 of a frame.
-    EXPECT_LE(frontend.times[1] - frontend.times[0], MS);
+    EXPECT_LE(frontend.times[1] - frontend.times[0], MILLISECOND_NS);
 }
 
 TEST(RealTime, ClosingTheFrontendEndsTheProgramWithCodeZero) {

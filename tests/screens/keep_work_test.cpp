@@ -15,18 +15,15 @@
 #include "game_state.h"
 #include "new_voyage.h"
 #include "save_format.h"
+#include "screen_points.h"
 #include "toolkit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Point {
-    int x, y;
-};
+using namespace screen_points;
 
-constexpr Point SHIPYARD{270, 76}, YARD_BUY{141, 172}, CABIN{270, 120}, HOURGLASS{270, 146},
-    MENU{270, 174}, CABIN_BACK{267, 36};
 // The load screen's list: a row every 10 pixels from y 126, its text from x 68.
 constexpr int LIST_TEXT_X = 68, LIST_TEXT_Y = 127, LIST_ROW_HEIGHT = 10;
 

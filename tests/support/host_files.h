@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace host_files {
 
@@ -25,6 +27,14 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
+
+// A file of the data directory the build writes (every test program names it in
+// VELMARO_DATA_DIR).
+inline std::vector<uint8_t> read_data_file(const std::string& name) {
+    const char* dir = std::getenv("VELMARO_DATA_DIR");
+    std::ifstream in(std::filesystem::path(dir ? dir : "data") / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

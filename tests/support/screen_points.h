@@ -1,0 +1,26 @@
+// Where the whole-game tests click: a point inside each button of the game's screens.
+#pragma once
+
+namespace screen_points {
+
+struct Point {
+    int x, y;
+};
+
+// Main menu and new-voyage form.
+constexpr Point NEW_GAME{270, 61}, FORM_NAME{141, 73}, START_VOYAGE{116, 170};
+// Port screen.
+constexpr Point MARKET{270, 36}, CONTRACTS{270, 56}, SHIPYARD{270, 76}, TAVERN{270, 96},
+    CABIN{270, 120}, HOURGLASS{270, 146}, MENU{270, 174};
+// Screens over the port.
+constexpr Point YARD_BUY{141, 172}, HIRE{92, 162}, REST{160, 162}, TAVERN_BACK{228, 162},
+    GOODS_NEXT{112, 172}, GOODS_BUY{168, 172}, MARKET_BACK{280, 172}, ACCEPT{190, 162},
+    BOARD_BACK{247, 162};
+// Cabin and the lists over it.
+constexpr Point SHIP_REPORT{53, 16}, CREW_REPORT{105, 16}, MAP{157, 16}, FINANCES{228, 16},
+    CARGO_REPORT{72, 36}, LOGBOOK{147, 36}, SAVE{215, 36}, CABIN_BACK{267, 36}, LIST_NEXT{161, 172},
+    LIST_BACK{231, 172};
+// Sea map.
+constexpr Point SPLIT{150, 50}, ZADAR{145, 37};
+
+} // namespace screen_points
