@@ -43,10 +43,12 @@ configure_suite() { # dir, cmake args...
     step "$dir" configure configure "$dir" "${args[@]}"
 }
 
-run_tests() { # dir
-    step "$1" test env -C "$1" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure -j "$jobs" || return 1
-    grep -E "tests passed" "$1/suite.log" | sed "s|^|$1: |" || true
+run_tests() { # dir, ctest args...
+    local dir=$1
+    shift
+    step "$dir" test env -C "$dir" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j "$jobs" "$@" || return 1
+    grep -E "tests passed" "$dir/suite.log" | sed "s|^|$dir: |" || true
 }
 
 case "${1:-}" in
@@ -71,32 +73,27 @@ test)
     tools/check_format.sh
     started=$SECONDS
     echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
-    # The plain build with g++, the programs' compiler; the sanitized one with clang, whose
-    # sanitizers are the reference.
-    configure_suite build -DVELMARO_WEB_TEST=ON &
-    plain=$!
-    configure_suite build-asan -DVELMARO_SANITIZE=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &
-    sanitized=$!
-    wait "$plain" && wait "$sanitized" || {
-        cat build/suite.log build-asan/suite.log
-        exit 1
-    }
-    # Every core is busy until the end: the sanitized build gives way to the plain one, and
-    # both to the browser page, which must be compiled before its test, the longest, can run.
-    (step build-asan build nice -n 10 cmake --build build-asan -j "$jobs" &&
+    # The sanitized build with clang, whose sanitizers are the reference; it gives way to the
+    # plain one whenever both want a core.
+    (configure_suite build-asan -DVELMARO_SANITIZE=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+        step build-asan build nice -n 10 cmake --build build-asan -j "$jobs" &&
         run_tests build-asan) &
     sanitized=$!
+    # The plain build with g++, the programs' compiler. What the browser page's test needs of it
+    # comes first, so that the page's build and its test, the longest, run beside the rest.
     (
-        step build "build of the page's data" cmake --build build -j "$jobs" \
-            --target assets window_icon || exit 1
+        configure_suite build -DVELMARO_WEB_TEST=ON || exit 1
+        step build "build of what the page needs" cmake --build build -j "$jobs" \
+            --target assets window_icon web_reference_test || exit 1
         mkdir -p build/web
         : >build/web/suite.log
-        step build/web build tests/web/run_web_test.sh --prepare build &
+        step build/web "build and test" tests/web/run_web_test.sh build &
         page=$!
-        step build build nice -n 5 cmake --build build -j "$jobs" || failed=1
+        step build build nice -n 5 cmake --build build -j "$jobs" &&
+            run_tests build -E web_page || failed=1
         wait "$page" || failed=1
-        [ -z "${failed:-}" ] && run_tests build
+        [ -z "${failed:-}" ]
     ) &
     plain=$!
     failed=()
