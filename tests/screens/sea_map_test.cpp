@@ -5,16 +5,13 @@
 #include <string>
 
 #include "port_fixture.h"
+#include "screen_points.h"
 #include "sea_map.h"
 #include "toolkit.h"
 
 namespace {
 
-struct MapPoint {
-    int x, y;
-};
-constexpr MapPoint RAGUSA{178, 74}, VENICE{110, 20}, SPLIT{150, 50}, GENOA{60, 20},
-    ATHENS{224, 128}, ALEXANDRIA{222, 168};
+using namespace screen_points;
 
 TEST(PortAtTest, MarkerAreasReachTwelveAcrossAndTenDownAndTheLowerPortWins) {
     struct Case {
@@ -43,7 +40,7 @@ class SeaMapTest : public PortScreenSession {
     std::string panel(int y, uint8_t colour) const { return read_text(14, y, colour); }
     std::string bottom(int x, uint8_t colour) const { return read_text(x, 183, colour); }
     // A pixel of the port's marker fill, clear of its label and of the pointer.
-    uint8_t marker(MapPoint p) const { return pixel(p.x - 3, p.y - 3); }
+    uint8_t marker(Point p) const { return pixel(p.x - 3, p.y - 3); }
 };
 
 TEST_F(SeaMapTest, LabelsStandBesideTheirMarkers) {
@@ -127,7 +124,7 @@ TEST_F(SeaMapTest, ProvisionsAreCheckedForEveryDayTheVoyageBegins) {
         int16_t sails;
         int16_t crew;
         bool contract_to_athens;
-        MapPoint to;
+        Point to;
         const char* plan;
         const char* supplies;
         uint8_t colour;

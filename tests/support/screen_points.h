@@ -1,4 +1,5 @@
-// Where the whole-game tests click: a point inside each button of the game's screens.
+// Where the screen tests click: a point inside each button of the game's screens and on each
+// port of the sea map.
 #pragma once
 
 namespace screen_points {
@@ -20,7 +21,8 @@ constexpr Point YARD_BUY{141, 172}, HIRE{92, 162}, REST{160, 162}, TAVERN_BACK{2
 constexpr Point SHIP_REPORT{53, 16}, CREW_REPORT{105, 16}, MAP{157, 16}, FINANCES{228, 16},
     CARGO_REPORT{72, 36}, LOGBOOK{147, 36}, SAVE{215, 36}, CABIN_BACK{267, 36}, LIST_NEXT{161, 172},
     LIST_BACK{231, 172};
-// Sea map.
-constexpr Point SPLIT{150, 50}, ZADAR{145, 37};
+// Sea map: a point on each port's marker.
+constexpr Point RAGUSA{178, 74}, VENICE{110, 20}, SPLIT{150, 50}, ZADAR{145, 37}, GENOA{60, 20},
+    ATHENS{224, 128}, ALEXANDRIA{222, 168};
 
 } // namespace screen_points
