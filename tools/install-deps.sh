@@ -20,7 +20,7 @@ web_packages=(
 # packaging's checks (dpkg-dev is in the web set), and the browser the page's test drives.
 test_packages=(
     "${web_packages[@]}"
-    libgtest-dev clang lld libclang-rt-dev clang-format git ninja-build
+    libgtest-dev clang libclang-rt-dev clang-format git ninja-build
     xvfb xauth tmux xdotool
     desktop-file-utils appstream
     chromium
