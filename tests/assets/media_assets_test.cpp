@@ -19,11 +19,7 @@
 
 namespace {
 
-std::string data_dir() {
-    const char* dir = std::getenv("VELMARO_DATA_DIR");
-    return dir ? dir : "data";
-}
-
+using host_files::data_dir;
 using host_files::read_data_file;
 
 int16_t le16(const std::vector<uint8_t>& b, size_t at) {

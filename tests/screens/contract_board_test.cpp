@@ -6,12 +6,13 @@
 #include "contracts.h"
 #include "port.h"
 #include "port_fixture.h"
+#include "screen_points.h"
 #include "state_helpers.h"
 #include "toolkit.h"
 
 namespace {
 
-constexpr int BOARD_NEXT_X = 127, BOARD_ACCEPT_X = 190, BOARD_BUTTON_Y = 162;
+using namespace screen_points;
 
 class ContractBoardTest : public PortScreenSession {
   protected:
@@ -41,7 +42,7 @@ TEST_F(ContractBoardTest, FreshVoyageInRagusaShowsItsFirstOffer) {
 
 TEST_F(ContractBoardTest, NextThreeTimesComesBackToTheFirstOffer) {
     open(run_contract_board);
-    click(BOARD_NEXT_X, BOARD_BUTTON_Y);
+    click(BOARD_NEXT);
     EXPECT_EQ(offer(), "OFFER 2/3 AT RAGUSA");
     press('n');
     EXPECT_EQ(offer(), "OFFER 3/3 AT RAGUSA");
@@ -106,7 +107,7 @@ TEST_F(ContractBoardTest, WarningsTakeTheirTurn) {
 
 TEST_F(ContractBoardTest, OfferThatDoesNotFitIsRefusedAndTheBoardStays) {
     open(run_contract_board, [] { game_state.cargo_used = 36; });
-    click_held(BOARD_ACCEPT_X, BOARD_BUTTON_Y);
+    click_held(ACCEPT);
     EXPECT_EQ(message(MSG_STANDARD).title, "CONTRACTS");
     EXPECT_EQ(message(MSG_STANDARD).line, "NOT ENOUGH CARGO SPACE");
     dismiss_message();
@@ -138,7 +139,7 @@ TEST_F(ContractBoardTest, ClickOnAcceptReturnsToThePort) {
     open(run_port_screen);
     click(270, 56);
     EXPECT_EQ(offer(), "OFFER 1/3 AT RAGUSA");
-    click_held(BOARD_ACCEPT_X, BOARD_BUTTON_Y);
+    click_held(ACCEPT);
     EXPECT_EQ(message(MSG_STANDARD).title, "CONTRACT ACCEPTED");
     dismiss_message();
     release();

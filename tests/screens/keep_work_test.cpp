@@ -39,7 +39,6 @@ std::string captain_in(const fs::path& path) {
 
 class KeepWorkTest : public GameSession {
   protected:
-    void click(Point p) { GameSession::click(p.x, p.y); }
     void park() { GameSession::hover(0, 199); }
 
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }

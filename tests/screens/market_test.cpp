@@ -6,15 +6,14 @@
 #include "market_screen.h"
 #include "port.h"
 #include "port_fixture.h"
+#include "screen_points.h"
 #include "standing.h"
 #include "state_helpers.h"
 #include "toolkit.h"
 
 namespace {
 
-constexpr int PORT_MARKET_X = 270, PORT_MARKET_Y = 36;
-constexpr int MARKET_PREV_X = 58, MARKET_NEXT_X = 112, MARKET_BUY_X = 168, MARKET_BACK_X = 280,
-              MARKET_BUTTON_Y = 172;
+using namespace screen_points;
 
 class MarketScreenTest : public PortScreenSession {
   protected:
@@ -77,16 +76,16 @@ TEST_F(MarketScreenTest, LongestStandingWordStaysInsideThePanel) {
 
 TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
     open(run_port_screen);
-    click(PORT_MARKET_X, PORT_MARKET_Y);
+    click(MARKET);
     EXPECT_EQ(good(), "GOODS: FOOD");
     for (int i = 0; i < 5; ++i) {
-        click(MARKET_NEXT_X, MARKET_BUTTON_Y);
+        click(GOODS_NEXT);
     }
     EXPECT_EQ(good(), "GOODS: SILK");
     EXPECT_EQ(line(176, 46, UI_BRIGHT), "TRADE GOODS");
-    click(MARKET_BACK_X, MARKET_BUTTON_Y);
+    click(MARKET_BACK);
     EXPECT_EQ(good(), "") << "back on the port screen";
-    click(PORT_MARKET_X, PORT_MARKET_Y);
+    click(MARKET);
     EXPECT_EQ(good(), "GOODS: SILK");
     press(pc::KEY_ESC);
     EXPECT_EQ(good(), "");
@@ -95,7 +94,7 @@ TEST_F(MarketScreenTest, SelectedGoodSurvivesLeavingTheMarket) {
 
 TEST_F(MarketScreenTest, PagingWrapsRoundBothWays) {
     open(run_market_screen);
-    click(MARKET_PREV_X, MARKET_BUTTON_Y);
+    click(GOODS_PREV);
     EXPECT_EQ(good(), "GOODS: SILK");
     press(pc::KEY_RIGHT);
     EXPECT_EQ(good(), "GOODS: FOOD");
@@ -109,7 +108,7 @@ TEST_F(MarketScreenTest, PagingWrapsRoundBothWays) {
 TEST_F(MarketScreenTest, PurchaseRedrawsTheHoldAndPurseAtTheSamePrices) {
     open(run_market_screen);
     // Held down so that the box is still up when the test looks.
-    click_held(MARKET_BUY_X, MARKET_BUTTON_Y);
+    click_held(GOODS_BUY);
     const MessageText box = message(MSG_STANDARD);
     EXPECT_EQ(box.title, "MARKET");
     EXPECT_EQ(box.line, "BOUGHT FOOD");

@@ -7,14 +7,14 @@
 
 #include "port.h"
 #include "port_fixture.h"
+#include "screen_points.h"
 #include "ships.h"
 #include "shipyard.h"
 #include "toolkit.h"
 
 namespace {
 
-constexpr int YARD_PREV_X = 49, YARD_BUY_X = 141, YARD_BUTTON_Y = 172;
-constexpr int PORT_SHIPYARD_X = 270, PORT_SHIPYARD_Y = 76, PORT_BACK_X = 279;
+using namespace screen_points;
 
 class ShipyardScreenTest : public PortScreenSession {
   protected:
@@ -120,7 +120,7 @@ TEST_F(ShipyardScreenTest, EnterOnTheOwnedTypeIsRefusedAndTheShipyardStays) {
 
 TEST_F(ShipyardScreenTest, PagingWrapsRoundTheCatalogue) {
     open(run_shipyard_screen, [] { shipyard_cursor = 0; });
-    click(YARD_PREV_X, YARD_BUTTON_Y);
+    click(YARD_PREV);
     EXPECT_EQ(ship(), "CARRACK");
     press(pc::KEY_RIGHT);
     EXPECT_EQ(ship(), "SMALL BOAT");
@@ -155,7 +155,7 @@ TEST_F(ShipyardScreenTest, SpriteOfTheWrongSizeCountsAsMissing) {
     EXPECT_TRUE(shows_no_sprite());
     std::filesystem::copy_file(dir_ / "COG.SPR", dir_ / "SBOAT.SPR",
                                std::filesystem::copy_options::overwrite_existing);
-    hover(YARD_PREV_X, YARD_BUTTON_Y);
+    hover(YARD_PREV);
     EXPECT_TRUE(shows_no_sprite()) << "a failed type is not tried again while it stays shown";
     press(pc::KEY_RIGHT);
     EXPECT_TRUE(shows_sprite()) << "the FELUCCA's own sprite";
@@ -165,12 +165,12 @@ TEST_F(ShipyardScreenTest, SpriteOfTheWrongSizeCountsAsMissing) {
 
 TEST_F(ShipyardScreenTest, SpriteIsKeptBetweenVisitsUntilAnotherShipIsShown) {
     open(run_port_screen, [] { shipyard_cursor = 0; });
-    click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
+    click(SHIPYARD);
     EXPECT_TRUE(shows_sprite());
-    click(PORT_BACK_X, YARD_BUTTON_Y);
+    click(YARD_BACK);
     EXPECT_EQ(ship(), "") << "back on the port screen";
     std::filesystem::remove(dir_ / "SBOAT.SPR");
-    click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
+    click(SHIPYARD);
     EXPECT_TRUE(shows_sprite()) << "the sprite held from the first visit";
     press(pc::KEY_RIGHT);
     press(pc::KEY_LEFT);
@@ -183,8 +183,8 @@ TEST_F(ShipyardScreenTest, BuyingTheFirstShipReturnsToThePortWithIt) {
         shipyard_cursor = 0;
         game_state.ducats = 120;
     });
-    click(PORT_SHIPYARD_X, PORT_SHIPYARD_Y);
-    click_held(YARD_BUY_X, YARD_BUTTON_Y);
+    click(SHIPYARD);
+    click_held(YARD_BUY);
     EXPECT_EQ(message(MSG_SHIPYARD).title, "SHIP PURCHASED");
     EXPECT_EQ(message(MSG_SHIPYARD).line, "SMALL BOAT");
     dismiss_message();

@@ -4,12 +4,13 @@
 
 #include "port.h"
 #include "port_fixture.h"
+#include "screen_points.h"
 #include "tavern.h"
 #include "toolkit.h"
 
 namespace {
 
-constexpr int TAVERN_HIRE_X = 92, TAVERN_REST_X = 160, TAVERN_BACK_X = 228, TAVERN_BUTTON_Y = 162;
+using namespace screen_points;
 
 class TavernScreenTest : public PortScreenSession {
   protected:
@@ -76,7 +77,7 @@ TEST_F(TavernScreenTest, FullCrewRefusesToHireWhateverThePurse) {
         game_state.crew = 12;
         game_state.ducats = 0;
     });
-    click_held(TAVERN_HIRE_X, TAVERN_BUTTON_Y);
+    click_held(HIRE);
     EXPECT_EQ(message(MSG_STANDARD).title, "TAVERN");
     EXPECT_EQ(message(MSG_STANDARD).line, "CREW IS FULL");
     EXPECT_EQ(game_state.crew, 12);
@@ -84,7 +85,7 @@ TEST_F(TavernScreenTest, FullCrewRefusesToHireWhateverThePurse) {
 
 TEST_F(TavernScreenTest, HireByMouseAndKeysRedrawsTheCrew) {
     open(run_tavern_screen);
-    click_held(TAVERN_HIRE_X, TAVERN_BUTTON_Y);
+    click_held(HIRE);
     EXPECT_EQ(message(MSG_STANDARD).title, "SAILOR HIRED");
     EXPECT_EQ(message(MSG_STANDARD).line, "CREW: 6/12");
     dismiss_message();
@@ -98,7 +99,7 @@ TEST_F(TavernScreenTest, HireByMouseAndKeysRedrawsTheCrew) {
     press(pc::KEY_RIGHT);
     EXPECT_EQ(message(MSG_STANDARD).title, "") << "an extended key is read whole and ignored";
     EXPECT_EQ(left(82), "CREW: 7/12") << "the key that closed the box hired nobody";
-    click(TAVERN_BACK_X, TAVERN_BUTTON_Y);
+    click(TAVERN_BACK);
     EXPECT_TRUE(finished());
 }
 
@@ -119,7 +120,7 @@ TEST_F(TavernScreenTest, RestPastMidnightRunsTheDailyUpkeepAndReportsItsTroubles
     open(run_port_screen, [] { game_state.hour = 20; });
     click(270, 96);
     EXPECT_EQ(read_centred(38, 282, 44, UI_BRIGHT), "TAVERN");
-    click_held(TAVERN_REST_X, TAVERN_BUTTON_Y);
+    click_held(REST);
     EXPECT_EQ(message(MSG_STANDARD).title, "CREW RESTED");
     EXPECT_EQ(message(MSG_STANDARD).line, "8 HOURS PASSED");
     dismiss_message();

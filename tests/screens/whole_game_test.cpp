@@ -30,7 +30,6 @@ constexpr uint16_t SEED_NO_STORM = 1; // neither a storm nor a port event
 
 class WholeGameTest : public GameSession {
   protected:
-    void click(Point p) { GameSession::click(p.x, p.y); }
     void hover(Point p) { GameSession::hover(p.x, p.y); }
 
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }

@@ -50,6 +50,7 @@
 #include "font.h"
 #include "headless.h"
 #include "keys.h"
+#include "screen_points.h"
 
 // What start-up leaves ready, without the intro and the title: the configuration read,
 // graphics, music, digital sound, the font, the cursor and the new-voyage form's defaults.
@@ -100,9 +101,12 @@ class GameSession : public ::testing::Test {
     void hover(int x, int y);         // moves the pointer, buttons up
     void click(int x, int y);         // moves there, presses and releases the left button
     void click_held(int x, int y);    // moves there and presses; stays down
-    void release();                   // lets the left button go where the pointer is
-    void wait_ms(int64_t ms);         // lets virtual time pass with no input
-    void dismiss_message();           // a key that only closes the message box on screen
+    void hover(screen_points::Point p) { hover(p.x, p.y); }
+    void click(screen_points::Point p) { click(p.x, p.y); }
+    void click_held(screen_points::Point p) { click_held(p.x, p.y); }
+    void release();           // lets the left button go where the pointer is
+    void wait_ms(int64_t ms); // lets virtual time pass with no input
+    void dismiss_message();   // a key that only closes the message box on screen
     // Runs the program until it waits again, with whatever the test queued on machine().
     bool resume();
 

@@ -28,11 +28,14 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
-// A file of the data directory the build writes (every test program names it in
-// VELMARO_DATA_DIR).
-inline std::vector<uint8_t> read_data_file(const std::string& name) {
+// The data directory the build writes (every test program names it in VELMARO_DATA_DIR).
+inline std::string data_dir() {
     const char* dir = std::getenv("VELMARO_DATA_DIR");
-    std::ifstream in(std::filesystem::path(dir ? dir : "data") / name, std::ios::binary);
+    return dir ? dir : "data";
+}
+
+inline std::vector<uint8_t> read_data_file(const std::string& name) {
+    std::ifstream in(std::filesystem::path(data_dir()) / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
