@@ -11,8 +11,11 @@ web=$2
 shift 2
 targets=("${@:-web_page}")
 jobs=${VELMARO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-# Emscripten's optimiser runs on the system's Node with Debian's acorn.
+# Emscripten's optimiser runs on the system's Node with Debian's acorn, and its driver on the
+# system's Python: a python3 found first on the PATH (a version manager's shim) can cost more
+# than the compiler run it starts.
 export NODE_PATH=/usr/share/nodejs
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 # A build directory keeps the generator it was made with.
 generator=()
 if command -v ninja >/dev/null && [ ! -f "$web/CMakeCache.txt" ]; then
