@@ -1,14 +1,24 @@
 #include "memory.h"
 
+#include <sys/mman.h>
+
 #include <new>
 
 namespace pc {
 
-// calloc leaves the zeroing to the system, page by page as the program first touches it: a
-// machine is made for every test and fuzz input, and most of its megabyte is never used.
-Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(MEMORY_BYTES, 1))) {
-    if (!bytes_)
+// Pages of their own, which the system zeroes as the program first touches them: a machine is
+// made for every test and fuzz input, and most of its megabyte is never used. (From the heap,
+// a megabyte is written or, with the sanitizers, shadowed in full for each machine.)
+Memory::Memory() {
+    void* pages =
+        mmap(nullptr, MEMORY_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
         throw std::bad_alloc();
+    bytes_.reset(static_cast<uint8_t*>(pages));
+}
+
+void Memory::Unmap::operator()(uint8_t* bytes) const {
+    munmap(bytes, MEMORY_BYTES);
 }
 
 uint8_t* Memory::span(uint32_t address, uint32_t length) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -32,10 +31,10 @@ class Memory {
     static constexpr uint16_t HEAP_END = 0xA000;   // VGA memory starts here
 
   private:
-    struct Free {
-        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    struct Unmap {
+        void operator()(uint8_t* bytes) const;
     };
-    std::unique_ptr<uint8_t[], Free> bytes_;
+    std::unique_ptr<uint8_t[], Unmap> bytes_;
     std::map<uint16_t, uint32_t> blocks_; // start segment -> paragraphs
 };
 

@@ -1,8 +1,10 @@
 // Port I/O dispatch: devices map ranges of ports to their read and write handlers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pc {
@@ -12,7 +14,6 @@ class PortBus {
     using Reader = std::function<uint8_t(uint16_t port)>;
     using Writer = std::function<void(uint16_t port, uint8_t value)>;
 
-    PortBus();
     // A later mapping of the same port replaces the earlier one.
     void map(uint16_t first, uint16_t last, Reader reader, Writer writer);
     uint8_t in(uint16_t port) const;
@@ -23,9 +24,12 @@ class PortBus {
         Reader reader;
         Writer writer;
     };
-    static constexpr uint16_t UNMAPPED = 0xFFFF;
+    // Port -> 1 + the handler's index, 0 when none; a page of 256 ports exists once one of its
+    // ports is mapped, since a PC decodes a few dozen of the 64 K ports.
+    using Page = std::array<uint16_t, 256>;
+    const Handler* handler(uint16_t port) const;
     std::vector<Handler> handlers_;
-    std::vector<uint16_t> index_; // port -> handler, UNMAPPED when none
+    std::array<std::unique_ptr<Page>, 256> pages_;
 };
 
 } // namespace pc
