@@ -225,12 +225,15 @@ uint8_t GameSession::pixel(int x, int y) const {
 }
 
 bool GameSession::glyph_at(int x, int y, uint8_t code, uint8_t colour) const {
+    // The frame once per glyph: searches for a text try every place on the screen.
+    const uint8_t* frame = headless_ ? headless_->vga() : nullptr;
     for (int row = 0; row < font_.glyph_height; ++row) {
         for (int column = 0; column < font_.glyph_width; ++column) {
             const int px = x + column;
             const int py = y + row;
-            const bool inside = px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT;
-            const bool lit = inside && pixel(px, py) == colour;
+            const bool inside =
+                frame != nullptr && px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT;
+            const bool lit = inside && frame[py * SCREEN_WIDTH + px] == colour;
             const bool set = font_glyph_pixel(&font_, code, static_cast<int16_t>(column),
                                               static_cast<int16_t>(row)) != 0;
             if (lit != set) {
@@ -277,8 +280,23 @@ std::string GameSession::read_text(int x, int y, uint8_t colour, int max_chars) 
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+bool GameSession::colour_in_cell(int x, int y, uint8_t colour) const {
+    for (int row = 0; row < font_.glyph_height; ++row) {
+        for (int column = 0; column < font_.glyph_width; ++column) {
+            if (pixel(x + column, y + row) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string GameSession::read_centred(int left, int right, int y, uint8_t colour) const {
     for (int x = left; x <= right; ++x) {
+        // Every printable glyph has a lit pixel: a cell without the colour holds none of them.
+        if (!colour_in_cell(x, y, colour)) {
+            continue;
+        }
         for (int code = '!'; code <= '~'; ++code) {
             if (glyph_at(x, y, static_cast<uint8_t>(code), colour)) {
                 return read_text(x, y, colour, (right - x) / font_.glyph_width + 1);

@@ -138,6 +138,7 @@ class GameSession : public ::testing::Test {
     void run_until_waiting();
     void park_pointer();
     bool glyph_at(int x, int y, uint8_t code, uint8_t colour) const;
+    bool colour_in_cell(int x, int y, uint8_t colour) const;
 
     std::unique_ptr<pc::Headless> headless_;
     pc::HardwareConfig config_;
