@@ -98,11 +98,19 @@ TEST(Package, DeclaresItsLibrariesAndItsProgramsRunUnpackedFromAnywhere) {
     ASSERT_GT(game, 0);
     // The intro picture shows for ten seconds: well inside them it fills the window. A game
     // that cannot find its data ends at once or shows an error in text on black.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const long filled = 320L * 200 * 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     int status = 0;
-    bool still_running = waitpid(game, &status, WNOHANG) == 0;
+    bool still_running = true;
+    long lit = 0;
+    while (still_running && (lit = lit_pixels(display.name())) <= filled &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        still_running = waitpid(game, &status, WNOHANG) == 0;
+    }
+    still_running = still_running && waitpid(game, &status, WNOHANG) == 0;
     EXPECT_TRUE(still_running) << file_bytes(output);
-    EXPECT_GT(lit_pixels(display.name()), 320L * 200 * 4);
+    EXPECT_GT(lit, filled);
     // SDL takes SIGTERM as the window being closed: the game ends with code 0.
     if (still_running) {
         kill(game, SIGTERM);
