@@ -3,6 +3,7 @@
 // the Nuked core. Options: --display :N (default: a private Xvfb), --runs N, --seconds N.
 #include "front_end.h"
 #include "game_in_window.h"
+#include "music.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // the classic FM core and the Nuked core. Options: --display :N (default: a private Xvfb),
 // --runs N, --seconds N.
 #include "game_in_window.h"
+#include "music.h"
 
 namespace {
 

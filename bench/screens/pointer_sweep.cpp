@@ -3,8 +3,11 @@
 // the X server. The pointer is moved on the X server as a hand would move it. Options:
 // --display :N (default: a private Xvfb), --runs N, --seconds N.
 #include "game_in_window.h"
+#include "x_window.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
