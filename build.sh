@@ -43,12 +43,29 @@ configure_suite() { # dir, cmake args...
     step "$dir" configure configure "$dir" "${args[@]}"
 }
 
-run_tests() { # dir, ctest args...
-    local dir=$1
-    shift
-    step "$dir" test env -C "$dir" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure -j "$jobs" "$@" || return 1
-    grep -E "tests passed" "$dir/suite.log" | sed "s|^|$dir: |" || true
+run_tests() { # log dir, build dir, ctest args...
+    local log=$1 dir=$2
+    shift 2
+    step "$log" test env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" || return 1
+    grep -E "tests passed" "$log/suite.log" | sed "s|^|$log: |" || true
+}
+
+# Builds and tests a configured build at the niceness given: the tests that mostly wait on a
+# window first, run (log in DIR/early) while the rest builds; the others once all is built.
+build_and_test() { # dir, niceness, ctest args for the others...
+    local dir=$1 niceness=$2 early failed=
+    shift 2
+    step "$dir" "build of the early tests" nice -n "$niceness" \
+        cmake --build "$dir" -j "$jobs" --target early_tests || return 1
+    mkdir -p "$dir/early"
+    : >"$dir/early/suite.log"
+    run_tests "$dir/early" "$dir" -L early &
+    early=$!
+    step "$dir" build nice -n "$niceness" cmake --build "$dir" -j "$jobs" &&
+        run_tests "$dir" "$dir" -LE early "$@" || failed=1
+    wait "$early" || failed=1
+    [ -z "$failed" ]
 }
 
 case "${1:-}" in
@@ -77,8 +94,7 @@ test)
     # plain one whenever both want a core.
     (configure_suite build-asan -DVELMARO_SANITIZE=ON \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
-        step build-asan build nice -n 10 cmake --build build-asan -j "$jobs" &&
-        run_tests build-asan) &
+        build_and_test build-asan 10) &
     sanitized=$!
     # The plain build with g++, the programs' compiler. What the browser page's test needs of it
     # comes first, so that the page's build and its test, the longest, run beside the rest.
@@ -90,8 +106,7 @@ test)
         : >build/web/suite.log
         step build/web "build and test" tests/web/run_web_test.sh build &
         page=$!
-        step build build nice -n 5 cmake --build build -j "$jobs" &&
-            run_tests build -E web_page || failed=1
+        build_and_test build 5 -E web_page || failed=1
         wait "$page" || failed=1
         [ -z "${failed:-}" ]
     ) &
@@ -100,7 +115,7 @@ test)
     wait "$plain" || failed+=(build)
     wait "$sanitized" || failed+=(build-asan)
     for dir in "${failed[@]}"; do
-        for log in "$dir/suite.log" "$dir/web/suite.log"; do
+        for log in "$dir/suite.log" "$dir/early/suite.log" "$dir/web/suite.log"; do
             [ -s "$log" ] && echo "---- $log ----" && cat "$log"
         done
     done
