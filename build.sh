@@ -33,8 +33,8 @@ configure_suite() { # dir, cmake args...
     local dir=$1
     shift
     local args=(-DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_QUICK_BUILD=ON "$@")
-    # Ninja checks an unchanged tree at once (CPack's install step in the tests checks it too);
-    # a build directory keeps the generator it was made with.
+    # Ninja: it checks an unchanged tree at once, and CPack builds nothing of a Ninja tree, so
+    # the package test can run beside the build. A build directory keeps its generator.
     if command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ]; then
         args+=(-G Ninja)
     fi
@@ -51,8 +51,9 @@ run_tests() { # log dir, build dir, ctest args...
     grep -E "tests passed" "$log/suite.log" | sed "s|^|$log: |" || true
 }
 
-# Builds and tests a configured build at the niceness given: the tests that mostly wait on a
-# window first, run (log in DIR/early) while the rest builds; the others once all is built.
+# Builds and tests a configured build at the niceness given: the tests that mostly wait (on a
+# window, on other programs) first, run (log in DIR/early) while the rest builds; the others
+# once all is built.
 build_and_test() { # dir, niceness, ctest args for the others...
     local dir=$1 niceness=$2 early failed=
     shift 2
@@ -62,9 +63,15 @@ build_and_test() { # dir, niceness, ctest args for the others...
     : >"$dir/early/suite.log"
     run_tests "$dir/early" "$dir" -L early &
     early=$!
+    # CPack (in the package test) builds a Makefile tree whole before packing, which must not
+    # run beside its build; a Ninja tree it leaves alone.
+    if [ ! -f "$dir/build.ninja" ]; then
+        wait "$early" || failed=1
+        early=
+    fi
     step "$dir" build nice -n "$niceness" cmake --build "$dir" -j "$jobs" &&
         run_tests "$dir" "$dir" -LE early "$@" || failed=1
-    wait "$early" || failed=1
+    [ -z "$early" ] || wait "$early" || failed=1
     [ -z "$failed" ]
 }
 
