@@ -9,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
+# clang (the sanitized build's compiler, and Emscripten's) allocates through glibc's malloc and
+# compiles a fifth faster on huge pages, where the system gives them on request.
+export GLIBC_TUNABLES=glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}
 
 configure() { # dir, cmake args...
     local dir=$1
