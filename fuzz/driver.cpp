@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,8 +104,10 @@ int main(int argc, char** argv) {
         Bytes input;
         if (seeds.empty() || rng() % 4 == 0) {
             input.resize(rng() % max_len);
-            for (auto& b : input) {
-                b = static_cast<uint8_t>(rng());
+            // Four bytes from each draw: inputs run to 64 KiB.
+            for (size_t at = 0; at < input.size(); at += 4) {
+                const uint32_t word = rng();
+                std::memcpy(input.data() + at, &word, std::min<size_t>(4, input.size() - at));
             }
         } else {
             input = mutate(seeds[rng() % seeds.size()], rng);
