@@ -102,6 +102,12 @@ class GameWindowTest : public GameSession {
             close_window();
             program_.join();
         }
+        // The X server drops the window once it gets to the closed connection, which under load
+        // can be after the next test has searched for its own window by the same title.
+        for (int i = 0;
+             i < 100 && !run(std::string(XDOTOOL) + " search --name '^" + TITLE + "$'").empty();
+             ++i)
+            std::this_thread::sleep_for(50ms);
         GameSession::TearDown();
     }
 
