@@ -9,9 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
-# clang (the sanitized build's compiler, and Emscripten's) allocates through glibc's malloc and
-# compiles a fifth faster on huge pages, where the system gives them on request.
-export GLIBC_TUNABLES=glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}
 
 configure() { # dir, cmake args...
     local dir=$1
@@ -98,6 +95,9 @@ web)
 test)
     tools/install-deps.sh test
     tools/check_format.sh
+    # clang (the sanitized build's compiler, and Emscripten's) allocates through glibc's malloc
+    # and compiles a fifth faster on huge pages, where the system gives them on request.
+    export GLIBC_TUNABLES=glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}
     started=$SECONDS
     echo "Building and testing build/ and build-asan/ side by side (output in each one's suite.log)"
     # The sanitized build with clang, whose sanitizers are the reference; it gives way to the
