@@ -9,11 +9,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
+# Ninja where it is installed: it checks an unchanged tree at once, and CPack builds nothing of a
+# Ninja tree, so the package test can run beside the build. A build directory keeps its generator.
+[ -n "${CMAKE_GENERATOR:-}" ] || ! command -v ninja >/dev/null || export CMAKE_GENERATOR=Ninja
 
 configure() { # dir, cmake args...
     local dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# An empty suite.log in the directory, made if need be.
+fresh_log() { # dir
+    mkdir -p "$1"
+    : >"$1/suite.log"
 }
 
 # A step of a test build: its output goes to the build's suite.log, its time to a line of its
@@ -32,15 +41,9 @@ step() { # dir, step name, command...
 configure_suite() { # dir, cmake args...
     local dir=$1
     shift
-    local args=(-DVELMARO_TESTS=ON -DVELMARO_WERROR=ON -DVELMARO_QUICK_BUILD=ON "$@")
-    # Ninja: it checks an unchanged tree at once, and CPack builds nothing of a Ninja tree, so
-    # the package test can run beside the build. A build directory keeps its generator.
-    if command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ]; then
-        args+=(-G Ninja)
-    fi
-    mkdir -p "$dir"
-    : >"$dir/suite.log"
-    step "$dir" configure configure "$dir" "${args[@]}"
+    fresh_log "$dir"
+    step "$dir" configure configure "$dir" -DVELMARO_TESTS=ON -DVELMARO_WERROR=ON \
+        -DVELMARO_QUICK_BUILD=ON "$@"
 }
 
 run_tests() { # log dir, build dir, ctest args...
@@ -59,8 +62,7 @@ build_and_test() { # dir, niceness, ctest args for the others...
     shift 2
     step "$dir" "build of the early tests" nice -n "$niceness" \
         cmake --build "$dir" -j "$jobs" --target early_tests || return 1
-    mkdir -p "$dir/early"
-    : >"$dir/early/suite.log"
+    fresh_log "$dir/early"
     run_tests "$dir/early" "$dir" -L early &
     early=$!
     # CPack (in the package test) builds a Makefile tree whole before packing, which must not
@@ -112,8 +114,7 @@ test)
         configure_suite build -DVELMARO_WEB_TEST=ON || exit 1
         step build "build of what the page needs" cmake --build build -j "$jobs" \
             --target assets window_icon web_reference_test || exit 1
-        mkdir -p build/web
-        : >build/web/suite.log
+        fresh_log build/web
         step build/web "build and test" tests/web/run_web_test.sh build &
         page=$!
         build_and_test build 5 -E web_page || failed=1

@@ -16,11 +16,8 @@ jobs=${VELMARO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # than the compiler run it starts.
 export NODE_PATH=/usr/share/nodejs
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
-# A build directory keeps the generator it was made with.
-generator=()
-if command -v ninja >/dev/null && [ ! -f "$web/CMakeCache.txt" ]; then
-    generator=(-G Ninja)
-fi
-emcmake cmake -S "$source_dir" -B "$web" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+# Ninja where it is installed; a build directory keeps the generator it was made with.
+[ -n "${CMAKE_GENERATOR:-}" ] || ! command -v ninja >/dev/null || export CMAKE_GENERATOR=Ninja
+emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     -DVELMARO_NATIVE_BUILD_DIR="$native" >/dev/null
 cmake --build "$web" -j "$jobs" --target "${targets[@]}"

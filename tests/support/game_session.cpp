@@ -42,6 +42,12 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Whether pixel (x, y) of the frame is in the colour; nothing off the screen is.
+bool in_colour(const uint8_t* frame, int x, int y, uint8_t colour) {
+    return frame != nullptr && x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT &&
+           frame[y * SCREEN_WIDTH + x] == colour;
+}
+
 } // namespace
 
 void start_up_without_intro() {
@@ -229,11 +235,7 @@ bool GameSession::glyph_at(int x, int y, uint8_t code, uint8_t colour) const {
     const uint8_t* frame = headless_ ? headless_->vga() : nullptr;
     for (int row = 0; row < font_.glyph_height; ++row) {
         for (int column = 0; column < font_.glyph_width; ++column) {
-            const int px = x + column;
-            const int py = y + row;
-            const bool inside =
-                frame != nullptr && px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT;
-            const bool lit = inside && frame[py * SCREEN_WIDTH + px] == colour;
+            const bool lit = in_colour(frame, x + column, y + row, colour);
             const bool set = font_glyph_pixel(&font_, code, static_cast<int16_t>(column),
                                               static_cast<int16_t>(row)) != 0;
             if (lit != set) {
@@ -281,9 +283,10 @@ std::string GameSession::read_text(int x, int y, uint8_t colour, int max_chars) 
 }
 
 bool GameSession::colour_in_cell(int x, int y, uint8_t colour) const {
+    const uint8_t* frame = headless_ ? headless_->vga() : nullptr;
     for (int row = 0; row < font_.glyph_height; ++row) {
         for (int column = 0; column < font_.glyph_width; ++column) {
-            if (pixel(x + column, y + row) == colour) {
+            if (in_colour(frame, x + column, y + row, colour)) {
                 return true;
             }
         }
