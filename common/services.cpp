@@ -4,6 +4,7 @@ namespace {
 
 // The scan code of an extended key, handed out by the read after the one that gave 0.
 int pending_scan_code = -1;
+int character_scan_code = 0;
 
 } // namespace
 
@@ -28,7 +29,12 @@ int read_key() {
         pending_scan_code = key >> 8;
         return 0;
     }
+    character_scan_code = key >> 8;
     return ascii;
+}
+
+int last_key_scan() {
+    return character_scan_code;
 }
 
 void delay_ms(uint32_t milliseconds) {

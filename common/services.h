@@ -14,6 +14,9 @@ int key_waiting();
 // The next keystroke's code, waiting for one, without echo. An extended key gives 0 first and
 // its scan code on the next call (72 Up, 75 Left, 77 Right, 80 Down).
 int read_key();
+// The scan code of the key whose character read_key gave last: which key typed it, where two
+// type the same (Enter, and a game pad's A).
+int last_key_scan();
 
 void delay_ms(uint32_t milliseconds);
 

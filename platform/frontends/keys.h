@@ -10,6 +10,7 @@ constexpr uint16_t KEY_ENTER = 0x1C0D;
 constexpr uint16_t KEY_ESC = 0x011B;
 constexpr uint16_t KEY_BACKSPACE = 0x0E08;
 constexpr uint16_t KEY_TAB = 0x0F09;
+constexpr uint16_t KEY_SHIFT_TAB = 0x0F00;
 constexpr uint16_t KEY_SPACE = 0x3920;
 constexpr uint16_t KEY_UP = 0x4800;
 constexpr uint16_t KEY_DOWN = 0x5000;
@@ -22,6 +23,13 @@ constexpr uint16_t KEY_PAGE_DOWN = 0x5100;
 constexpr uint16_t KEY_INSERT = 0x5200;
 constexpr uint16_t KEY_DELETE = 0x5300;
 constexpr uint16_t KEY_F1 = 0x3B00; // F1..F10 follow as 0x3C00 .. 0x4400
+
+// A game pad's A (pad_keys.h): Enter's character with the pad's scan code.
+constexpr uint16_t KEY_PAD_A = 0xCA0D;
+// A game pad's button that no PC key stands for (pad_keys.h): an extended key.
+constexpr uint16_t pad_key(uint8_t scan) {
+    return static_cast<uint16_t>(scan << 8);
+}
 
 // The BIOS code of a typed character on a US keyboard: "a" is 0x1E61, "A" 0x1E41, Enter 0x1C0D.
 // Characters without a key (above 126, other control codes) get scan code 0.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "pad_keys.h"
+
 namespace pc {
 
 // ---- Hardware configuration, fixed when the machine is built --------------------------------
@@ -80,7 +82,8 @@ void bios_set_cursor_position(uint8_t row, uint8_t column);       // int 10h AH=
 uint32_t bios_ticks(); // int 1Ah AH=00h: ticks since midnight, ~18.2 a second
 
 bool bios_key_waiting(); // int 16h AH=01h
-// int 16h AH=00h: waits; scan code in the high byte, ASCII in the low byte (0 for extended keys).
+// int 16h AH=00h: waits; scan code in the high byte, ASCII in the low byte (0 for extended keys;
+// a game pad's own buttons among them, pad_keys.h).
 uint16_t bios_read_key();
 
 // ---- Mouse driver (int 33h); registers in and out. With no mouse, reset leaves AX = 0. -----
