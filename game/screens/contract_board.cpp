@@ -92,9 +92,12 @@ void draw_offer() {
     }
 }
 
+// Enter and A reach the key handler below first.
 constexpr KeyButton BOARD_KEYS[] = {
-    {0, SCAN_LEFT, BOARD_PREV}, {'P', 0, BOARD_PREV},         {0, SCAN_RIGHT, BOARD_NEXT},
-    {'N', 0, BOARD_NEXT},       {KEYCODE_ESC, 0, BOARD_BACK}, {'B', 0, BOARD_BACK},
+    {0, SCAN_LEFT, BOARD_PREV},       {'P', 0, BOARD_PREV},
+    {0, SCAN_RIGHT, BOARD_NEXT},      {'N', 0, BOARD_NEXT},
+    {KEYCODE_ENTER, 0, BOARD_ACCEPT}, {'A', 0, BOARD_ACCEPT},
+    {KEYCODE_ESC, 0, BOARD_BACK},     {'B', 0, BOARD_BACK},
 };
 
 // Enter and A accept as ACCEPT does, and then the accepted contract shows on the board for a

@@ -61,32 +61,10 @@ int16_t menu_action(int16_t id) {
     }
 }
 
-ScreenKeyResult main_menu_key(ScreenKey key) {
-    switch (key.code) {
-    case KEYCODE_ESC:
-    case 'Q':
-    case 'q':
-        play_effect(CLICK);
-        return SCREEN_KEY_LEAVE;
-    case 'C':
-    case 'c':
-        play_effect(CLICK);
-        run_credits_screen();
-        return SCREEN_KEY_STAY;
-    case 'L':
-    case 'l':
-        play_effect(CLICK);
-        run_load_screen();
-        return SCREEN_KEY_STAY;
-    case 'N':
-    case 'n':
-        play_effect(CLICK);
-        start_new_game();
-        return SCREEN_KEY_STAY;
-    default:
-        return SCREEN_KEY_IGNORED;
-    }
-}
+constexpr KeyButton MENU_KEYS[] = {
+    {'N', 0, MENU_NEW_GAME}, {'L', 0, MENU_LOAD_GAME},    {'C', 0, MENU_CREDITS},
+    {'Q', 0, MENU_QUIT},     {KEYCODE_ESC, 0, MENU_QUIT},
+};
 
 // ---- Credits --------------------------------------------------------------------------------
 
@@ -121,8 +99,8 @@ void run_main_menu() {
     }
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,
+                      .keys = MENU_KEYS,
                       .action = menu_action,
-                      .key = main_menu_key,
                       .draw_highlight = redraw_menu_buttons});
     cursor_hide();
     mouse_hide();

@@ -3,6 +3,7 @@
 #include "display.h"
 
 #include "front_end.h"
+#include "name_grid.h"
 #include "name_typing.h"
 #include "new_voyage.h"
 #include "port.h"
@@ -30,7 +31,7 @@ enum : int16_t {
 // Each row's label stands above its arrows, which reach under it: the rows are 27 pixels apart
 // so that a label fits between one row's arrows and the next.
 constexpr Button FORM_BUTTONS[] = {
-    {FORM_NAME, 66, 66, 150, 14, ""},
+    {FORM_NAME, 66, 66, 150, 12, ""},
     {FORM_PORT_PREV, 60, 89, 26, 18, "<"},
     {FORM_PORT_NEXT, 194, 89, 26, 18, ">"},
     {FORM_PURSE_PREV, 60, 116, 26, 18, "<"},
@@ -111,7 +112,7 @@ void draw_new_voyage_form(int16_t hot) {
     char shown[NAME_MAX_CHARS + 2];
     name_with_cursor(shown, f.name, form_name_entry != 0);
     ui_text(72, 68, shown, name_colour);
-    ui_hline(72, 78, 128, name_colour);
+    ui_hline(72, 77, 128, name_colour);
 
     for (int16_t row = 0; row < FORM_ROW_COUNT; ++row) {
         const FormRow& r = FORM_ROWS[row];
@@ -202,9 +203,6 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
             erase_name_char(f.name);
         }
         return SCREEN_KEY_STAY;
-    case KEYCODE_TAB:
-        form_name_entry = form_name_entry ? 0 : 1;
-        return SCREEN_KEY_STAY;
     case KEYCODE_ENTER:
         play_effect(CLICK);
         if (form_name_entry) {
@@ -224,6 +222,25 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
     }
 }
 
+bool typing_name() {
+    return form_name_entry != 0;
+}
+
+void draw_form_plain() {
+    draw_new_voyage_form(-1);
+}
+
+// The pad's A on the name field opens the letter grid, which a pad can type with; on the rest
+// it acts as a click does.
+int16_t new_voyage_form_pad_action(int16_t id) {
+    if (id != FORM_NAME) {
+        return new_voyage_form_action(id);
+    }
+    form_name_entry = 0;
+    run_name_grid(new_voyage_form.name, draw_form_plain);
+    return 0;
+}
+
 } // namespace
 
 void run_new_voyage_form() {
@@ -231,5 +248,7 @@ void run_new_voyage_form() {
                       .buttons = FORM_BUTTONS,
                       .action = new_voyage_form_action,
                       .key = new_voyage_form_key,
-                      .press_outside = name_entry_off});
+                      .press_outside = name_entry_off,
+                      .typing = typing_name,
+                      .pad_action = new_voyage_form_pad_action});
 }

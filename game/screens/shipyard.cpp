@@ -101,9 +101,10 @@ const char* buy_label(ShipTypeId type) {
     return game_state.ship_type == type ? "OWN" : "TRADE";
 }
 
+// Enter reaches the key handler below first.
 constexpr KeyButton YARD_KEYS[] = {
-    {0, SCAN_LEFT, YARD_PREV}, {0, SCAN_RIGHT, YARD_NEXT}, {KEYCODE_ESC, 0, YARD_BACK},
-    {'H', 0, YARD_HULL},       {'S', 0, YARD_SAIL},
+    {0, SCAN_LEFT, YARD_PREV}, {0, SCAN_RIGHT, YARD_NEXT}, {KEYCODE_ENTER, 0, YARD_BUY},
+    {'H', 0, YARD_HULL},       {'S', 0, YARD_SAIL},        {KEYCODE_ESC, 0, YARD_BACK},
 };
 
 // Enter buys as BUY does, and then the new ship shows in the shipyard once before the port

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "button_letters.h"
 #include "cursor.h"
 #include "display.h"
+#include "focus.h"
 #include "font.h"
 #include "mouse_calls.h"
 #include "music.h"
@@ -229,6 +231,26 @@ int16_t button_label_y(const Button& b) {
 
 namespace {
 
+// The letters of the buttons of the screen running now.
+const ScreenLetters* running_letters = nullptr;
+
+// The button's letter underlined where it first stands in its label, just below the glyph's
+// shadow: inside the shadow's box, so the layout sees it as part of the label.
+void underline_letter(const Button& b, const char* text, uint8_t colour) {
+    const char letter = running_letters != nullptr ? letter_of(*running_letters, b.id) : '\0';
+    const char* at = letter != '\0' ? std::strchr(text, letter) : nullptr;
+    if (at == nullptr || !font_loaded) {
+        return;
+    }
+    const auto x =
+        static_cast<int16_t>(button_label_x(b, text) + (at - text) * game_font.glyph_width);
+    const auto y = static_cast<int16_t>(button_label_y(b) + game_font.glyph_height);
+    uint8_t* screen = screen_pixels();
+    for (int16_t i = 0; i < game_font.glyph_width - 1; ++i) {
+        plot(screen, static_cast<int16_t>(x + i), y, colour);
+    }
+}
+
 // The inner frame and the label, shared by both button styles.
 void draw_button_face(const Button& b, int16_t highlighted, const char* label) {
     ui_frame(static_cast<int16_t>(b.x + 1), static_cast<int16_t>(b.y + 1),
@@ -237,8 +259,9 @@ void draw_button_face(const Button& b, int16_t highlighted, const char* label) {
     if (text == nullptr) {
         return;
     }
-    ui_text_shadow(button_label_x(b, text), button_label_y(b), text,
-                   highlighted ? UI_BRIGHT : UI_TEXT, UI_SHADOW);
+    const uint8_t colour = highlighted ? UI_BRIGHT : UI_TEXT;
+    ui_text_shadow(button_label_x(b, text), button_label_y(b), text, colour, UI_SHADOW);
+    underline_letter(b, text, colour);
 }
 
 } // namespace
@@ -256,6 +279,16 @@ void draw_menu_button(const Button& b, int16_t highlighted) {
     ui_hline(b.x, static_cast<int16_t>(b.y + b.height - 1), b.width, UI_SHADOW);
     ui_vline(static_cast<int16_t>(b.x + b.width - 1), b.y, b.height, UI_SHADOW);
     draw_button_face(b, highlighted, nullptr);
+}
+
+void draw_focus_ring(const Button& place) {
+    report(LAYOUT_RING, place.x, place.y, place.width, place.height);
+    ui_frame(static_cast<int16_t>(place.x - 1), static_cast<int16_t>(place.y - 1),
+             static_cast<int16_t>(place.width + 2), static_cast<int16_t>(place.height + 2),
+             UI_SHADOW);
+    ui_frame(static_cast<int16_t>(place.x - 2), static_cast<int16_t>(place.y - 2),
+             static_cast<int16_t>(place.width + 4), static_cast<int16_t>(place.height + 4),
+             UI_BRIGHT);
 }
 
 int16_t hit_button(const Button* table, int16_t count, int16_t x, int16_t y) {
@@ -358,39 +391,153 @@ bool key_is(const KeyButton& button, ScreenKey key) {
     return letter ? is_letter_key(key, static_cast<char>(button.code)) : key.code == button.code;
 }
 
-ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
+// The focus of a running screen: the place it is on (kept while hidden, for the next focus key)
+// and whether its ring shows.
+struct ScreenFocus {
+    const Screen& screen;
+    FocusPlaces places{};
+    int16_t id = -1;
+    bool shown = false;
+    // Where the pointer was when the ring was shown (-1 before the mouse is first read): the
+    // ring hides once it moves from there.
+    int16_t anchor_x = -1;
+    int16_t anchor_y = -1;
+    int16_t pointer_x = -1;
+    int16_t pointer_y = -1;
+
+    // The places again, for screens whose places change (a list); a place gone takes the
+    // focus with it.
+    void refresh() {
+        places = places_in_reading_order(screen.focus_places != nullptr ? screen.focus_places()
+                                                                        : screen.buttons);
+        if (place_index(places, id) < 0) {
+            id = -1;
+            shown = false;
+        }
+    }
+    void show(int16_t index) {
+        id = places.places[index].id;
+        shown = true;
+        anchor_x = pointer_x;
+        anchor_y = pointer_y;
+    }
+    int16_t index() const { return place_index(places, id); }
+    int16_t hot() const { return shown ? id : int16_t{-1}; }
+    void draw_ring() const {
+        if (shown) {
+            draw_focus_ring(places.places[index()]);
+        }
+    }
+    // The mouse at (x, y): a pointer moved hides the ring.
+    void pointer_at(int16_t x, int16_t y) {
+        pointer_x = x;
+        pointer_y = y;
+        if (shown && anchor_x < 0) {
+            anchor_x = x;
+            anchor_y = y;
+        } else if (shown && (x != anchor_x || y != anchor_y)) {
+            shown = false;
+        }
+    }
+};
+
+ScreenKeyResult act_on_screen_key(const Screen& screen, const ScreenLetters& letters,
+                                  ScreenKey key) {
     if (screen.key != nullptr) {
         if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
             return result;
         }
     }
-    for (int16_t i = 0; i < screen.keys.count; ++i) {
+    int16_t id = button_of_added_letter(letters, key);
+    for (int16_t i = 0; i < screen.keys.count && id < 0; ++i) {
         if (key_is(screen.keys.keys[i], key)) {
-            play_effect(CLICK);
-            return screen.action(screen.keys.keys[i].id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+            id = screen.keys.keys[i].id;
         }
     }
-    return SCREEN_KEY_IGNORED;
+    if (id < 0) {
+        return SCREEN_KEY_IGNORED;
+    }
+    play_effect(CLICK);
+    return screen.action(id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+}
+
+// The focus keys first (Tab, Shift+Tab, the pad's D-pad; Enter, and Space unless it types, on
+// a shown focus), then the screen's own keys, then the arrows the screen leaves free.
+ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, ScreenFocus& focus,
+                           ScreenKey key) {
+    focus.refresh();
+    const bool has_places = focus.places.count > 0;
+    const bool typing = screen.typing != nullptr && screen.typing();
+    FocusDirection direction{};
+    const bool arrow = focus_direction_of(key, direction);
+    if (has_places && is_tab_key(key)) {
+        focus.show(step_focus(focus.places, focus.index(), key.code == KEYCODE_TAB ? 1 : -1));
+        return SCREEN_KEY_STAY;
+    }
+    if (has_places && arrow && key.scan >= SCAN_PAD_UP && key.scan <= SCAN_PAD_RIGHT) {
+        focus.show(focus_toward(focus.places, focus.index(), direction));
+        return SCREEN_KEY_STAY;
+    }
+    if (focus.shown && (key.code == KEYCODE_ENTER || (key.code == KEYCODE_SPACE && !typing))) {
+        play_effect(CLICK);
+        const bool pad = key.code == KEYCODE_ENTER && key.scan == SCAN_PAD_A;
+        const auto act = pad && screen.pad_action != nullptr ? screen.pad_action : screen.action;
+        return act(focus.id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+    }
+    const ScreenKeyResult result = act_on_screen_key(screen, letters, key);
+    if (result == SCREEN_KEY_IGNORED && has_places && arrow) {
+        focus.show(focus_toward(focus.places, focus.index(), direction));
+        return SCREEN_KEY_STAY;
+    }
+    if (result == SCREEN_KEY_STAY && screen.typing != nullptr && screen.typing()) {
+        focus.shown = false;
+    }
+    return result;
 }
 
 } // namespace
 
 void run_screen(const Screen& screen) {
+    // Where letters type a name they work no buttons.
+    const ScreenLetters letters =
+        screen.typing != nullptr
+            ? ScreenLetters{}
+            : button_letters(places_in_reading_order(screen.buttons), screen.keys);
+    const ScreenLetters* outer_letters = running_letters;
+    running_letters = &letters;
+
+    ScreenFocus focus{screen};
+    focus.refresh();
+    if (screen.focus_first && focus.places.count > 0) {
+        focus.show(0);
+    }
+
     constexpr int16_t NONE_YET = -2;
     int16_t last_hot = NONE_YET;
+    bool ring_drawn = false;
     int16_t last_x = -1;
     int16_t last_y = -1;
     int16_t previous_left = 0;
-    // After an action that stays, the screen comes back plain and the next pass brings the
-    // highlight and the pointer back.
+    // The whole screen, or only what a new highlight changes where the screen can (and no ring
+    // comes or goes), then the ring.
+    const auto draw = [&](int16_t hot, bool whole) {
+        const bool ring_changes = ring_drawn || focus.shown;
+        (whole || ring_changes || screen.draw_highlight == nullptr ? screen.draw
+                                                                   : screen.draw_highlight)(hot);
+        focus.draw_ring();
+        ring_drawn = focus.shown;
+    };
+    // After an action that stays, the screen comes back without the pointer's highlight and the
+    // next pass brings the highlight and the pointer back.
     const auto redraw_plain = [&] {
-        screen.draw(-1);
+        focus.refresh();
+        draw(focus.hot(), true);
         last_hot = NONE_YET;
         last_x = -1;
         last_y = -1;
     };
 
-    screen.draw(-1);
+    draw(focus.hot(), true);
     bool running = true;
     while (running) {
         music_pump();
@@ -399,11 +546,13 @@ void run_screen(const Screen& screen) {
             int16_t y = 0;
             int16_t buttons = 0;
             mouse_read(x, y, buttons);
-            const int16_t hot = screen.hit != nullptr ? screen.hit(x, y)
-                                                      : hit_button(screen.buttons.buttons,
-                                                                   screen.buttons.count, x, y);
-            if (hot != last_hot) {
-                (screen.draw_highlight != nullptr ? screen.draw_highlight : screen.draw)(hot);
+            focus.pointer_at(x, y);
+            const int16_t pointed = screen.hit != nullptr ? screen.hit(x, y)
+                                                          : hit_button(screen.buttons.buttons,
+                                                                       screen.buttons.count, x, y);
+            const int16_t hot = focus.shown ? focus.id : pointed;
+            if (hot != last_hot || ring_drawn != focus.shown) {
+                draw(hot, false);
                 cursor_show(x, y);
                 last_hot = hot;
                 last_x = x;
@@ -415,9 +564,11 @@ void run_screen(const Screen& screen) {
             }
             const int16_t left = static_cast<int16_t>(buttons & 1);
             if (left && !previous_left) {
-                if (hot >= 0) {
+                // A click is the pointer's: it acts where the pointer is, and the ring goes.
+                focus.shown = false;
+                if (pointed >= 0) {
                     play_effect(CLICK);
-                    if (screen.action(hot)) {
+                    if (screen.action(pointed)) {
                         running = false;
                     } else {
                         redraw_plain();
@@ -432,7 +583,7 @@ void run_screen(const Screen& screen) {
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
-            const ScreenKeyResult result = act_on_key(screen, read_screen_key());
+            const ScreenKeyResult result = act_on_key(screen, letters, focus, read_screen_key());
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {
@@ -441,4 +592,5 @@ void run_screen(const Screen& screen) {
         }
     }
     cursor_hide();
+    running_letters = outer_letters;
 }

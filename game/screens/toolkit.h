@@ -13,7 +13,14 @@
 //                       .action = market_action});
 //
 // A screen whose keys do more than its buttons adds a key handler (SCREEN_KEY_IGNORED / _STAY
-// / _LEAVE), and one whose places are not all buttons a hit test.
+// / _LEAVE), and one whose places are not all buttons a hit test and its places for the focus.
+//
+// Every screen has a keyboard focus over its places, kept by run_screen: Tab and Shift+Tab
+// move it in reading order, the arrow keys (where the screen gives them no meaning) and the
+// pad's D-pad to the nearest place in their direction; Enter and Space then act on the focused
+// place as a click does. The focused place is drawn as hovered, with a ring around it; moving
+// the mouse hides the ring until the next focus key. Until the focus is shown every key keeps
+// its meaning. A button that no key works gets a letter (button_letters.h), shown underlined.
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
 //
@@ -99,6 +106,9 @@ int16_t button_label_y(const Button& b);
 void draw_button(const Button& b, int16_t highlighted, const char* label = nullptr);
 // The bevelled style of the main menu.
 void draw_menu_button(const Button& b, int16_t highlighted);
+// The focus ring round a place: a dark line next to it and a light one outside, so that one of
+// the two stands out from whatever lies around (2 pixels beyond the place on every side).
+void draw_focus_ring(const Button& place);
 // Id of the first button in table order containing (x, y), or -1.
 int16_t hit_button(const Button* table, int16_t count, int16_t x, int16_t y);
 
@@ -180,6 +190,17 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
+    // Optional, with hit: the places the focus goes through, each with the id hit answers for
+    // it and the rectangle its ring goes round (the sea map's port markers).
+    ButtonTable (*focus_places)() = nullptr;
+    // Optional: true while typed characters go into a name. Space then types, and a keystroke
+    // the screen takes hides the focus. A screen that takes names gives its buttons no letters.
+    bool (*typing)() = nullptr;
+    // Optional: what the pad's A on the focused place does where it is not what a click does
+    // (on the form's name field it opens the letter grid, for a player without a keyboard).
+    int16_t (*pad_action)(int16_t id) = nullptr;
+    // Opens with the focus shown on its first place: a panel that only the focus opens.
+    bool focus_first = false;
 };
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
@@ -193,6 +214,7 @@ enum LayoutShape : uint8_t {
     LAYOUT_SHADOW, // the shadow drawn just before its text, one pixel down and right
     LAYOUT_LINE,   // a one-pixel row or column: frames, bevels, rules
     LAYOUT_COVER,  // a panel, message box or picture laid over what was drawn before
+    LAYOUT_RING,   // the focus ring: the place it goes round (its lines come as LAYOUT_LINE)
 };
 
 struct LayoutItem {

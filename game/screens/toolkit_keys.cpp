@@ -5,7 +5,7 @@
 ScreenKey read_screen_key() {
     const auto code = static_cast<uint8_t>(read_key());
     // An extended key arrives as 0, then its scan code.
-    return ScreenKey{code, code == 0 ? static_cast<uint8_t>(read_key()) : uint8_t{0}};
+    return ScreenKey{code, static_cast<uint8_t>(code == 0 ? read_key() : last_key_scan())};
 }
 
 ScreenKey wait_for_screen_key() {

@@ -6,7 +6,8 @@
 #include "services.h"
 
 // One keystroke as the screens see it: code is the character, or 0 for an extended key whose
-// scan code (72 Up, 75 Left, 77 Right, 80 Down, ...) follows in scan.
+// scan code (72 Up, 75 Left, 77 Right, 80 Down, ...) follows in scan; a character comes with
+// the scan code of the key that typed it (the pad's A types Enter's).
 struct ScreenKey {
     uint8_t code;
     uint8_t scan;
@@ -16,6 +17,8 @@ constexpr uint8_t KEYCODE_BACKSPACE = 8;
 constexpr uint8_t KEYCODE_TAB = 9;
 constexpr uint8_t KEYCODE_ENTER = 13;
 constexpr uint8_t KEYCODE_ESC = 27;
+constexpr uint8_t KEYCODE_SPACE = 32;
+constexpr uint8_t SCAN_SHIFT_TAB = 15;
 constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
@@ -30,6 +33,24 @@ constexpr bool is_letter_key(ScreenKey key, char capital) {
 constexpr bool is_extended_key(ScreenKey key, uint8_t scan) {
     return key.code == 0 && key.scan == scan;
 }
+
+// Tab and Shift+Tab.
+constexpr bool is_tab_key(ScreenKey key) {
+    return key.code == KEYCODE_TAB || is_extended_key(key, SCAN_SHIFT_TAB);
+}
+
+// The game pad's buttons with no PC key come as extended keys (pad_keys.h, through services.h).
+using pc::SCAN_PAD_A;
+using pc::SCAN_PAD_DOWN;
+using pc::SCAN_PAD_L1_X;
+using pc::SCAN_PAD_L1_Y;
+using pc::SCAN_PAD_L2_X;
+using pc::SCAN_PAD_L2_Y;
+using pc::SCAN_PAD_LEFT;
+using pc::SCAN_PAD_RIGHT;
+using pc::SCAN_PAD_UP;
+using pc::SCAN_PAD_X;
+using pc::SCAN_PAD_Y;
 
 // key_waiting and read_key come from common/services.h.
 

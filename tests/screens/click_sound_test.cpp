@@ -38,8 +38,9 @@ uint16_t ch(char c) {
 
 TEST_F(ClickSoundTest, MainMenu) {
     open(run_main_menu);
+    // Down shows the focus, silently.
     expect_sounds(
-        {{ch('x'), false}, {pc::KEY_DOWN, false}, {pc::KEY_ENTER, false}, {ch('q'), true}});
+        {{ch('x'), false}, {pc::KEY_ENTER, false}, {pc::KEY_DOWN, false}, {ch('q'), true}});
 }
 
 TEST_F(ClickSoundTest, LoadScreen) {
@@ -75,8 +76,8 @@ TEST_F(ClickSoundTest, PortScreen) {
 TEST_F(ClickSoundTest, Market) {
     open(run_market_screen);
     expect_sounds({{ch('x'), false},
-                   {pc::KEY_DOWN, false},
                    {pc::KEY_ENTER, false},
+                   {pc::KEY_DOWN, false},
                    {pc::KEY_RIGHT, true},
                    {pc::KEY_LEFT, true},
                    {pc::KEY_ESC, true}});

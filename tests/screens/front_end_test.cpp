@@ -66,9 +66,9 @@ TEST_F(FrontEndTest, MenuLettersWorkInBothCasesAndOtherKeysAreIgnored) {
         press(c);
         EXPECT_TRUE(on_menu());
     }
-    press(pc::KEY_DOWN);
+    press(pc::KEY_HOME);
     press(pc::KEY_ENTER);
-    EXPECT_TRUE(on_menu());
+    EXPECT_TRUE(on_menu()) << "Enter with no focus shown";
 
     struct Case {
         char key;
@@ -227,17 +227,21 @@ TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
     press('n');
     type("zz");
     EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN") << "name entry is off";
-    press(pc::KEY_TAB);
+    press(pc::KEY_TAB); // the focus on the name field
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN");
+    press(pc::KEY_ENTER); // as a click on it
     EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_");
     type("x.");
     press(pc::KEY_ENTER);
     EXPECT_TRUE(on_form());
-    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAINX.");
+    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAINX.") << "typing hid the focus";
     press(pc::KEY_TAB);
+    press(pc::KEY_SHIFT_TAB);
+    press(pc::KEY_ENTER);
     for (int i = 0; i < 9; ++i) {
         press(pc::KEY_BACKSPACE);
     }
-    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
     EXPECT_EQ(read_text(72, 68, UI_INK), "");
     press(pc::KEY_ENTER);
     ASSERT_TRUE(on_port());
@@ -297,8 +301,9 @@ TEST_F(FrontEndTest, NewGameAfterAVoyageShowsTheDefaultsAgain) {
     press('n');
     press(pc::KEY_RIGHT);
     press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
     type("Q");
-    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
     press(pc::KEY_ENTER);
     ASSERT_TRUE(on_port());
     press(pc::KEY_ESC);

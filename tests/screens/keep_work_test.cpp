@@ -53,12 +53,13 @@ class KeepWorkTest : public GameSession {
     void new_voyage_with_boat(const std::string& captain) {
         ASSERT_TRUE(on_menu());
         press('n');
-        press(pc::KEY_TAB);
+        press(pc::KEY_TAB);   // the focus on the name field
+        press(pc::KEY_ENTER); // name entry on
         for (int i = 0; i < 16; ++i) {
             press(pc::KEY_BACKSPACE);
         }
         type(captain);
-        press(pc::KEY_TAB);
+        press(pc::KEY_ENTER); // name entry off
         press(pc::KEY_ENTER);
         park();
         ASSERT_EQ(port_captain(), "CAPTAIN: " + captain);

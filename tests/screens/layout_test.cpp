@@ -177,6 +177,8 @@ TEST_F(LayoutCheck, NewVoyageForm) {
         expect_clean("form, hovering (" + std::to_string(x) + ", " + std::to_string(y) + ")");
     }
     press(pc::KEY_TAB);
+    expect_clean("form, the name field focused");
+    press(pc::KEY_ENTER);
     type("ABCDEFGHIJKLMNOP");
     expect_clean("form, 16-character name");
 }

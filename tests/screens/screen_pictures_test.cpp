@@ -28,10 +28,11 @@ TEST_F(ScreenPictures, FrontEndAndPort) {
     dismiss_message();
     press(pc::KEY_ESC);
     press('n');
-    press(pc::KEY_TAB);
+    press(pc::KEY_TAB);   // the focus on the name field
+    press(pc::KEY_ENTER); // name entry on, as a click on it
     type(" II");
     save_png("new_voyage_form");
-    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER); // name entry off
     press(pc::KEY_ENTER);
     start_event(PORT_RAGUSA, EVENT_MERCHANT_FESTIVAL, 12);
     hover(300, 50); // CONTRACTS highlighted

@@ -371,7 +371,8 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
 
     // The form: name, then port, purse and difficulty by the arrows, then Enter.
     press('n');
-    press(pc::KEY_TAB);
+    press(pc::KEY_TAB);   // the focus on the name field
+    press(pc::KEY_ENTER); // name entry on
     for (int i = 0; i < 16; ++i) {
         press(pc::KEY_BACKSPACE);
     }
