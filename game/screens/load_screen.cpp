@@ -85,6 +85,20 @@ int16_t load_saved_captain(int16_t row) {
     return load_and_play(saves[row].file_name, load_game_file(saves[row].file_name));
 }
 
+// The saved captains' rows, for the keyboard focus.
+ButtonTable saved_captain_rows() {
+    static Button rows[LIST_ROWS];
+    for (int16_t row = 0; row < save_count; ++row) {
+        rows[row] = {static_cast<int16_t>(FIRST_ROW_ID + row),
+                     LIST_X,
+                     static_cast<int16_t>(LIST_TOP + row * LIST_ROW_HEIGHT),
+                     LIST_WIDTH,
+                     LIST_ROW_HEIGHT,
+                     saves[row].file_name};
+    }
+    return {rows, save_count};
+}
+
 int16_t load_screen_action(int16_t id) {
     return load_saved_captain(static_cast<int16_t>(id - FIRST_ROW_ID));
 }
@@ -129,5 +143,7 @@ void run_load_screen() {
     run_screen(Screen{.draw = draw_load_screen,
                       .hit = hit_load_screen,
                       .action = load_screen_action,
-                      .key = load_screen_key});
+                      .key = load_screen_key,
+                      .focus_places = saved_captain_rows,
+                      .typing = always_typing});
 }

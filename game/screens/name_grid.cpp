@@ -118,10 +118,6 @@ ScreenKeyResult name_grid_key(ScreenKey key) {
     return grid_key(key.code) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
 }
 
-bool always_typing() {
-    return true;
-}
-
 } // namespace
 
 void run_name_grid(char* name, void (*draw_under)()) {

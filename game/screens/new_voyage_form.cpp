@@ -29,17 +29,18 @@ enum : int16_t {
 };
 
 // Each row's label stands above its arrows, which reach under it: the rows are 27 pixels apart
-// so that a label fits between one row's arrows and the next.
+// so that a label fits between one row's arrows and the next. The name field, START VOYAGE and
+// BACK reach a pixel beyond their texts on every side, for the focus ring on their edges.
 constexpr Button FORM_BUTTONS[] = {
-    {FORM_NAME, 66, 66, 150, 12, ""},
+    {FORM_NAME, 66, 65, 150, 14, ""},
     {FORM_PORT_PREV, 60, 89, 26, 18, "<"},
     {FORM_PORT_NEXT, 194, 89, 26, 18, ">"},
     {FORM_PURSE_PREV, 60, 116, 26, 18, "<"},
     {FORM_PURSE_NEXT, 194, 116, 26, 18, ">"},
     {FORM_DIFFICULTY_PREV, 60, 143, 26, 18, "<"},
     {FORM_DIFFICULTY_NEXT, 194, 143, 26, 18, ">"},
-    {FORM_START, 64, 164, 104, 12, "START VOYAGE"},
-    {FORM_BACK, 178, 164, 48, 12, "BACK"},
+    {FORM_START, 64, 163, 104, 14, "START VOYAGE"},
+    {FORM_BACK, 178, 163, 48, 14, "BACK"},
 };
 
 struct FormRow {

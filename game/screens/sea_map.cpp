@@ -31,6 +31,9 @@ enum : int16_t {
 constexpr int16_t HINT_X = 118;
 constexpr int16_t PLACE_HINT_X = 150;
 constexpr int16_t VOYAGE_HINT_X_MIN = 84;
+// A marker's outer frame, round the port's map position.
+constexpr int16_t MARKER_HALF = 7;
+constexpr int16_t MARKER_SIZE = 2 * MARKER_HALF + 1;
 // Half the size of a port's marker area around its map position.
 constexpr int16_t MARKER_REACH_X = 12;
 constexpr int16_t MARKER_REACH_Y = 10;
@@ -104,6 +107,24 @@ void draw_bottom_line(int16_t hot) {
     ui_panel_text(std::clamp(end_x, VOYAGE_HINT_X_MIN, HINT_X), 183, text, UI_BRIGHT);
 }
 
+// The destinations as places for the keyboard focus, each round its marker.
+ButtonTable destination_markers() {
+    static Button markers[PORT_COUNT];
+    int16_t count = 0;
+    for (PortId port = 0; port < PORT_COUNT; ++port) {
+        const PortInfo& info = port_info(port);
+        if (port != game_state.port) {
+            markers[count++] = {port,
+                                static_cast<int16_t>(info.map_x - MARKER_HALF),
+                                static_cast<int16_t>(info.map_y - MARKER_HALF),
+                                MARKER_SIZE,
+                                MARKER_SIZE,
+                                info.name};
+        }
+    }
+    return {markers, count};
+}
+
 int16_t sea_map_action(int16_t port) {
     return sail_to_port(port);
 }
@@ -138,7 +159,8 @@ void draw_port_marker(PortId port, int16_t hovered) {
     ui_fill_rect(static_cast<int16_t>(x - 4), static_cast<int16_t>(y - 4), 9, 9, UI_SHADOW);
     ui_fill_rect(static_cast<int16_t>(x - 3), static_cast<int16_t>(y - 3), 7, 7, colour);
     ui_frame(static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), 13, 13, UI_SHADOW);
-    ui_frame(static_cast<int16_t>(x - 7), static_cast<int16_t>(y - 7), 15, 15, colour);
+    ui_frame(static_cast<int16_t>(x - MARKER_HALF), static_cast<int16_t>(y - MARKER_HALF),
+             MARKER_SIZE, MARKER_SIZE, colour);
 
     // The label is kept whole on the screen.
     const int16_t width = ui_text_width(info.name);
@@ -211,6 +233,9 @@ void draw_sea_map(int16_t hot) {
 }
 
 void run_sea_map() {
-    run_screen(
-        Screen{.draw = draw_sea_map, .hit = port_at, .action = sea_map_action, .key = sea_map_key});
+    run_screen(Screen{.draw = draw_sea_map,
+                      .hit = port_at,
+                      .action = sea_map_action,
+                      .key = sea_map_key,
+                      .focus_places = destination_markers});
 }

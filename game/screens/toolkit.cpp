@@ -283,11 +283,9 @@ void draw_menu_button(const Button& b, int16_t highlighted) {
 
 void draw_focus_ring(const Button& place) {
     report(LAYOUT_RING, place.x, place.y, place.width, place.height);
-    ui_frame(static_cast<int16_t>(place.x - 1), static_cast<int16_t>(place.y - 1),
-             static_cast<int16_t>(place.width + 2), static_cast<int16_t>(place.height + 2),
-             UI_SHADOW);
-    ui_frame(static_cast<int16_t>(place.x - 2), static_cast<int16_t>(place.y - 2),
-             static_cast<int16_t>(place.width + 4), static_cast<int16_t>(place.height + 4),
+    ui_frame(place.x, place.y, place.width, place.height, UI_SHADOW);
+    ui_frame(static_cast<int16_t>(place.x + 1), static_cast<int16_t>(place.y + 1),
+             static_cast<int16_t>(place.width - 2), static_cast<int16_t>(place.height - 2),
              UI_BRIGHT);
 }
 
@@ -496,6 +494,10 @@ ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, S
 }
 
 } // namespace
+
+bool always_typing() {
+    return true;
+}
 
 void run_screen(const Screen& screen) {
     // Where letters type a name they work no buttons.

@@ -106,8 +106,9 @@ int16_t button_label_y(const Button& b);
 void draw_button(const Button& b, int16_t highlighted, const char* label = nullptr);
 // The bevelled style of the main menu.
 void draw_menu_button(const Button& b, int16_t highlighted);
-// The focus ring round a place: a dark line next to it and a light one outside, so that one of
-// the two stands out from whatever lies around (2 pixels beyond the place on every side).
+// The focus ring on a place's edge, where a button has its frames: a black line outside and a
+// cream one inside it, so that one of the two stands out from whatever lies around, and the
+// ring keeps off every text beside the place.
 void draw_focus_ring(const Button& place);
 // Id of the first button in table order containing (x, y), or -1.
 int16_t hit_button(const Button* table, int16_t count, int16_t x, int16_t y);
@@ -153,6 +154,7 @@ struct ButtonTable {
     template <size_t N>
     constexpr ButtonTable(const Button (&table)[N])
         : buttons(table), count(static_cast<int16_t>(N)) {}
+    constexpr ButtonTable(const Button* table, int16_t n) : buttons(table), count(n) {}
 };
 
 // A key that does what one of the screen's buttons does: a capital letter stands for the letter
@@ -202,6 +204,9 @@ struct Screen {
     // Opens with the focus shown on its first place: a panel that only the focus opens.
     bool focus_first = false;
 };
+
+// Screen::typing for a screen where every character typed goes into a name.
+bool always_typing();
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
 // the press edge of the left button, with the click sound, and never repeats while held.

@@ -15,6 +15,7 @@
 #include "clock.h"
 #include "contract_board.h"
 #include "contracts.h"
+#include "front_end.h"
 #include "layout_check.h"
 #include "log_screens.h"
 #include "logbook.h"
@@ -70,6 +71,38 @@ class LayoutCheck : public PortScreenSession {
             expect_clean(state.name);
             close();
         }
+    }
+
+    // The focus ring on screen: the place it goes round, and how many rings there are.
+    std::vector<LaidOut> rings() const {
+        std::vector<LaidOut> found;
+        for (const LaidOut& item : layout_.items()) {
+            if (item.shape == LAYOUT_RING) {
+                found.push_back(item);
+            }
+        }
+        return found;
+    }
+
+    // Tab through every place of the screen on show, round to the first again, each with its
+    // ring clean; answers the places in the order the focus went.
+    std::vector<LaidOut> tab_through(const std::string& screen) {
+        std::vector<LaidOut> places;
+        for (int i = 0; i < 64; ++i) {
+            press(pc::KEY_TAB);
+            const std::vector<LaidOut> shown = rings();
+            if (shown.size() != 1) {
+                ADD_FAILURE() << screen << ": " << shown.size() << " rings after Tab " << i + 1;
+                break;
+            }
+            if (!places.empty() && shown[0].x == places[0].x && shown[0].y == places[0].y) {
+                break;
+            }
+            places.push_back(shown[0]);
+            expect_clean(screen + ", focus on (" + std::to_string(shown[0].x) + ", " +
+                         std::to_string(shown[0].y) + ")");
+        }
+        return places;
     }
 
     LayoutRecording layout_;
@@ -578,6 +611,34 @@ TEST_F(MessageLayoutCheck, SeaStyle) {
         messages.push_back({event_name(event), event_effect_text(event)});
     }
     check_messages(MSG_SEA, draw_sea_map, with_crew_troubles(messages));
+}
+
+// ---- The focus ring on every place of every screen ------------------------------------------
+
+struct FocusCase {
+    const char* name;
+    void (*screen)();
+    int first_x, first_y; // the first place in reading order
+    size_t places;
+};
+
+TEST_F(LayoutCheck, FocusRingOnEveryPlace) {
+    const FocusCase cases[] = {
+        {"port", run_port_screen, 224, 28, 7},         {"market", run_market_screen, 34, 164, 5},
+        {"board", run_contract_board, 54, 154, 4},     {"tavern", run_tavern_screen, 64, 154, 3},
+        {"shipyard", run_shipyard_screen, 28, 164, 6}, {"cabin", run_cabin_screen, 30, 8, 8},
+        {"logbook", run_logbook_screen, 62, 164, 3},   {"sea map", run_sea_map, 53, 13, 7},
+        {"main menu", run_main_menu, 224, 50, 4},      {"form", run_new_voyage_form, 66, 65, 9},
+    };
+    for (const FocusCase& c : cases) {
+        open(c.screen, longest_values);
+        const std::vector<LaidOut> places = tab_through(c.name);
+        ASSERT_FALSE(places.empty()) << c.name;
+        EXPECT_EQ(places[0].x, c.first_x) << c.name;
+        EXPECT_EQ(places[0].y, c.first_y) << c.name;
+        EXPECT_EQ(places.size(), c.places) << c.name;
+        close();
+    }
 }
 
 } // namespace
