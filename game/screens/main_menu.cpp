@@ -118,17 +118,9 @@ void run_credits_screen() {
             flush_keys();
             return;
         }
-        if (mouse_present) {
-            int16_t x = 0;
-            int16_t y = 0;
-            int16_t buttons = 0;
-            mouse_read(x, y, buttons);
-            if (!(buttons & 1)) {
-                seen_up = true;
-            } else if (seen_up) {
-                flush_keys();
-                return;
-            }
+        if (left_click_after_release(seen_up)) {
+            flush_keys();
+            return;
         }
     }
 }

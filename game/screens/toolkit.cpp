@@ -308,14 +308,22 @@ const MessageLayout& message_layout(MessageStyle style) {
 
 namespace {
 
-void draw_message_box(MessageStyle style, const char* title, const char* line) {
+// A question's box is this much taller than the style's, for its YES and NO buttons.
+constexpr int16_t QUESTION_EXTRA_HEIGHT = 18;
+constexpr int16_t ANSWER_WIDTH = 44;
+constexpr int16_t ANSWER_HEIGHT = 14;
+
+void draw_message_box(MessageStyle style, const char* title, const char* line,
+                      int16_t extra_height = 0) {
     const MessageLayout& m = message_layout(style);
+    const auto box_height = static_cast<int16_t>(m.box_height + extra_height);
     cursor_hide();
     mouse_hide();
-    report(LAYOUT_COVER, m.box_x, m.box_y, m.box_width, m.box_height);
-    ui_fill_rect(m.box_x, m.box_y, m.box_width, m.box_height, m.fill);
-    ui_frame(m.box_x, m.box_y, m.box_width, m.box_height, m.frame);
-    ui_frame(m.inner_x, m.inner_y, m.inner_width, m.inner_height, m.inner);
+    report(LAYOUT_COVER, m.box_x, m.box_y, m.box_width, box_height);
+    ui_fill_rect(m.box_x, m.box_y, m.box_width, box_height, m.fill);
+    ui_frame(m.box_x, m.box_y, m.box_width, box_height, m.frame);
+    ui_frame(m.inner_x, m.inner_y, m.inner_width,
+             static_cast<int16_t>(m.inner_height + extra_height), m.inner);
     ui_text_centred(m.span_left, m.span_right, m.title_y, title, m.title_colour);
     if (line != nullptr) {
         ui_text_centred(m.span_left, m.span_right, m.line_y, line, m.line_colour);
@@ -323,8 +331,7 @@ void draw_message_box(MessageStyle style, const char* title, const char* line) {
 }
 
 // What the keyboard had waiting is gone when a box closes, and so are the clicks made while
-// it was up: the mouse is not read during a box, and a tap kept by the driver must not act on
-// the screen once the box has gone.
+// it was up: a tap kept by the driver must not act on the screen once the box has gone.
 void end_message_box() {
     flush_keys();
     if (mouse_present) {
@@ -335,12 +342,59 @@ void end_message_box() {
     }
 }
 
+// The question on screen, for its screen loop.
+struct Question {
+    MessageStyle style;
+    const char* title;
+    const char* line;
+    Button answers[2];
+    bool yes;
+};
+Question question{};
+
+enum : int16_t { ANSWER_YES = 1, ANSWER_NO = 2 };
+
+void draw_question(int16_t hot) {
+    draw_message_box(question.style, question.title, question.line, QUESTION_EXTRA_HEIGHT);
+    for (const Button& b : question.answers) {
+        draw_button(b, b.id == hot);
+    }
+}
+
+int16_t answer_question(int16_t id) {
+    question.yes = id == ANSWER_YES;
+    return 1;
+}
+
+// The pad's X and Y answer as Y and N do.
+constexpr KeyButton QUESTION_KEYS[] = {
+    {'Y', 0, ANSWER_YES}, {KEYCODE_ENTER, 0, ANSWER_YES}, {0, SCAN_PAD_X, ANSWER_YES},
+    {'N', 0, ANSWER_NO},  {KEYCODE_ESC, 0, ANSWER_NO},    {0, SCAN_PAD_Y, ANSWER_NO},
+};
+
 } // namespace
+
+bool left_click_after_release(bool& seen_up) {
+    if (!mouse_present) {
+        return false;
+    }
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t buttons = 0;
+    mouse_read(x, y, buttons);
+    if (!(buttons & 1)) {
+        seen_up = true;
+        return false;
+    }
+    return seen_up;
+}
 
 void show_message(MessageStyle style, const char* title, const char* line) {
     draw_message_box(style, title, line);
     // A counter that passed midnight gives a huge unsigned difference and ends the wait.
     const uint32_t start = bios_ticks();
+    // The button still down from the click that brought the box must be let go first.
+    bool seen_up = false;
     for (;;) {
         music_pump();
         if (bios_ticks() - start >= MESSAGE_TIMEOUT_TICKS) {
@@ -350,25 +404,34 @@ void show_message(MessageStyle style, const char* title, const char* line) {
             read_screen_key();
             break;
         }
+        if (left_click_after_release(seen_up)) {
+            break;
+        }
     }
     end_message_box();
 }
 
 bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
-    draw_message_box(style, title, line);
+    const MessageLayout& m = message_layout(style);
+    const auto centre = static_cast<int16_t>((m.span_left + m.span_right) / 2);
+    const auto answers_y = static_cast<int16_t>(m.line_y + 12);
+    question = Question{style,
+                        title,
+                        line,
+                        {{ANSWER_YES, static_cast<int16_t>(centre - 4 - ANSWER_WIDTH), answers_y,
+                          ANSWER_WIDTH, ANSWER_HEIGHT, "YES"},
+                         {ANSWER_NO, static_cast<int16_t>(centre + 4), answers_y, ANSWER_WIDTH,
+                          ANSWER_HEIGHT, "NO"}},
+                        false};
     // Keys typed before the question cannot answer it.
     flush_keys();
-    for (;;) {
-        const ScreenKey key = wait_for_screen_key();
-        if (is_letter_key(key, 'Y') || key.code == KEYCODE_ENTER) {
-            end_message_box();
-            return true;
-        }
-        if (is_letter_key(key, 'N') || key.code == KEYCODE_ESC) {
-            end_message_box();
-            return false;
-        }
-    }
+    run_screen(Screen{.draw = draw_question,
+                      .buttons = question.answers,
+                      .keys = QUESTION_KEYS,
+                      .action = answer_question,
+                      .held_click_waits = true});
+    end_message_box();
+    return question.yes;
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -519,7 +582,7 @@ void run_screen(const Screen& screen) {
     bool ring_drawn = false;
     int16_t last_x = -1;
     int16_t last_y = -1;
-    int16_t previous_left = 0;
+    int16_t previous_left = screen.held_click_waits ? 1 : 0;
     // The whole screen, or only what a new highlight changes where the screen can (and no ring
     // comes or goes), then the ring.
     const auto draw = [&](int16_t hot, bool whole) {

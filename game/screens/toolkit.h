@@ -129,12 +129,17 @@ struct MessageLayout {
 const MessageLayout& message_layout(MessageStyle style);
 
 // show_message (declared in game/rules/feedback.h) draws the style's box, then waits for a key
-// (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard. The mouse is not read, and
-// clicks made meanwhile are dropped.
+// or a click (consumed) or MESSAGE_TIMEOUT_TICKS, then flushes the keyboard; clicks made
+// meanwhile are dropped.
 
-// The same box as a question, without a time-out: Y or Enter answers yes, N or Esc no; other
-// keys, and keys typed before the box appeared, do nothing.
+// The same box as a question, a row taller for its YES and NO buttons, without a time-out: a
+// click on YES, Y or Enter answers yes, NO, N or Esc no (the pad's X and Y as Y and N); other
+// keys, keys typed before the box appeared and a button held since then do nothing.
 bool ask_yes_no(MessageStyle style, const char* title, const char* line);
+
+// Reads the mouse: true for the left button down once it has been seen up (seen_up, false at
+// first, keeps what was seen). For waits that a click ends, which a held click must not.
+bool left_click_after_release(bool& seen_up);
 
 // ---- The screen loop ------------------------------------------------------------------------
 
@@ -203,6 +208,9 @@ struct Screen {
     int16_t (*pad_action)(int16_t id) = nullptr;
     // Opens with the focus shown on its first place: a panel that only the focus opens.
     bool focus_first = false;
+    // A left button down when the screen opens counts only once let go: a box that comes up
+    // under the click that asked for it.
+    bool held_click_waits = false;
 };
 
 // Screen::typing for a screen where every character typed goes into a name.

@@ -51,6 +51,7 @@ class KeepWorkTest : public GameSession {
     // From the main menu by keys: a new voyage for the captain, then a SMALL BOAT bought so
     // the cabin opens.
     void new_voyage_with_boat(const std::string& captain) {
+        park(); // the button let go, so that the new screens see no click
         ASSERT_TRUE(on_menu());
         press('n');
         press(pc::KEY_TAB);   // the focus on the name field

@@ -530,7 +530,6 @@ TEST_F(MessageLayoutCheck, PortStyle) {
                        {"TAVERN", "YOU NEED A SHIP FIRST"},
                        {"CABIN", "YOU NEED A SHIP FIRST"},
                        {"TIME PASSES", "ONE HOUR LATER"},
-                       {"LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N"},
                    }));
 }
 
@@ -554,8 +553,6 @@ TEST_F(MessageLayoutCheck, CabinStyle) {
                        {"TRADE GOODS", "TIMBER:85 SILK:85"},
                        {"GAME SAVED", "ABCDEFGH.SAV"},
                        {"SAVE FAILED", "ABCDEFGH.SAV"},
-                       {"OVERWRITE SAVE OF", "ABCDEFGHIJKLMNOP?  Y/N"},
-                       {"OVERWRITE DAMAGED SAVE", "ABCDEFGH.SAV?  Y/N"},
                        {"NOT SAVED", "ABCDEFGH.SAV"},
                    });
 }
@@ -611,6 +608,34 @@ TEST_F(MessageLayoutCheck, SeaStyle) {
         messages.push_back({event_name(event), event_effect_text(event)});
     }
     check_messages(MSG_SEA, draw_sea_map, with_crew_troubles(messages));
+}
+
+// The questions the port and the cabin ask, with each answer focused.
+TEST_F(MessageLayoutCheck, QuestionsWithTheirButtons) {
+    struct QuestionCase {
+        MessageStyle style;
+        void (*screen)(int16_t);
+        Message question;
+    };
+    const QuestionCase cases[] = {
+        {MSG_PORT, draw_port_screen, {"LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N"}},
+        {MSG_CABIN, draw_cabin_screen, {"OVERWRITE SAVE OF", "ABCDEFGHIJKLMNOP?  Y/N"}},
+        {MSG_CABIN, draw_cabin_screen, {"OVERWRITE DAMAGED SAVE", "ABCDEFGH.SAV?  Y/N"}},
+    };
+    for (const QuestionCase& c : cases) {
+        const std::string name = c.question.title;
+        start_program([c] {
+            new_voyage();
+            fit_out_cog();
+            longest_values();
+            c.screen(-1);
+            ask_yes_no(c.style, c.question.title, c.question.line);
+        });
+        expect_clean(name);
+        EXPECT_EQ(message(c.style).title, c.question.title);
+        EXPECT_EQ(tab_through(name).size(), 2u) << name << ": YES and NO";
+        restart();
+    }
 }
 
 // ---- The focus ring on every place of every screen ------------------------------------------
