@@ -80,7 +80,9 @@ char32_t next_code_point(const unsigned char*& s) {
     return code;
 }
 
-uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt) {
+uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt, bool shift) {
+    if (key == "Tab" && shift)
+        return KEY_SHIFT_TAB;
     if (uint16_t named = named_web_key(key))
         return named;
     // Anything else types one character, or is a key of its own ("Shift", "F11", "Dead").

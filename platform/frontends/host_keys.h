@@ -20,7 +20,8 @@ uint16_t bios_key_for_unicode(char32_t code_point);
 char32_t next_code_point(const unsigned char*& text);
 
 // A key as a web page names it (KeyboardEvent.key: "Enter", "ArrowUp", "F5", "a", "é"), with
-// Ctrl or Alt held (AltGr counts as neither); 0 when the PC has no such key.
-uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt);
+// Ctrl or Alt held (AltGr counts as neither), and Shift (which only Tab needs: the page names
+// the shifted character itself); 0 when the PC has no such key.
+uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt, bool shift = false);
 
 } // namespace pc

@@ -72,7 +72,7 @@ uint16_t special_key(SDL_Keycode key, uint16_t modifiers) {
     case SDLK_BACKSPACE:
         return KEY_BACKSPACE;
     case SDLK_TAB:
-        return KEY_TAB;
+        return modifiers & KMOD_SHIFT ? KEY_SHIFT_TAB : KEY_TAB;
     default:
         break;
     }

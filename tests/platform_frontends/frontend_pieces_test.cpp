@@ -1,6 +1,7 @@
 // The host-side pieces the frontends share: the window's font, code page 437, key translation,
-// the 4:3 fit and the sharp scaling.
+// the game pad, the 4:3 fit and the sharp scaling.
 #include "cp437.h"
+#include "game_pad.h"
 #include "host_keys.h"
 #include "keys.h"
 #include "screen_image.h"
@@ -104,9 +105,13 @@ TEST(HostKeys, WebPageKeysMatchTheWindowsCodes) {
         const char* key;
         bool ctrl, alt;
         uint16_t bios;
+        bool shift = false;
     };
     const Case cases[] = {
         {"Enter", false, false, pc::KEY_ENTER},
+        {"Tab", false, false, pc::KEY_TAB},
+        {"Tab", false, false, pc::KEY_SHIFT_TAB, true},
+        {"A", false, false, 0x1E41, true},
         {"ArrowLeft", false, false, pc::KEY_LEFT},
         {"Backspace", true, false, pc::KEY_BACKSPACE},
         {"F1", false, false, pc::KEY_F1},
@@ -127,9 +132,116 @@ TEST(HostKeys, WebPageKeysMatchTheWindowsCodes) {
         {"\xC3", false, false, 0}, // cut short
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pc::bios_key_for_web_key(c.key, c.ctrl, c.alt), c.bios)
-            << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
+        EXPECT_EQ(pc::bios_key_for_web_key(c.key, c.ctrl, c.alt, c.shift), c.bios)
+            << c.key << " ctrl " << c.ctrl << " alt " << c.alt << " shift " << c.shift;
     }
+}
+
+// ---- The game pad ---------------------------------------------------------------------------
+
+using pc::PadAxis;
+using pc::PadButton;
+
+std::vector<uint16_t> pressed(pc::GamePad& pad, PadButton button, int64_t at_ms) {
+    pad.button(button, true, at_ms);
+    pad.button(button, false, at_ms);
+    return pad.take_keys();
+}
+
+TEST(GamePad, ButtonsSendTheirKeysAndXAndYTheShoulderCombinations) {
+    pc::GamePad pad;
+    struct Case {
+        PadButton button;
+        std::vector<PadButton> held;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {PadButton::A, {}, {pc::KEY_PAD_A}},
+        {PadButton::B, {}, {pc::KEY_ESC}},
+        {PadButton::START, {}, {pc::KEY_F1}},
+        {PadButton::X, {}, {pc::pad_key(pc::SCAN_PAD_X)}},
+        {PadButton::Y, {}, {pc::pad_key(pc::SCAN_PAD_Y)}},
+        {PadButton::X, {PadButton::L1}, {pc::pad_key(pc::SCAN_PAD_L1_X)}},
+        {PadButton::Y, {PadButton::L1}, {pc::pad_key(pc::SCAN_PAD_L1_Y)}},
+        {PadButton::X, {PadButton::L2}, {pc::pad_key(pc::SCAN_PAD_L2_X)}},
+        {PadButton::Y, {PadButton::L1, PadButton::L2}, {pc::pad_key(pc::SCAN_PAD_L2_Y)}},
+        {PadButton::BACK, {}, {}},
+        {PadButton::R1, {}, {}},
+        {PadButton::L1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        for (PadButton held : c.held)
+            pad.button(held, true, 0);
+        EXPECT_EQ(pressed(pad, c.button, 0), c.keys) << static_cast<int>(c.button);
+        for (PadButton held : c.held)
+            pad.button(held, false, 0);
+        EXPECT_TRUE(pad.take_keys().empty()) << "shoulders alone send nothing";
+    }
+    pad.button(PadButton::A, true, 0);
+    pad.button(PadButton::A, true, 0);
+    EXPECT_EQ(pad.take_keys().size(), 1u) << "a press reported twice counts once";
+    pad.button(PadButton::R1, true, 0);
+    EXPECT_TRUE(pad.clicking());
+    pad.button(PadButton::R1, false, 0);
+    EXPECT_FALSE(pad.clicking());
+}
+
+TEST(GamePad, AHeldDirectionStepsThenRepeatsAndTheLeftStickStepsAsTheDPad) {
+    pc::GamePad pad;
+    const uint16_t down = pc::pad_key(pc::SCAN_PAD_DOWN), right = pc::pad_key(pc::SCAN_PAD_RIGHT);
+    pad.button(PadButton::DOWN, true, 1000);
+    EXPECT_TRUE(pad.moving());
+    pad.advance(1000 + pc::PAD_REPEAT_DELAY_MS - 1);
+    EXPECT_EQ(pad.take_keys(), std::vector<uint16_t>{down});
+    pad.advance(1000 + pc::PAD_REPEAT_DELAY_MS);
+    pad.advance(1000 + pc::PAD_REPEAT_DELAY_MS + pc::PAD_REPEAT_EVERY_MS);
+    EXPECT_EQ(pad.take_keys(), (std::vector<uint16_t>{down, down}));
+    pad.advance(60000);
+    EXPECT_EQ(pad.take_keys().size(), 1u) << "one step after a stall, not a burst";
+    pad.button(PadButton::DOWN, false, 60001);
+    pad.advance(70000);
+    EXPECT_TRUE(pad.take_keys().empty());
+    EXPECT_FALSE(pad.moving());
+
+    // The stick steps past half way and lets go below a third; the longer axis wins.
+    const std::pair<double, std::vector<uint16_t>> pushes[] = {
+        {0.4, {}}, {0.6, {right}}, {0.35, {}}, {0.2, {}}, {0.6, {right}}};
+    for (const auto& [x, keys] : pushes) {
+        pad.axis(PadAxis::LEFT_X, x, 0);
+        EXPECT_EQ(pad.take_keys(), keys) << x;
+    }
+    pad.axis(PadAxis::LEFT_X, 0, 0);
+    pad.axis(PadAxis::LEFT_X, 0.55, 0);
+    pad.axis(PadAxis::LEFT_Y, 0.7, 0);
+    EXPECT_EQ(pad.take_keys(), (std::vector<uint16_t>{right})) << "still right past 0.3";
+    pad.axis(PadAxis::LEFT_X, 0.1, 0);
+    EXPECT_EQ(pad.take_keys(), std::vector<uint16_t>{down});
+    pad.release_all(0);
+    EXPECT_FALSE(pad.moving());
+}
+
+TEST(GamePad, TheRightStickMovesThePointerFasterTheFurtherItIsPushed) {
+    pc::GamePad pad;
+    int dx = 0, dy = 0;
+    pad.advance(0);
+    pad.axis(PadAxis::RIGHT_X, 1.0, 0);
+    pad.axis(PadAxis::RIGHT_Y, -0.6, 0);
+    pad.advance(500);
+    ASSERT_TRUE(pad.take_pointer_move(dx, dy));
+    EXPECT_EQ(dx, 120); // 240 pixels a second
+    EXPECT_NEAR(dy, -30, 1); // (0.6 - 0.2) / 0.8 = 1/2, squared: a quarter of it
+    pad.axis(PadAxis::RIGHT_X, 0.15, 500);
+    pad.axis(PadAxis::RIGHT_Y, 0, 500);
+    EXPECT_FALSE(pad.moving()) << "inside the dead zone";
+    pad.advance(1500);
+    EXPECT_FALSE(pad.take_pointer_move(dx, dy));
+    // Slow motion adds up to whole pixels.
+    pad.axis(PadAxis::RIGHT_X, -0.3, 1500); // 3.75 pixels a second
+    for (int64_t ms = 1600; ms <= 2500; ms += 100)
+        pad.advance(ms);
+    ASSERT_TRUE(pad.take_pointer_move(dx, dy));
+    EXPECT_EQ(dx, -3);
+    EXPECT_EQ(dy, 0);
 }
 
 TEST(ScreenImage, FitsA4By3PictureCentredWithBars) {
