@@ -132,7 +132,8 @@
         const text = Module._malloc(size);
         Module.stringToUTF8(key, text, size);
         const taken = Module._velmaro_key(text, event.ctrlKey && !altGraph ? 1 : 0,
-                                          event.altKey && !altGraph ? 1 : 0);
+                                          event.altKey && !altGraph ? 1 : 0,
+                                          event.shiftKey ? 1 : 0);
         Module._free(text);
         return taken !== 0;
     }

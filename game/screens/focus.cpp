@@ -36,42 +36,31 @@ int16_t focus_toward(const FocusPlaces& places, int16_t index, FocusDirection di
     if (index < 0) {
         return places.count > 0 ? int16_t{0} : int16_t{-1};
     }
-    // Centres doubled, so that they stay whole.
-    const auto centre_x = [](const Button& b) { return 2 * b.x + b.width; };
-    const auto centre_y = [](const Button& b) { return 2 * b.y + b.height; };
     const Button& from = places.places[index];
+    const bool across_is_x = direction == FocusDirection::UP || direction == FocusDirection::DOWN;
+    const bool backwards = direction == FocusDirection::UP || direction == FocusDirection::LEFT;
     int16_t best = index;
+    bool best_in_line = false;
     long best_distance = 0;
     for (int16_t i = 0; i < places.count; ++i) {
         const Button& b = places.places[i];
-        const long dx = centre_x(b) - centre_x(from);
-        const long dy = centre_y(b) - centre_y(from);
-        long along = 0;
-        long across = 0;
-        switch (direction) {
-        case FocusDirection::UP:
-            along = -dy;
-            across = dx;
-            break;
-        case FocusDirection::DOWN:
-            along = dy;
-            across = dx;
-            break;
-        case FocusDirection::LEFT:
-            along = -dx;
-            across = dy;
-            break;
-        case FocusDirection::RIGHT:
-            along = dx;
-            across = dy;
-            break;
-        }
+        // Centres doubled, so that they stay whole.
+        const long dx = (2 * b.x + b.width) - (2 * from.x + from.width);
+        const long dy = (2 * b.y + b.height) - (2 * from.y + from.height);
+        const long along = backwards ? -(across_is_x ? dy : dx) : (across_is_x ? dy : dx);
+        const long across = std::labs(across_is_x ? dx : dy);
         if (along <= 0) {
             continue;
         }
-        const long distance = along + 2 * std::labs(across);
-        if (best == index || distance < best_distance) {
+        const bool in_line = across_is_x ? b.x < from.x + from.width && from.x < b.x + b.width
+                                         : b.y < from.y + from.height && from.y < b.y + b.height;
+        // In line, the nearest along the way wins; out of line, a step across counts double.
+        const long distance = in_line ? along * 1000 + across : along + 2 * across;
+        const bool better = best == index || (in_line && !best_in_line) ||
+                            (in_line == best_in_line && distance < best_distance);
+        if (better) {
             best = i;
+            best_in_line = in_line;
             best_distance = distance;
         }
     }

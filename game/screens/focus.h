@@ -27,9 +27,10 @@ int16_t place_index(const FocusPlaces& places, int16_t id);
 // first (or the last).
 int16_t step_focus(const FocusPlaces& places, int16_t index, int16_t delta);
 
-// The nearest place whose centre lies that way from the centre of the one at index, counting a
-// step across the direction twice as far as one along it; index itself when there is none, the
-// first place from -1.
+// The nearest place whose centre lies that way from the centre of the one at index: of those
+// in line with it (overlapping it across the direction) the nearest along the way, else the
+// nearest counting a step across twice; index itself when there is none, the first place from
+// -1.
 int16_t focus_toward(const FocusPlaces& places, int16_t index, FocusDirection direction);
 
 // The direction of an arrow key or a pad's D-pad key; false for any other key.

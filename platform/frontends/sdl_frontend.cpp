@@ -125,6 +125,46 @@ void take_screenshot(const ScreenView& screen, const std::filesystem::path& user
     }
 }
 
+// SDL's controller buttons as the pad numbers them; COUNT for the ones it leaves alone.
+PadButton pad_button(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::BACK;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::START;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LEFT_STICK;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RIGHT_STICK;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::L1;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::R1;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::RIGHT;
+    default:
+        return PadButton::COUNT;
+    }
+}
+
+// With a controller plugged in the window polls SDL this often: its events do not wake the
+// wait on the display's connection.
+constexpr int CONTROLLER_POLL_MS = 16;
+
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
     static_cast<Machine*>(user)->pull_audio(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
@@ -184,6 +224,8 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
             SDL_FreeSurface(picture);
         }
     }
+    // Controllers already plugged in are announced as added, like those plugged in later.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
     // As Alt+Enter does, so that a desktop without a window manager is covered too.
@@ -193,6 +235,10 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
 }
 
 SdlFrontend::~SdlFrontend() {
+    for (SDL_GameController* controller : controllers_)
+        SDL_GameControllerClose(controller);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (previous_timer_slack_ns_ > 0)
@@ -283,7 +329,7 @@ std::vector<uint32_t> SdlFrontend::capture(int& width, int& height) {
 void SdlFrontend::poll_input(Machine& machine, Poll) {
     // After a quiet wait the host has sent nothing new; otherwise (and now and then anyway,
     // for anything that reached SDL without waking the wait) the window's events are fetched.
-    constexpr uint64_t pump_interval_ms = 100;
+    const uint64_t pump_interval_ms = controllers_.empty() ? 100 : CONTROLLER_POLL_MS;
     uint64_t now_ms = SDL_GetTicks64();
     if (!waited_quietly_ || now_ms - last_pump_ms_ >= pump_interval_ms) {
         SDL_PumpEvents();
@@ -296,8 +342,82 @@ void SdlFrontend::poll_input(Machine& machine, Poll) {
         handle_event(event, machine);
         x_requests_pending_ = true;
     }
+    pass_pad_on(machine);
     if (stale_)
         draw();
+}
+
+void SdlFrontend::pass_pad_on(Machine& machine) {
+    if (controllers_.empty() && !pad_clicking_)
+        return;
+    pad_.advance(static_cast<int64_t>(SDL_GetTicks64()));
+    for (uint16_t key : pad_.take_keys())
+        machine.press_key(key);
+    int dx, dy;
+    if (pad_.take_pointer_move(dx, dy)) {
+        pointer_x_ = std::clamp(pointer_x_ + dx, 0, SCREEN_WIDTH - 1);
+        pointer_y_ = std::clamp(pointer_y_ + dy, 0, SCREEN_HEIGHT - 1);
+        machine.move_mouse(pointer_x_, pointer_y_);
+    }
+    if (pad_.clicking() != pad_clicking_) {
+        pad_clicking_ = pad_.clicking();
+        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | (pad_clicking_ ? 1 : 0)));
+    }
+}
+
+void SdlFrontend::handle_controller(const SDL_Event& event) {
+    const auto now_ms = static_cast<int64_t>(SDL_GetTicks64());
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+            controllers_.push_back(controller);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        const auto gone = std::find_if(controllers_.begin(), controllers_.end(), [&](auto* c) {
+            return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == event.cdevice.which;
+        });
+        if (gone != controllers_.end()) {
+            SDL_GameControllerClose(*gone);
+            controllers_.erase(gone);
+            pad_.release_all(now_ms);
+        }
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        pad_.button(pad_button(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN,
+                    now_ms);
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        const double value = event.caxis.value / 32767.0;
+        switch (event.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            pad_.axis(PadAxis::LEFT_X, value, now_ms);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            pad_.axis(PadAxis::LEFT_Y, value, now_ms);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            pad_.axis(PadAxis::RIGHT_X, value, now_ms);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            pad_.axis(PadAxis::RIGHT_Y, value, now_ms);
+            break;
+        // The triggers are buttons to the pad: held past half way.
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            pad_.button(PadButton::L2, value > 0.5, now_ms);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            pad_.button(PadButton::R2, value > 0.5, now_ms);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
@@ -340,6 +460,13 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
     case SDL_MOUSEMOTION:
         move_mouse(event.motion.x, event.motion.y, machine);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        handle_controller(event);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
@@ -351,7 +478,7 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         else
             mouse_buttons_ &= static_cast<uint16_t>(~bit);
         move_mouse(event.button.x, event.button.y, machine);
-        machine.set_mouse_buttons(mouse_buttons_);
+        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | (pad_clicking_ ? 1 : 0)));
         break;
     }
     default:
@@ -388,8 +515,11 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
 void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
     int width, height, x, y;
     SDL_GetWindowSize(window_, &width, &height);
-    if (window_point_to_screen(width, height, window_x, window_y, x, y))
+    if (window_point_to_screen(width, height, window_x, window_y, x, y)) {
+        pointer_x_ = x;
+        pointer_y_ = y;
         machine.move_mouse(x, y);
+    }
 }
 
 void SdlFrontend::toggle_full_screen() {
@@ -420,6 +550,8 @@ void SdlFrontend::toggle_full_screen() {
 void SdlFrontend::wait_for_events(int64_t timeout_ns) {
     int timeout_ms =
         static_cast<int>(std::clamp<int64_t>((timeout_ns + 999999) / 1000000, 1, 1000));
+    if (!controllers_.empty())
+        timeout_ms = std::min(timeout_ms, CONTROLLER_POLL_MS);
     if (!x_display_) {
         SDL_WaitEventTimeout(nullptr, timeout_ms);
         return;

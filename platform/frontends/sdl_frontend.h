@@ -1,11 +1,13 @@
 // The game's window: the machine's screen scaled sharply to 4:3 in a resizable SDL window,
-// keyboard and mouse as BIOS keys and mouse-driver readings, audio through an SDL device.
+// keyboard and mouse as BIOS keys and mouse-driver readings, game controllers (plugged in at any
+// time) through the game pad's keys and pointer (game_pad.h), audio through an SDL device.
 // Frames are scaled on the CPU straight into the window's surface, and only the parts of the
 // screen the program changed: a moved pointer costs a few small rectangles, and no GPU (or
 // software GL) pass runs for a picture this small.
 #pragma once
 
 #include "frontend.h"
+#include "game_pad.h"
 #include "run.h"
 #include "screen_frame.h"
 #include "screen_image.h"
@@ -45,6 +47,9 @@ class SdlFrontend final : public Frontend {
     void handle_event(const SDL_Event& event, Machine& machine);
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
+    void handle_controller(const SDL_Event& event);
+    // The pad's keystrokes, pointer and button since the last poll, into the machine.
+    void pass_pad_on(Machine& machine);
     // The whole window: black bars and the picture.
     void draw();
     // Scales the bands into the surface; answers the window rectangles written.
@@ -58,6 +63,11 @@ class SdlFrontend final : public Frontend {
     std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
     bool stale_ = true;               // the whole window must be drawn again
     uint16_t mouse_buttons_ = 0;
+    int pointer_x_ = SCREEN_WIDTH / 2; // where the host's pointer or the pad last put it
+    int pointer_y_ = SCREEN_HEIGHT / 2;
+    std::vector<SDL_GameController*> controllers_;
+    GamePad pad_;
+    bool pad_clicking_ = false;
     bool covering_display_ = false; // full screen made by hand, without a window manager
     SDL_Rect windowed_{};           // where the window was before it covered the display
 

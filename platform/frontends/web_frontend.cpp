@@ -100,23 +100,50 @@ void WebFrontend::poll_input(Machine& machine, Poll) {
             machine.press_key(event.value);
             break;
         case Event::POINTER:
+            pointer_x_ = event.x;
+            pointer_y_ = event.y;
+            mouse_buttons_ = event.value;
             machine.move_mouse(event.x, event.y);
-            machine.set_mouse_buttons(event.value);
+            machine.set_mouse_buttons(static_cast<uint16_t>(event.value | pad_clicking_));
             break;
         case Event::RELEASE:
+            mouse_buttons_ = 0;
+            pad_.release_all(static_cast<int64_t>(emscripten_get_now()));
             machine.set_mouse_buttons(0);
             break;
         }
     }
     events_.clear();
+    pass_pad_on(machine);
     if (stale_)
         draw();
 }
 
+void WebFrontend::pass_pad_on(Machine& machine) {
+    pad_.advance(static_cast<int64_t>(emscripten_get_now()));
+    for (uint16_t key : pad_.take_keys())
+        machine.press_key(key);
+    int dx, dy;
+    if (pad_.take_pointer_move(dx, dy)) {
+        pointer_x_ = std::clamp(pointer_x_ + dx, 0, SCREEN_WIDTH - 1);
+        pointer_y_ = std::clamp(pointer_y_ + dy, 0, SCREEN_HEIGHT - 1);
+        machine.move_mouse(pointer_x_, pointer_y_);
+    }
+    if (pad_.clicking() != pad_clicking_) {
+        pad_clicking_ = pad_.clicking();
+        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | pad_clicking_));
+    }
+}
+
 void WebFrontend::wait_for_events(int64_t timeout_ns) {
-    // Input from the page ends the wait early (page.js).
+    // Input from the page ends the wait early (page.js); a pad's held direction or pushed
+    // stick acts as time goes by.
+    constexpr double PAD_POLL_MS = 16;
+    double ms = static_cast<double>(std::max<int64_t>(timeout_ns, 0)) / 1e6;
+    if (pad_.moving())
+        ms = std::min(ms, PAD_POLL_MS);
     if (events_.empty() && !stale_)
-        page_wait(static_cast<double>(std::max<int64_t>(timeout_ns, 0)) / 1e6);
+        page_wait(ms);
     last_yield_ms_ = emscripten_get_now();
 }
 
@@ -130,8 +157,8 @@ void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
 }
 
-bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
-    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt);
+bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt, bool shift) {
+    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt, shift);
     if (bios == 0)
         return false;
     events_.push_back({Event::KEY, bios, 0, 0});
@@ -143,6 +170,18 @@ void WebFrontend::pointer(int x, int y, int width, int height, uint16_t buttons)
     if (window_point_to_screen(width, height, x, y, screen_x, screen_y))
         events_.push_back({Event::POINTER, buttons, static_cast<int16_t>(screen_x),
                            static_cast<int16_t>(screen_y)});
+}
+
+void WebFrontend::pad_button(int button, bool pressed) {
+    if (button >= 0 && button < static_cast<int>(PadButton::COUNT))
+        pad_.button(static_cast<PadButton>(button), pressed,
+                    static_cast<int64_t>(emscripten_get_now()));
+}
+
+void WebFrontend::pad_axis(int axis, double value) {
+    if (axis >= 0 && axis < static_cast<int>(PadAxis::COUNT))
+        pad_.axis(static_cast<PadAxis>(axis), std::clamp(value, -1.0, 1.0),
+                  static_cast<int64_t>(emscripten_get_now()));
 }
 
 void WebFrontend::focus_lost() {
@@ -186,8 +225,23 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt) {
-    return pc::g_frontend != nullptr && pc::g_frontend->key_down(key, ctrl != 0, alt != 0);
+EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt, int shift) {
+    return pc::g_frontend != nullptr &&
+           pc::g_frontend->key_down(key, ctrl != 0, alt != 0, shift != 0);
+}
+
+// A game pad's button by its number in the standard mapping (0 A, 1 B, 2 X, 3 Y, 4 L1, 5 R1,
+// 6 L2, 7 R2, 8 Back, 9 Start, 12..15 D-pad up, down, left, right), pressed or let go.
+EMSCRIPTEN_KEEPALIVE void velmaro_pad_button(int button, int pressed) {
+    if (pc::g_frontend)
+        pc::g_frontend->pad_button(button, pressed != 0);
+}
+
+// A stick's axis by its number in the standard mapping (0, 1 left x and y; 2, 3 right x and y),
+// -1..1.
+EMSCRIPTEN_KEEPALIVE void velmaro_pad_axis(int axis, double value) {
+    if (pc::g_frontend)
+        pc::g_frontend->pad_axis(axis, value);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmaro_pointer(int x, int y, int width, int height, int buttons) {

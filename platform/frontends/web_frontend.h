@@ -10,6 +10,7 @@
 #pragma once
 
 #include "frontend.h"
+#include "game_pad.h"
 #include "screen_frame.h"
 #include "sharp_scaler.h"
 
@@ -32,7 +33,11 @@ class WebFrontend final : public Frontend {
     // ---- Events from the page, held until the program next polls --------------------------
     // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to
     // the PC, so the browser may act on it.
-    bool key_down(std::string_view key, bool ctrl, bool alt);
+    bool key_down(std::string_view key, bool ctrl, bool alt, bool shift);
+    // A game pad's button (its number in the standard mapping) pressed or let go, and a stick's
+    // axis (0..3 in the standard mapping) at -1..1.
+    void pad_button(int button, bool pressed);
+    void pad_axis(int axis, double value);
     // The pointer at (x, y) over the page's game area of width x height, with the buttons held
     // (bit 0 left, bit 1 right, bit 2 middle, as the page and the mouse driver both count).
     void pointer(int x, int y, int width, int height, uint16_t buttons);
@@ -45,6 +50,8 @@ class WebFrontend final : public Frontend {
     void draw();
     // Scales the bands onto the canvas's picture and sends the page what they cover.
     void paint(const std::vector<ScreenFrame::Band>& bands);
+    // The pad's keystrokes, pointer and button since the last poll, into the machine.
+    void pass_pad_on(Machine& machine);
 
     struct Event {
         enum Kind : uint8_t { KEY, POINTER, RELEASE } kind; // RELEASE: every button up
@@ -52,6 +59,10 @@ class WebFrontend final : public Frontend {
         int16_t x, y;
     };
     std::vector<Event> events_;
+    GamePad pad_;
+    bool pad_clicking_ = false;
+    uint16_t mouse_buttons_ = 0; // as the page's last pointer event held them
+    int pointer_x_ = SCREEN_WIDTH / 2, pointer_y_ = SCREEN_HEIGHT / 2;
     ScreenFrame frame_;
     std::vector<ScreenFrame::Band> bands_;
     SharpScaler scaler_;

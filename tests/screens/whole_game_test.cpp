@@ -1,6 +1,7 @@
 // Whole games played through the program from the main menu: a full voyage with trade, a
 // contract delivered through a storm, the lists, saving, loading and going on; a shipwreck and
-// a new ship; a late delivery; and the game worked by the keyboard alone.
+// a new ship; a late delivery; and the game worked by the keyboard alone, and by a game pad
+// alone.
 //
 // Storms are random; where a scenario needs one (or none) it seeds the game's generator just
 // before the voyage, as start-up seeds it from the clock.
@@ -19,6 +20,7 @@
 #include "save.h"
 #include "screen_points.h"
 #include "toolkit.h"
+#include "voyage_scripts.h"
 #include "world.h"
 
 namespace {
@@ -405,6 +407,59 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
     press('Q');
     EXPECT_TRUE(finished());
     EXPECT_EQ(exit_code(), 0);
+}
+
+// ---- Without a pointer ----------------------------------------------------------------------
+
+class NoPointerGameTest : public WholeGameTest {
+  protected:
+    // Each step's inputs one at a time, every message box that follows closed by close_box.
+    void play(const std::vector<ScriptStep>& script,
+              const std::function<void(const std::string&)>& input,
+              const std::function<void()>& close_box) {
+        const auto box = [this] {
+            return message_box_shown([this](int x, int y) { return pixel(x, y); });
+        };
+        for (const ScriptStep& step : script) {
+            step.before();
+            for (const std::string& name : step.inputs) {
+                input(name);
+                for (int i = 0; i < 40 && box(); ++i) {
+                    close_box();
+                }
+            }
+            ASSERT_TRUE(step.reached()) << step.what;
+        }
+        EXPECT_TRUE(finished());
+        EXPECT_EQ(exit_code(), 0);
+    }
+
+    // A press and release of a button, through the pad's table of keys.
+    void press_pad(pc::PadButton button) {
+        pad_.button(button, true, 0);
+        pad_.button(button, false, 0);
+        for (const uint16_t key : pad_.take_keys()) {
+            press(key);
+        }
+    }
+
+    pc::GamePad pad_;
+};
+
+TEST_F(NoPointerGameTest, TheWholeGameByTheKeyboardAlone) {
+    start_game(false);
+    ASSERT_TRUE(on_menu());
+    play(
+        keyboard_voyage(), [this](const std::string& key) { press(bios_key_named(key)); },
+        [this] { dismiss_message(); });
+}
+
+TEST_F(NoPointerGameTest, TheWholeGameByAGamePadAlone) {
+    start_game(false);
+    ASSERT_TRUE(on_menu());
+    play(
+        pad_voyage(), [this](const std::string& button) { press_pad(pad_button_named(button)); },
+        [this] { press_pad(pc::PadButton::A); });
 }
 
 } // namespace

@@ -120,9 +120,11 @@ pc::Headless& GameSession::machine() {
     return *headless_;
 }
 
-void GameSession::start_game() {
+void GameSession::start_game(bool park) {
     machine().wait_ms(INTRO_PASSED_MS).key(pc::KEY_ENTER);
-    park_pointer();
+    if (park) {
+        park_pointer();
+    }
     start_game_raw();
 }
 
