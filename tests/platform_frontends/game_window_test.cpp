@@ -1,6 +1,7 @@
 // The game's screens in the real window on a private X display, typed at and clicked by
 // xdotool as quickly as it goes: a name typed in one burst arrives whole, and a click whose
-// press and release reach the window together acts.
+// press and release reach the window together acts; and the whole game worked by keys alone
+// and by a game controller alone (SDL's virtual one, through the game controller path).
 #include "front_end.h"
 #include "game_session.h"
 #include "game_state.h"
@@ -14,6 +15,7 @@
 #include "services.h"
 #include "startup.h"
 #include "virtual_display.h"
+#include "voyage_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,27 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// The window, telling the test when the program last asked whether a key is waiting: it is
+// then waiting for input, not busy (a sound effect plays to its end before the game goes on).
+class KeyCheckWatch final : public pc::Frontend {
+  public:
+    KeyCheckWatch(pc::Frontend& window, std::atomic<int64_t>& last_check_ns)
+        : window_(window), last_check_ns_(last_check_ns) {}
+    void present(const pc::ScreenView& screen) override { window_.present(screen); }
+    void poll_input(pc::Machine& machine, pc::Poll why) override {
+        if (why == pc::Poll::KeyCheck)
+            last_check_ns_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        window_.poll_input(machine, why);
+    }
+    void wait_for_events(int64_t timeout_ns) override { window_.wait_for_events(timeout_ns); }
+    void write_stdout(std::string_view text) override { window_.write_stdout(text); }
+    void bell() override { window_.bell(); }
+
+  private:
+    pc::Frontend& window_;
+    std::atomic<int64_t>& last_check_ns_;
+};
+
 class GameWindowTest : public GameSession {
   protected:
     static void SetUpTestSuite() {
@@ -125,7 +148,8 @@ class GameWindowTest : public GameSession {
         program_ = std::thread([this] {
             pc::RealClock clock;
             pc::SdlFrontend frontend(TITLE);
-            pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
+            KeyCheckWatch watch(frontend, last_key_check_ns_);
+            pc::Machine machine(pc::HardwareConfig{}, clock, watch);
             pc::SdlAudio audio(machine);
             {
                 std::lock_guard lock(machine_mutex_);
@@ -143,6 +167,13 @@ class GameWindowTest : public GameSession {
             window_.pop_back();
         ASSERT_FALSE(window_.empty());
         xdotool("windowfocus --sync " + window_);
+        // The window is there before its frontend has set up everything else.
+        for (int i = 0; i < 200; ++i) {
+            std::lock_guard lock(machine_mutex_);
+            if (machine_)
+                break;
+            std::this_thread::sleep_for(10ms);
+        }
     }
 
     // Waits for the program to end; false when it had to be closed after ten seconds.
@@ -185,10 +216,76 @@ class GameWindowTest : public GameSession {
         return rounds >= round;
     }
 
+    // One pixel of the machine's screen as it is now (the program may be drawing).
+    uint8_t screen_pixel(int x, int y) {
+        std::lock_guard lock(machine_mutex_);
+        const pc::ScreenView view = machine_ ? machine_->screen() : pc::ScreenView{};
+        return view.pixels ? view.pixels[y * pc::SCREEN_WIDTH + x] : 0;
+    }
+
+    // Until the machine has taken every key, and the program has asked for the next one with
+    // the screen standing still for a moment.
+    void settle() {
+        const auto now_ns = [] {
+            return std::chrono::steady_clock::now().time_since_epoch().count();
+        };
+        std::this_thread::sleep_for(15ms);
+        for (int i = 0; i < 250; ++i) {
+            std::lock_guard lock(machine_mutex_);
+            if (!machine_ || machine_->keys_waiting() == 0)
+                break;
+            std::this_thread::sleep_for(20ms);
+        }
+        std::vector<uint8_t> before;
+        int64_t changed_ns = now_ns();
+        for (int i = 0; i < 1000; ++i) {
+            std::vector<uint8_t> now;
+            {
+                std::lock_guard lock(machine_mutex_);
+                if (!machine_)
+                    return;
+                const pc::ScreenView view = machine_->screen();
+                now.assign(view.pixels, view.pixels + pc::SCREEN_WIDTH * pc::SCREEN_HEIGHT);
+            }
+            if (now != before)
+                changed_ns = now_ns();
+            before = std::move(now);
+            if (last_key_check_ns_ > changed_ns && now_ns() - changed_ns > 80'000'000)
+                return;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    // The script played through the window: each input, then every message box closed.
+    void play(const std::vector<ScriptStep>& script,
+              const std::function<void(const std::string&)>& input,
+              const std::function<void()>& close_box) {
+        const auto box = [this] {
+            return message_box_shown([this](int x, int y) { return screen_pixel(x, y); });
+        };
+        for (const ScriptStep& step : script) {
+            step.before();
+            for (const std::string& name : step.inputs) {
+                input(name);
+                settle();
+                for (int i = 0; i < 40 && box(); ++i) {
+                    close_box();
+                    settle();
+                }
+            }
+            if (step.what != "the end") {
+                ASSERT_TRUE(step.reached()) << step.what;
+            }
+        }
+        EXPECT_TRUE(finish());
+        EXPECT_EQ(exit_code_, 0);
+    }
+
     std::string window_;
     std::thread program_;
     std::mutex machine_mutex_;
     pc::Machine* machine_ = nullptr; // while the program runs
+    std::atomic<int64_t> last_key_check_ns_{0};
     std::atomic<int> exit_code_{-1};
 };
 
@@ -207,12 +304,13 @@ TEST_F(GameWindowTest, ANameTypedInOneBurstArrivesWhole) {
         }
     });
     for (size_t i = 0; i < names.size(); ++i) {
-        // While the program is busy: name entry on and CAPTAIN erased, the name at xdotool's
-        // full speed, the voyage started, and back from the port.
-        xdotool(
-            "key Tab BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace && " +
-            std::string(XDOTOOL) + " type --delay 0 '" + names[i] + "' && " + XDOTOOL +
-            " key Tab Return Escape");
+        // While the program is busy: the focus on the name field, name entry on and CAPTAIN
+        // erased, the name at xdotool's full speed, name entry off, the voyage started, and
+        // back from the port.
+        xdotool("key Tab Return BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+                "BackSpace && " +
+                std::string(XDOTOOL) + " type --delay 0 '" + names[i] + "' && " + XDOTOOL +
+                " key Return Return Escape");
         ASSERT_TRUE(wait_for_round(static_cast<int>(i + 1))) << "round " << i;
     }
     ASSERT_TRUE(finish());
@@ -313,6 +411,58 @@ TEST_F(GameWindowTest, AFatalErrorEndsInFailureEvenWhenClosedOnItsScreen) {
         EXPECT_EQ(exit_code_, 1);
         finish();
     }
+}
+
+TEST_F(GameWindowTest, TheWholeGameByKeysAlone) {
+    start([] { run_main_menu(); });
+    // F9 means nothing to any screen: it only closes a box.
+    play(
+        keyboard_voyage(), [this](const std::string& key) { xdotool("key " + key); },
+        [this] { xdotool("key F9"); });
+}
+
+// SDL's numbers for the buttons of its virtual controller.
+int sdl_button(pc::PadButton button) {
+    switch (button) {
+    case pc::PadButton::A:
+        return SDL_CONTROLLER_BUTTON_A;
+    case pc::PadButton::B:
+        return SDL_CONTROLLER_BUTTON_B;
+    case pc::PadButton::UP:
+        return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case pc::PadButton::DOWN:
+        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case pc::PadButton::LEFT:
+        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case pc::PadButton::RIGHT:
+        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    default:
+        return SDL_CONTROLLER_BUTTON_INVALID;
+    }
+}
+
+TEST_F(GameWindowTest, TheWholeGameByAGameControllerAlone) {
+    start([] { run_main_menu(); });
+    // Plugged in while the game runs, as the window's controllers may be.
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    // The window opens it at its next look at SDL's events, a tenth of a second at most.
+    std::this_thread::sleep_for(300ms);
+    const auto press = [&](pc::PadButton button) {
+        const int sdl = sdl_button(button);
+        ASSERT_NE(sdl, SDL_CONTROLLER_BUTTON_INVALID);
+        SDL_JoystickSetVirtualButton(pad, sdl, 1);
+        std::this_thread::sleep_for(30ms);
+        SDL_JoystickSetVirtualButton(pad, sdl, 0);
+    };
+    play(
+        pad_voyage(), [&](const std::string& button) { press(pad_button_named(button)); },
+        [&] { press(pc::PadButton::A); });
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
 }
 
 } // namespace
