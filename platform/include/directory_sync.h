@@ -1,0 +1,19 @@
+// Making a host directory's entries last. A file written to a temporary name, synced and renamed
+// over the old one is whole on the disk, but the rename itself lives in the directory: until the
+// directory is synced too, a power cut can still bring back the old name or none.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pc {
+
+// fsync on the directory's descriptor ("" is the current directory). True once its entries are
+// on the disk, or when its file system has nothing of the kind to sync; false with errno set.
+bool sync_directory(const std::string& directory);
+
+// For tests: the watcher sees every directory sync_directory was asked for, after the sync. Set
+// it while no program runs; null stops watching.
+void watch_directory_syncs(std::function<void(const std::string& directory)> watcher);
+
+} // namespace pc
