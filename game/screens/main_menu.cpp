@@ -123,7 +123,7 @@ void run_main_menu() {
     }
     if (saves_will_fail) {
         draw_main_menu(-1);
-        show_message(MSG_STANDARD, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
+        show_message(MSG_MENU, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
         saves_will_fail = false;
     }
     run_screen(Screen{.draw = draw_main_menu,
