@@ -9,7 +9,8 @@
 namespace pc {
 
 // fsync on the directory's descriptor ("" is the current directory). True once its entries are
-// on the disk, or when its file system has nothing of the kind to sync; false with errno set.
+// on the disk, or when there is nothing the process can sync (a file system without directories
+// to sync, a directory it may not read); false with errno set when the disk reports an error.
 bool sync_directory(const std::string& directory);
 
 // For tests: the watcher sees every directory sync_directory was asked for, after the sync. Set
