@@ -134,17 +134,23 @@ TEST_F(Package, PassesLintian) {
     }
 }
 
-// dpkg installs it into a root of its own (its dependencies are the system's), and the
-// programs run from their installed place under their own names, the game finding its data
-// from there without being told.
-TEST_F(Package, InstallsWithDpkgAndItsProgramsRunFromThere) {
+// apt would install it on this machine, its dependencies met; dpkg installs it into a root of
+// its own (whose dependencies are the system's), and the programs run from their installed
+// place under their own names, the game finding its data from there without being told.
+TEST_F(Package, InstallsAndItsProgramsRunFromThere) {
+    CommandResult simulated = run_command("apt-get install --simulate " + quoted(package()));
+    EXPECT_EQ(simulated.exit_code, 0) << simulated.output;
+    EXPECT_NE(simulated.output.find("\nConf velmaro (" VELMARO_VERSION " "), std::string::npos)
+        << simulated.output;
+
     fs::path root = work_->path() / "root";
     fs::create_directories(root / "var/lib/dpkg/info");
     fs::create_directories(root / "var/lib/dpkg/updates");
     std::ofstream(root / "var/lib/dpkg/status").close();
-    CommandResult installed =
-        run_command("dpkg --root=" + quoted(root) +
-                    " --log=/dev/null --force-not-root --force-depends -i " + quoted(package()));
+    // dpkg looks for ldconfig and start-stop-daemon, which a user's PATH may not reach.
+    CommandResult installed = run_command(
+        "PATH=/usr/sbin:/sbin:$PATH dpkg --root=" + quoted(root) +
+        " --log=/dev/null --force-not-root --force-depends --install " + quoted(package()));
     ASSERT_EQ(installed.exit_code, 0) << installed.output;
 
     // Without a display the options still answer (and a program that ignored them would end
