@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
 // What the page's script (web/page.js, Module.page) does for the program.
 // clang-format off
@@ -157,8 +158,18 @@ void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
 }
 
+<<<<<<< HEAD
 bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt, bool shift) {
     const uint16_t bios = bios_key_for_web_key(key, ctrl, alt, shift);
+=======
+// The browser's console.
+void WebFrontend::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
+    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt);
+>>>>>>> main
     if (bios == 0)
         return false;
     events_.push_back({Event::KEY, bios, 0, 0});

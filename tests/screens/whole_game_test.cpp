@@ -447,7 +447,7 @@ class NoPointerGameTest : public WholeGameTest {
 };
 
 TEST_F(NoPointerGameTest, TheWholeGameByTheKeyboardAlone) {
-    start_game(false);
+    start_game_unparked();
     ASSERT_TRUE(on_menu());
     play(
         keyboard_voyage(), [this](const std::string& key) { press(bios_key_named(key)); },
@@ -455,7 +455,7 @@ TEST_F(NoPointerGameTest, TheWholeGameByTheKeyboardAlone) {
 }
 
 TEST_F(NoPointerGameTest, TheWholeGameByAGamePadAlone) {
-    start_game(false);
+    start_game_unparked();
     ASSERT_TRUE(on_menu());
     play(
         pad_voyage(), [this](const std::string& button) { press_pad(pad_button_named(button)); },

@@ -120,11 +120,14 @@ pc::Headless& GameSession::machine() {
     return *headless_;
 }
 
-void GameSession::start_game(bool park) {
+void GameSession::start_game() {
     machine().wait_ms(INTRO_PASSED_MS).key(pc::KEY_ENTER);
-    if (park) {
-        park_pointer();
-    }
+    park_pointer();
+    start_game_raw();
+}
+
+void GameSession::start_game_unparked() {
+    machine().wait_ms(INTRO_PASSED_MS).key(pc::KEY_ENTER);
     start_game_raw();
 }
 
