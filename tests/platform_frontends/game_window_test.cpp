@@ -93,6 +93,7 @@ class KeyCheckWatch final : public pc::Frontend {
     }
     void wait_for_events(int64_t timeout_ns) override { window_.wait_for_events(timeout_ns); }
     void write_stdout(std::string_view text) override { window_.write_stdout(text); }
+    void write_stderr(std::string_view text) override { window_.write_stderr(text); }
     void bell() override { window_.bell(); }
 
   private:
