@@ -31,9 +31,11 @@ enum : int16_t {
 constexpr int16_t HINT_X = 118;
 constexpr int16_t PLACE_HINT_X = 150;
 constexpr int16_t VOYAGE_HINT_X_MIN = 84;
-// A marker's outer frame, round the port's map position.
-constexpr int16_t MARKER_HALF = 7;
-constexpr int16_t MARKER_SIZE = 2 * MARKER_HALF + 1;
+// A marker's black inner frame, round the port's map position: the focus ring takes it and the
+// picture's pixels inside it, between the marker's light frame and its black square, so that
+// it stands out whatever the map shows around.
+constexpr int16_t RING_HALF = 6;
+constexpr int16_t RING_SIZE = 2 * RING_HALF + 1;
 // Half the size of a port's marker area around its map position.
 constexpr int16_t MARKER_REACH_X = 12;
 constexpr int16_t MARKER_REACH_Y = 10;
@@ -115,10 +117,10 @@ ButtonTable destination_markers() {
         const PortInfo& info = port_info(port);
         if (port != game_state.port) {
             markers[count++] = {port,
-                                static_cast<int16_t>(info.map_x - MARKER_HALF),
-                                static_cast<int16_t>(info.map_y - MARKER_HALF),
-                                MARKER_SIZE,
-                                MARKER_SIZE,
+                                static_cast<int16_t>(info.map_x - RING_HALF),
+                                static_cast<int16_t>(info.map_y - RING_HALF),
+                                RING_SIZE,
+                                RING_SIZE,
                                 info.name};
         }
     }
@@ -159,8 +161,7 @@ void draw_port_marker(PortId port, int16_t hovered) {
     ui_fill_rect(static_cast<int16_t>(x - 4), static_cast<int16_t>(y - 4), 9, 9, UI_SHADOW);
     ui_fill_rect(static_cast<int16_t>(x - 3), static_cast<int16_t>(y - 3), 7, 7, colour);
     ui_frame(static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), 13, 13, UI_SHADOW);
-    ui_frame(static_cast<int16_t>(x - MARKER_HALF), static_cast<int16_t>(y - MARKER_HALF),
-             MARKER_SIZE, MARKER_SIZE, colour);
+    ui_frame(static_cast<int16_t>(x - 7), static_cast<int16_t>(y - 7), 15, 15, colour);
 
     // The label is kept whole on the screen.
     const int16_t width = ui_text_width(info.name);

@@ -40,22 +40,6 @@ class FrontEndTest : public GameSession {
     std::string form_value(int row) const {
         return read_centred(90, 181, FORM_ROWS[row].value_y, UI_INK);
     }
-    // The contrast ratio of two palette entries as the screen shows them (1 to 21).
-    double contrast(uint8_t a, uint8_t b) {
-        const auto luminance = [this](uint8_t index) {
-            const auto dac = machine().dac(index);
-            double sum = 0;
-            const double weights[] = {0.2126, 0.7152, 0.0722};
-            for (int c = 0; c < 3; ++c) {
-                const double v = pc::dac_to_8bit(dac[static_cast<size_t>(c)]) / 255.0;
-                sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-            }
-            return sum;
-        };
-        const double la = luminance(a);
-        const double lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    }
     size_t sounds() { return machine().sb_blocks().size(); }
 };
 

@@ -660,7 +660,7 @@ TEST_F(LayoutCheck, FocusRingOnEveryPlace) {
         {"port", run_port_screen, 224, 28, 7},         {"market", run_market_screen, 34, 164, 5},
         {"board", run_contract_board, 54, 154, 4},     {"tavern", run_tavern_screen, 64, 154, 3},
         {"shipyard", run_shipyard_screen, 28, 164, 6}, {"cabin", run_cabin_screen, 30, 8, 8},
-        {"logbook", run_logbook_screen, 62, 164, 3},   {"sea map", run_sea_map, 53, 13, 7},
+        {"logbook", run_logbook_screen, 62, 164, 3},   {"sea map", run_sea_map, 54, 14, 7},
         {"main menu", run_main_menu, 224, 50, 4},      {"form", run_new_voyage_form, 66, 65, 9},
     };
     for (const FocusCase& c : cases) {

@@ -1,5 +1,7 @@
 #include "game_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -335,6 +337,22 @@ bool GameSession::shows(std::string_view text, uint8_t colour) const {
         }
     }
     return false;
+}
+
+double GameSession::contrast(uint8_t a, uint8_t b) const {
+    const auto luminance = [this](uint8_t index) {
+        const auto dac = headless_->dac(index);
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int c = 0; c < 3; ++c) {
+            const double v = pc::dac_to_8bit(dac[static_cast<size_t>(c)]) / 255.0;
+            sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void GameSession::save_png(const std::string& name) const {

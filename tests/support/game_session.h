@@ -133,6 +133,9 @@ class GameSession : public ::testing::Test {
     // True when the text appears anywhere on the screen in the colour.
     bool shows(std::string_view text, uint8_t colour) const;
 
+    // The contrast ratio of two palette entries as the screen shows them (1 to 21).
+    double contrast(uint8_t a, uint8_t b) const;
+
     // A picture of the screen, <build>/tests/screenshots/<name>.png.
     void save_png(const std::string& name) const;
 
