@@ -335,16 +335,17 @@ int check_input() {
     push_key(SDLK_ESCAPE);
     push_key(SDLK_BACKSPACE);
     push_key(SDLK_TAB);
+    push_key(SDLK_TAB, KMOD_LSHIFT);
     push_key(SDLK_LEFT);
     push_key(SDLK_RIGHT);
     push_key(SDLK_DOWN);
     push_key(SDLK_F1);
     push_key(SDLK_c, KMOD_LCTRL);
     push_key(SDLK_x, KMOD_LALT);
-    const uint16_t expected[] = {pc::KEY_UP,  pc::KEY_UP,    0x1E61,        0x2C5A,
-                                 0x0082,      pc::KEY_ENTER, pc::KEY_ESC,   pc::KEY_BACKSPACE,
-                                 pc::KEY_TAB, pc::KEY_LEFT,  pc::KEY_RIGHT, pc::KEY_DOWN,
-                                 pc::KEY_F1,  0x2E03,        0x2D00};
+    const uint16_t expected[] = {pc::KEY_UP,   pc::KEY_UP,        0x1E61,       0x2C5A,
+                                 0x0082,       pc::KEY_ENTER,     pc::KEY_ESC,  pc::KEY_BACKSPACE,
+                                 pc::KEY_TAB,  pc::KEY_SHIFT_TAB, pc::KEY_LEFT, pc::KEY_RIGHT,
+                                 pc::KEY_DOWN, pc::KEY_F1,        0x2E03,       0x2D00};
     for (uint16_t key : expected) {
         if (!pc::bios_key_waiting()) {
             ADD_FAILURE() << "missing key " << std::hex << key;
