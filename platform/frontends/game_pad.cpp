@@ -1,6 +1,7 @@
 #include "game_pad.h"
 
 #include "keys.h"
+#include "machine.h"
 #include "pad_keys.h"
 
 #include <algorithm>
@@ -175,6 +176,34 @@ bool GamePad::moving() const {
     return direction_ != PadButton::COUNT ||
            pointer_speed(axes_[static_cast<int>(PadAxis::RIGHT_X)]) != 0 ||
            pointer_speed(axes_[static_cast<int>(PadAxis::RIGHT_Y)]) != 0;
+}
+
+void SharedPointer::host_moved(Machine& machine, int x, int y) {
+    x_ = x;
+    y_ = y;
+    machine.move_mouse(x, y);
+}
+
+void SharedPointer::host_buttons(Machine& machine, uint16_t buttons) {
+    host_buttons_ = buttons;
+    machine.set_mouse_buttons(static_cast<uint16_t>(host_buttons_ | (pad_clicking_ ? 1 : 0)));
+}
+
+void SharedPointer::pass_pad_on(GamePad& pad, Machine& machine, int64_t now_ms) {
+    pad.advance(now_ms);
+    for (uint16_t key : pad.take_keys()) {
+        machine.press_key(key);
+    }
+    int dx = 0;
+    int dy = 0;
+    if (pad.take_pointer_move(dx, dy)) {
+        host_moved(machine, std::clamp(x_ + dx, 0, SCREEN_WIDTH - 1),
+                   std::clamp(y_ + dy, 0, SCREEN_HEIGHT - 1));
+    }
+    if (pad.clicking() != pad_clicking_) {
+        pad_clicking_ = pad.clicking();
+        host_buttons(machine, host_buttons_);
+    }
 }
 
 } // namespace pc

@@ -10,10 +10,14 @@
 //     pad.take_pointer_move(dx, dy); pad.clicking();
 #pragma once
 
+#include "frontend.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace pc {
+
+class Machine;
 
 // The buttons, numbered as the W3C standard gamepad mapping numbers them (the page passes them
 // as they come). Face buttons by their place: A below, B right, X left, Y above.
@@ -93,6 +97,24 @@ class GamePad {
     int moved_x_ = 0;
     int moved_y_ = 0;
     std::vector<uint16_t> keys_;
+};
+
+// The machine's mouse, which the host's pointer and a pad's right stick and R1 share: where
+// either last put it, and the host's buttons with R1 as the left one.
+class SharedPointer {
+  public:
+    // The host's pointer at screen pixel (x, y), and its buttons (bit 0 left).
+    void host_moved(Machine& machine, int x, int y);
+    void host_buttons(Machine& machine, uint16_t buttons);
+    // What the pad did since the last call: its keystrokes, its pointer moves from where the
+    // pointer is, R1.
+    void pass_pad_on(GamePad& pad, Machine& machine, int64_t now_ms);
+
+  private:
+    int x_ = SCREEN_WIDTH / 2;
+    int y_ = SCREEN_HEIGHT / 2;
+    uint16_t host_buttons_ = 0;
+    bool pad_clicking_ = false;
 };
 
 } // namespace pc

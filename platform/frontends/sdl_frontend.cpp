@@ -342,27 +342,9 @@ void SdlFrontend::poll_input(Machine& machine, Poll) {
         handle_event(event, machine);
         x_requests_pending_ = true;
     }
-    pass_pad_on(machine);
+    pointer_.pass_pad_on(pad_, machine, static_cast<int64_t>(SDL_GetTicks64()));
     if (stale_)
         draw();
-}
-
-void SdlFrontend::pass_pad_on(Machine& machine) {
-    if (controllers_.empty() && !pad_clicking_)
-        return;
-    pad_.advance(static_cast<int64_t>(SDL_GetTicks64()));
-    for (uint16_t key : pad_.take_keys())
-        machine.press_key(key);
-    int dx, dy;
-    if (pad_.take_pointer_move(dx, dy)) {
-        pointer_x_ = std::clamp(pointer_x_ + dx, 0, SCREEN_WIDTH - 1);
-        pointer_y_ = std::clamp(pointer_y_ + dy, 0, SCREEN_HEIGHT - 1);
-        machine.move_mouse(pointer_x_, pointer_y_);
-    }
-    if (pad_.clicking() != pad_clicking_) {
-        pad_clicking_ = pad_.clicking();
-        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | (pad_clicking_ ? 1 : 0)));
-    }
 }
 
 void SdlFrontend::handle_controller(const SDL_Event& event) {
@@ -436,7 +418,7 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             mouse_buttons_ = 0;
-            machine.set_mouse_buttons(0);
+            pointer_.host_buttons(machine, 0);
             break;
         default:
             break;
@@ -478,7 +460,7 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         else
             mouse_buttons_ &= static_cast<uint16_t>(~bit);
         move_mouse(event.button.x, event.button.y, machine);
-        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | (pad_clicking_ ? 1 : 0)));
+        pointer_.host_buttons(machine, mouse_buttons_);
         break;
     }
     default:
@@ -515,11 +497,8 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
 void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
     int width, height, x, y;
     SDL_GetWindowSize(window_, &width, &height);
-    if (window_point_to_screen(width, height, window_x, window_y, x, y)) {
-        pointer_x_ = x;
-        pointer_y_ = y;
-        machine.move_mouse(x, y);
-    }
+    if (window_point_to_screen(width, height, window_x, window_y, x, y))
+        pointer_.host_moved(machine, x, y);
 }
 
 void SdlFrontend::toggle_full_screen() {

@@ -49,8 +49,6 @@ class SdlFrontend final : public Frontend {
     void handle_key(const SDL_KeyboardEvent& key, Machine& machine);
     void move_mouse(int window_x, int window_y, Machine& machine);
     void handle_controller(const SDL_Event& event);
-    // The pad's keystrokes, pointer and button since the last poll, into the machine.
-    void pass_pad_on(Machine& machine);
     // The whole window: black bars and the picture.
     void draw();
     // Scales the bands into the surface; answers the window rectangles written.
@@ -64,11 +62,9 @@ class SdlFrontend final : public Frontend {
     std::vector<uint32_t> converted_; // the window's picture, when its surface is not 32-bit RGB
     bool stale_ = true;               // the whole window must be drawn again
     uint16_t mouse_buttons_ = 0;
-    int pointer_x_ = SCREEN_WIDTH / 2; // where the host's pointer or the pad last put it
-    int pointer_y_ = SCREEN_HEIGHT / 2;
     std::vector<SDL_GameController*> controllers_;
     GamePad pad_;
-    bool pad_clicking_ = false;
+    SharedPointer pointer_;
     bool covering_display_ = false; // full screen made by hand, without a window manager
     SDL_Rect windowed_{};           // where the window was before it covered the display
 

@@ -101,39 +101,19 @@ void WebFrontend::poll_input(Machine& machine, Poll) {
             machine.press_key(event.value);
             break;
         case Event::POINTER:
-            pointer_x_ = event.x;
-            pointer_y_ = event.y;
-            mouse_buttons_ = event.value;
-            machine.move_mouse(event.x, event.y);
-            machine.set_mouse_buttons(static_cast<uint16_t>(event.value | pad_clicking_));
+            pointer_.host_moved(machine, event.x, event.y);
+            pointer_.host_buttons(machine, event.value);
             break;
         case Event::RELEASE:
-            mouse_buttons_ = 0;
             pad_.release_all(static_cast<int64_t>(emscripten_get_now()));
-            machine.set_mouse_buttons(0);
+            pointer_.host_buttons(machine, 0);
             break;
         }
     }
     events_.clear();
-    pass_pad_on(machine);
+    pointer_.pass_pad_on(pad_, machine, static_cast<int64_t>(emscripten_get_now()));
     if (stale_)
         draw();
-}
-
-void WebFrontend::pass_pad_on(Machine& machine) {
-    pad_.advance(static_cast<int64_t>(emscripten_get_now()));
-    for (uint16_t key : pad_.take_keys())
-        machine.press_key(key);
-    int dx, dy;
-    if (pad_.take_pointer_move(dx, dy)) {
-        pointer_x_ = std::clamp(pointer_x_ + dx, 0, SCREEN_WIDTH - 1);
-        pointer_y_ = std::clamp(pointer_y_ + dy, 0, SCREEN_HEIGHT - 1);
-        machine.move_mouse(pointer_x_, pointer_y_);
-    }
-    if (pad_.clicking() != pad_clicking_) {
-        pad_clicking_ = pad_.clicking();
-        machine.set_mouse_buttons(static_cast<uint16_t>(mouse_buttons_ | pad_clicking_));
-    }
 }
 
 void WebFrontend::wait_for_events(int64_t timeout_ns) {
@@ -158,18 +138,13 @@ void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
 }
 
-<<<<<<< HEAD
-bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt, bool shift) {
-    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt, shift);
-=======
 // The browser's console.
 void WebFrontend::write_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
-    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt);
->>>>>>> main
+bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt, bool shift) {
+    const uint16_t bios = bios_key_for_web_key(key, ctrl, alt, shift);
     if (bios == 0)
         return false;
     events_.push_back({Event::KEY, bios, 0, 0});

@@ -51,8 +51,6 @@ class WebFrontend final : public Frontend {
     void draw();
     // Scales the bands onto the canvas's picture and sends the page what they cover.
     void paint(const std::vector<ScreenFrame::Band>& bands);
-    // The pad's keystrokes, pointer and button since the last poll, into the machine.
-    void pass_pad_on(Machine& machine);
 
     struct Event {
         enum Kind : uint8_t { KEY, POINTER, RELEASE } kind; // RELEASE: every button up
@@ -61,9 +59,7 @@ class WebFrontend final : public Frontend {
     };
     std::vector<Event> events_;
     GamePad pad_;
-    bool pad_clicking_ = false;
-    uint16_t mouse_buttons_ = 0; // as the page's last pointer event held them
-    int pointer_x_ = SCREEN_WIDTH / 2, pointer_y_ = SCREEN_HEIGHT / 2;
+    SharedPointer pointer_;
     ScreenFrame frame_;
     std::vector<ScreenFrame::Band> bands_;
     SharpScaler scaler_;
