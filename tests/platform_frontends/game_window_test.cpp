@@ -450,13 +450,19 @@ TEST_F(GameWindowTest, TheWholeGameByAGameControllerAlone) {
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
-    // The window opens it at its next look at SDL's events, a tenth of a second at most.
-    std::this_thread::sleep_for(300ms);
+    // The window opens it at its next look at SDL's events.
+    for (int i = 0; i < 500 && !SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(pad)); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_NE(SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(pad)), nullptr);
+    // Held until the program has asked for a key twice since, so that the window has looked at
+    // SDL's events in between (it does at most every 16 ms).
     const auto press = [&](pc::PadButton button) {
         const int sdl = sdl_button(button);
         ASSERT_NE(sdl, SDL_CONTROLLER_BUTTON_INVALID);
+        const int64_t pressed = std::chrono::steady_clock::now().time_since_epoch().count();
         SDL_JoystickSetVirtualButton(pad, sdl, 1);
-        std::this_thread::sleep_for(30ms);
+        for (int i = 0; i < 500 && last_key_check_ns_ < pressed + 20'000'000; ++i)
+            std::this_thread::sleep_for(5ms);
         SDL_JoystickSetVirtualButton(pad, sdl, 0);
     };
     play(
