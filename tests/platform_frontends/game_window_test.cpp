@@ -257,27 +257,27 @@ class GameWindowTest : public GameSession {
         }
     }
 
-    // The script played through the window: each input, then every message box closed.
+    // The script played through the window, the program settled after each input and each
+    // box closed.
     void play(const std::vector<ScriptStep>& script,
               const std::function<void(const std::string&)>& input,
               const std::function<void()>& close_box) {
-        const auto box = [this] {
-            return message_box_shown([this](int x, int y) { return screen_pixel(x, y); });
-        };
-        for (const ScriptStep& step : script) {
-            step.before();
-            for (const std::string& name : step.inputs) {
-                input(name);
-                settle();
-                for (int i = 0; i < 40 && box(); ++i) {
-                    close_box();
-                    settle();
-                }
-            }
-            if (step.what != "the end") {
-                ASSERT_TRUE(step.reached()) << step.what;
-            }
-        }
+        EXPECT_EQ(play_script(
+                      script,
+                      [&](const std::string& name) {
+                          input(name);
+                          settle();
+                      },
+                      [this] {
+                          return message_box_shown(
+                              [this](int x, int y) { return screen_pixel(x, y); });
+                      },
+                      [&] {
+                          close_box();
+                          settle();
+                      }),
+                  "")
+            << "the step whose end was not reached";
         EXPECT_TRUE(finish());
         EXPECT_EQ(exit_code_, 0);
     }

@@ -27,16 +27,7 @@ namespace {
 
 class FocusTest : public PortScreenSession {
   protected:
-    // The place the ring goes round, or none.
-    std::vector<LaidOut> rings() const {
-        std::vector<LaidOut> found;
-        for (const LaidOut& item : layout_.items()) {
-            if (item.shape == LAYOUT_RING) {
-                found.push_back(item);
-            }
-        }
-        return found;
-    }
+    std::vector<LaidOut> rings() const { return layout_.items_of(LAYOUT_RING); }
     // The label inside the focused place.
     std::string focused_label() const {
         const std::vector<LaidOut> ring = rings();

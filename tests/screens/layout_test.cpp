@@ -73,16 +73,7 @@ class LayoutCheck : public PortScreenSession {
         }
     }
 
-    // The focus ring on screen: the place it goes round, and how many rings there are.
-    std::vector<LaidOut> rings() const {
-        std::vector<LaidOut> found;
-        for (const LaidOut& item : layout_.items()) {
-            if (item.shape == LAYOUT_RING) {
-                found.push_back(item);
-            }
-        }
-        return found;
-    }
+    std::vector<LaidOut> rings() const { return layout_.items_of(LAYOUT_RING); }
 
     // Tab through every place of the screen on show, round to the first again, each with its
     // ring clean; answers the places in the order the focus went.

@@ -413,23 +413,16 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
 
 class NoPointerGameTest : public WholeGameTest {
   protected:
-    // Each step's inputs one at a time, every message box that follows closed by close_box.
     void play(const std::vector<ScriptStep>& script,
               const std::function<void(const std::string&)>& input,
               const std::function<void()>& close_box) {
-        const auto box = [this] {
-            return message_box_shown([this](int x, int y) { return pixel(x, y); });
-        };
-        for (const ScriptStep& step : script) {
-            step.before();
-            for (const std::string& name : step.inputs) {
-                input(name);
-                for (int i = 0; i < 40 && box(); ++i) {
-                    close_box();
-                }
-            }
-            ASSERT_TRUE(step.reached()) << step.what;
-        }
+        EXPECT_EQ(
+            play_script(
+                script, input,
+                [this] { return message_box_shown([this](int x, int y) { return pixel(x, y); }); },
+                close_box),
+            "")
+            << "the step whose end was not reached";
         EXPECT_TRUE(finished());
         EXPECT_EQ(exit_code(), 0);
     }

@@ -1,6 +1,7 @@
 #include "layout_check.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -100,6 +101,13 @@ void LayoutRecording::add(const LayoutItem& item) {
         shadow_waiting_ = false;
     }
     items_.push_back(std::move(laid));
+}
+
+std::vector<LaidOut> LayoutRecording::items_of(LayoutShape shape) const {
+    std::vector<LaidOut> found;
+    std::copy_if(items_.begin(), items_.end(), std::back_inserter(found),
+                 [shape](const LaidOut& item) { return item.shape == shape; });
+    return found;
 }
 
 std::vector<std::string> LayoutRecording::faults() const {

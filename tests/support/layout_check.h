@@ -45,6 +45,8 @@ class LayoutRecording {
 
     // What is on the screen now, in drawing order.
     const std::vector<LaidOut>& items() const { return items_; }
+    // Those of one shape (the focus ring: none, or the one place it goes round).
+    std::vector<LaidOut> items_of(LayoutShape shape) const;
     // Every fault in it, one sentence each; empty when the screen reads cleanly.
     std::vector<std::string> faults() const;
 

@@ -185,6 +185,25 @@ pc::PadButton pad_button_named(const std::string& name) {
     return found != named.end() ? found->second : pc::PadButton::COUNT;
 }
 
+std::string play_script(const std::vector<ScriptStep>& script,
+                        const std::function<void(const std::string&)>& input,
+                        const std::function<bool()>& box_shown,
+                        const std::function<void()>& close_box) {
+    for (const ScriptStep& step : script) {
+        step.before();
+        for (const std::string& name : step.inputs) {
+            input(name);
+            for (int i = 0; i < 40 && box_shown(); ++i) {
+                close_box();
+            }
+        }
+        if (!step.reached()) {
+            return step.what;
+        }
+    }
+    return "";
+}
+
 bool message_box_shown(const std::function<uint8_t(int x, int y)>& pixel) {
     for (const MessageStyle style : {MSG_STANDARD, MSG_PORT, MSG_CABIN, MSG_SHIPYARD, MSG_SEA}) {
         const MessageLayout& m = message_layout(style);

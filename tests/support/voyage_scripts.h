@@ -36,5 +36,12 @@ uint16_t bios_key_named(const std::string& name);
 // The button named as in pad_voyage.
 pc::PadButton pad_button_named(const std::string& name);
 
+// Plays the script: each input through input, after each one close_box as long as box_shown
+// answers true; answers the first step whose end was not reached, or "" when all were.
+std::string play_script(const std::vector<ScriptStep>& script,
+                        const std::function<void(const std::string&)>& input,
+                        const std::function<bool()>& box_shown,
+                        const std::function<void()>& close_box);
+
 // A message box of any style is on the screen that pixel reads.
 bool message_box_shown(const std::function<uint8_t(int x, int y)>& pixel);
