@@ -194,6 +194,10 @@ int file_replace(const char* name, const char* temporary_name, const void* data,
     return 1;
 }
 
+int file_delete(const char* name) {
+    return pc::dos_delete(name) == pc::DOS_OK ? 1 : 0;
+}
+
 void list_files(const char* pattern,
                 const std::function<void(const char* name, uint32_t written)>& found) {
     pc::DosFindData entry{};

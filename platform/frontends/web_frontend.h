@@ -28,6 +28,7 @@ class WebFrontend final : public Frontend {
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
     void bell() override;
+    void unsaved_changes(bool on) override;
 
     // ---- Events from the page, held until the program next polls --------------------------
     // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to

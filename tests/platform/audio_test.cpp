@@ -82,7 +82,7 @@ TEST(BandLimit, ASteadyLevelStaysExactAndNothingSoundsBeyondTheEdges) {
 
 // ---- The mix -------------------------------------------------------------------------------
 
-TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
+TEST(AudioMix, TheEffectsVolumeScalesTheCardOnASquareLawWhateverTheMusicVolume) {
     // A 1 kHz tone of amplitude 100 on the card plays 2 dB under its share of full scale.
     const double full = 20 * std::log10(100.0 / 128 * 0.8);
     const struct {
@@ -93,7 +93,7 @@ TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
         SCOPED_TRACE(c.percent);
         AudioOutput audio;
         audio.configure(RATE_HZ, true, OplCore::CLASSIC);
-        audio.set_volume(c.percent);
+        audio.set_volumes(0, c.percent);
         play_on_card(audio, 0, card_tone(1000, 100, 11111));
         audio.render_until(900 * MS);
         const auto samples = audio.take_rendered();
