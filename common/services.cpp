@@ -59,7 +59,7 @@ void set_break_handler(void (*handler)()) {
     pc::set_vector(pc::CTRL_BREAK_VECTOR, handler);
 }
 
-int host_setting(pc::HostSetting which) {
+int read_host_setting(pc::HostSetting which) {
     return pc::host_setting(which);
 }
 

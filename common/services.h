@@ -32,7 +32,7 @@ void set_break_handler(void (*handler)());
 
 // ---- The host around the machine: its window, its sound mix, the user closing the window ----
 
-int host_setting(pc::HostSetting which);
+int read_host_setting(pc::HostSetting which);
 // Takes effect at once; the host remembers it for the next run.
 void change_host_setting(pc::HostSetting which, int value);
 // Where the user's files are kept, as a host path for people to read.

@@ -11,6 +11,8 @@
 #include "font.h"
 #include "mouse_calls.h"
 #include "music.h"
+#include "options_panel.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -364,6 +366,11 @@ ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
             return result;
         }
     }
+    if (is_extended_key(key, SCAN_F2)) {
+        play_effect(CLICK);
+        run_options_panel();
+        return SCREEN_KEY_STAY;
+    }
     for (int16_t i = 0; i < screen.keys.count; ++i) {
         if (key_is(screen.keys.keys[i], key)) {
             play_effect(CLICK);
@@ -394,6 +401,9 @@ void run_screen(const Screen& screen) {
     bool running = true;
     while (running) {
         music_pump();
+        if (answer_close_request()) {
+            redraw_plain();
+        }
         if (mouse_present) {
             int16_t x = 0;
             int16_t y = 0;
@@ -426,8 +436,13 @@ void run_screen(const Screen& screen) {
                     screen.press_outside();
                     redraw_plain();
                 }
+                report_unsaved_changes();
             }
             previous_left = left;
+            const int16_t steps = mouse_wheel_turned();
+            if (running && steps != 0 && screen.wheel != nullptr && screen.wheel(steps)) {
+                redraw_plain();
+            }
         }
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
@@ -438,6 +453,7 @@ void run_screen(const Screen& screen) {
             } else if (result == SCREEN_KEY_STAY) {
                 redraw_plain();
             }
+            report_unsaved_changes();
         }
     }
     cursor_hide();

@@ -180,10 +180,15 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
+    // Optional: notches of the mouse wheel, towards the player positive (the load screen's list
+    // scrolls); answers true when the screen changed, to be redrawn with nothing highlighted.
+    bool (*wheel)(int16_t steps) = nullptr;
 };
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
 // the press edge of the left button, with the click sound, and never repeats while held.
+// On every screen F2 opens the options (run_options_panel) and a close of the window waiting
+// for its answer is asked about (answer_close_request).
 void run_screen(const Screen& screen);
 
 // ---- Layout hook ----------------------------------------------------------------------------
