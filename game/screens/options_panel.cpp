@@ -8,7 +8,6 @@
 #include "config.h"
 #include "cursor.h"
 #include "mouse_calls.h"
-#include "music.h"
 #include "services.h"
 #include "sound_switch.h"
 #include "toolkit.h"
@@ -55,8 +54,6 @@ constexpr const char* ROW_LABELS[ROW_COUNT] = {"SOUND", "MUSIC VOLUME", "EFFECTS
 
 // The row Left, Right and Enter change; Up and Down choose it. The first each time it opens.
 int16_t options_row = ROW_SOUND;
-// BACK was clicked: the screen under the panel must not take the held button for a click.
-bool left_by_click = false;
 
 const char* on_off(bool on) {
     return on ? "ON" : "OFF";
@@ -159,7 +156,6 @@ void change_row(int16_t row, int16_t direction) {
 
 int16_t options_action(int16_t id) {
     if (id == OPTIONS_BACK) {
-        left_by_click = true;
         return 1;
     }
     const auto row = static_cast<int16_t>((id - 1) / 2);
@@ -191,16 +187,9 @@ ScreenKeyResult options_key(ScreenKey key) {
 
 void run_options_panel() {
     options_row = ROW_SOUND;
-    left_by_click = false;
     run_screen(Screen{.draw = draw_options_panel,
                       .buttons = OPTIONS_BUTTONS,
                       .action = options_action,
-                      .key = options_key});
-    // The panel may have been opened by a key, so the screen under it saw no press to wait for.
-    for (int16_t buttons = 1; left_by_click && (buttons & 1);) {
-        music_pump();
-        int16_t x = 0;
-        int16_t y = 0;
-        mouse_read(x, y, buttons);
-    }
+                      .key = options_key,
+                      .opens_under_pointer = true});
 }

@@ -380,9 +380,13 @@ ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
     return SCREEN_KEY_IGNORED;
 }
 
+// Counts the screens run, so that a screen knows when one ran inside it.
+uint32_t screens_run = 0;
+
 } // namespace
 
 void run_screen(const Screen& screen) {
+    ++screens_run;
     constexpr int16_t NONE_YET = -2;
     int16_t last_hot = NONE_YET;
     int16_t last_x = -1;
@@ -398,6 +402,12 @@ void run_screen(const Screen& screen) {
     };
 
     screen.draw(-1);
+    if (screen.opens_under_pointer && mouse_present) {
+        int16_t x = 0;
+        int16_t y = 0;
+        mouse_read(x, y, previous_left);
+        previous_left = static_cast<int16_t>(previous_left & 1);
+    }
     bool running = true;
     while (running) {
         music_pump();
@@ -447,7 +457,13 @@ void run_screen(const Screen& screen) {
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
+            const uint32_t screens_before = screens_run;
             const ScreenKeyResult result = act_on_key(screen, read_screen_key());
+            // A screen the key opened may have been left by a click: the button still held is
+            // no press here.
+            if (screens_run != screens_before) {
+                previous_left = 1;
+            }
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {
