@@ -17,7 +17,6 @@ namespace {
 
 using namespace screen_points;
 
-constexpr uint16_t KEY_F2 = pc::KEY_F1 + 0x100;
 enum Row { SOUND, MUSIC, EFFECTS, FULL_SCREEN, FM };
 
 class OptionsTest : public GameSession {
@@ -35,7 +34,7 @@ class OptionsTest : public GameSession {
 
 TEST_F(OptionsTest, F2OpensTheOptionsOverEveryScreenAndTheyCloseBackToIt) {
     start_game();
-    press(KEY_F2);
+    press(pc::KEY_F2);
     ASSERT_TRUE(on_options());
     EXPECT_EQ(value(SOUND), "ON");
     press(pc::KEY_ESC);
@@ -43,7 +42,7 @@ TEST_F(OptionsTest, F2OpensTheOptionsOverEveryScreenAndTheyCloseBackToIt) {
     // The menu's own ways: its fifth button and O.
     click(OPTIONS);
     EXPECT_TRUE(on_options());
-    press(KEY_F2);
+    press(pc::KEY_F2);
     EXPECT_TRUE(on_menu());
     press('o');
     EXPECT_TRUE(on_options());
@@ -54,7 +53,7 @@ TEST_F(OptionsTest, F2OpensTheOptionsOverEveryScreenAndTheyCloseBackToIt) {
     press('n');
     press(pc::KEY_ENTER);
     ASSERT_TRUE(on_port());
-    press(KEY_F2);
+    press(pc::KEY_F2);
     EXPECT_TRUE(on_options());
     // BACK lies over the port's MENU button: the press that closes the panel, still held, is
     // not a press on the port.
@@ -67,7 +66,7 @@ TEST_F(OptionsTest, F2OpensTheOptionsOverEveryScreenAndTheyCloseBackToIt) {
 
 TEST_F(OptionsTest, SoundIsWrittenAsSetupWritesItAndGoesAtOnce) {
     start_game();
-    press(KEY_F2);
+    press(pc::KEY_F2);
     press(pc::KEY_ENTER);
     EXPECT_EQ(value(SOUND), "OFF");
     EXPECT_EQ(config_file(), "VELMARO_CONFIG=1\r\nSOUND=0\r\n");
@@ -88,7 +87,7 @@ TEST_F(OptionsTest, WithoutAnFmChipSoundStaysOff) {
     hardware(no_fm);
     std::ofstream(dir_ / "VELMARO.CFG", std::ios::binary) << "SOUND=0\n";
     start_game();
-    press(KEY_F2);
+    press(pc::KEY_F2);
     EXPECT_EQ(value(SOUND), "OFF");
     press(pc::KEY_RIGHT);
     EXPECT_EQ(message(MSG_STANDARD).title, "NO FM CHIP FOUND");
@@ -127,6 +126,7 @@ TEST_F(OptionsTest, VolumesFullScreenAndTheCoreChangeTheHostAtOnce) {
     press(pc::KEY_DOWN);
     EXPECT_EQ(read_text(46, 45, UI_BRIGHT), "SOUND") << "Down from the last row wraps round";
 
+    save_png("options_panel");
     // Where all of it is kept: the user's directory, its own name at the end.
     const std::string place = read_text(46, 146, UI_GOLD);
     EXPECT_EQ(read_text(46, 134, UI_TEXT), "SETTINGS ARE KEPT IN:");
