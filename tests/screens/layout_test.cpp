@@ -149,8 +149,8 @@ TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
         game_state.month = 12;
         uint8_t bytes[SAVE_FILE_BYTES];
         encode_save_file(game_state, bytes);
-        for (const std::string& file :
-             {std::string(captain).substr(0, 7) + captain[15] + ".SAV", std::string("VELMARO.REC")}) {
+        for (const std::string& file : {std::string(captain).substr(0, 7) + captain[15] + ".SAV",
+                                        std::string("VELMARO.REC")}) {
             std::ofstream(dir_ / file, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
         }

@@ -363,9 +363,9 @@ struct Captain {
 
 // Eight captains, the newest first.
 constexpr Captain EIGHT[] = {
-    {"ANNA", "ANNA.SAV", PORT_VENICE, 100},      {"BRUNO", "BRUNO.SAV", PORT_SPLIT, 200},
-    {"CARLA", "CARLA.SAV", PORT_ZADAR, 300},     {"DARIO", "DARIO.SAV", PORT_GENOA, 400},
-    {"ELENA", "ELENA.SAV", PORT_NAPLES, 500},    {"FABIO", "FABIO.SAV", PORT_ATHENS, 600},
+    {"ANNA", "ANNA.SAV", PORT_VENICE, 100},         {"BRUNO", "BRUNO.SAV", PORT_SPLIT, 200},
+    {"CARLA", "CARLA.SAV", PORT_ZADAR, 300},        {"DARIO", "DARIO.SAV", PORT_GENOA, 400},
+    {"ELENA", "ELENA.SAV", PORT_NAPLES, 500},       {"FABIO", "FABIO.SAV", PORT_ATHENS, 600},
     {"GIULIA", "GIULIA.SAV", PORT_ALEXANDRIA, 700}, {"HUGO", "HUGO.SAV", PORT_RAGUSA, 800},
 };
 
@@ -394,8 +394,9 @@ class LoadListTest : public WholeGameTest {
     }
     void write_bytes(const char* file, const std::string& bytes, int minutes_ago) {
         std::ofstream(dir_ / file, std::ios::binary) << bytes;
-        std::filesystem::last_write_time(dir_ / file, std::filesystem::file_time_type::clock::now() -
-                                                          std::chrono::minutes(minutes_ago));
+        std::filesystem::last_write_time(dir_ / file,
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::minutes(minutes_ago));
     }
     void write_eight() {
         for (size_t i = 0; i < std::size(EIGHT); ++i) {
