@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabin.h"
@@ -24,6 +25,7 @@
 #include "port.h"
 #include "port_fixture.h"
 #include "save_format.h"
+#include "screen_points.h"
 #include "sea_map.h"
 #include "ships.h"
 #include "shipyard.h"
@@ -61,6 +63,15 @@ class LayoutCheck : public PortScreenSession {
             told += "\n  " + fault;
         }
         EXPECT_TRUE(faults.empty()) << state << ":" << told;
+    }
+
+    // The screen with the pointer on each named point in turn.
+    using NamedPoints = std::vector<std::pair<std::string, screen_points::Point>>;
+    void expect_clean_hovering(const std::string& screen, const NamedPoints& points) {
+        for (const auto& [name, point] : points) {
+            hover(point);
+            expect_clean(screen + ", pointer on " + name);
+        }
     }
 
     // Runs screen in each state in turn and checks what it shows first.
@@ -161,16 +172,12 @@ TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
     expect_clean("load screen, a page of 16-character captains");
     press(pc::KEY_DOWN);
     expect_clean("load screen, the recovered voyage chosen");
+    NamedPoints points = {{"UP", screen_points::LOAD_UP}, {"DOWN", screen_points::LOAD_DOWN}};
     for (int row = 0; row < 5; ++row) {
-        hover(screen_points::load_row(row));
-        expect_clean("load screen, pointer on row " + std::to_string(row));
-        hover(screen_points::load_delete(row));
-        expect_clean("load screen, pointer on DEL " + std::to_string(row));
+        points.push_back({"row " + std::to_string(row), screen_points::load_row(row)});
+        points.push_back({"DEL " + std::to_string(row), screen_points::load_delete(row)});
     }
-    hover(screen_points::LOAD_UP);
-    expect_clean("load screen, pointer on UP");
-    hover(screen_points::LOAD_DOWN);
-    expect_clean("load screen, pointer on DOWN");
+    expect_clean_hovering("load screen", points);
     press(pc::KEY_PAGE_DOWN);
     press(pc::KEY_PAGE_DOWN);
     expect_clean("load screen, the last page");
@@ -186,14 +193,12 @@ TEST_F(LayoutCheck, OptionsPanel) {
         expect_clean("options, row " + std::to_string(row) + " chosen");
         press(pc::KEY_DOWN);
     }
+    NamedPoints points = {{"BACK", screen_points::OPTIONS_BACK}};
     for (int row = 0; row < 5; ++row) {
-        hover(screen_points::option_prev(row));
-        expect_clean("options, pointer on < of row " + std::to_string(row));
-        hover(screen_points::option_next(row));
-        expect_clean("options, pointer on > of row " + std::to_string(row));
+        points.push_back({"< of row " + std::to_string(row), screen_points::option_prev(row)});
+        points.push_back({"> of row " + std::to_string(row), screen_points::option_next(row)});
     }
-    hover(screen_points::OPTIONS_BACK);
-    expect_clean("options, pointer on BACK");
+    expect_clean_hovering("options", points);
     press(pc::KEY_ENTER); // sound off, the longest value
     expect_clean("options, sound off");
     close();
