@@ -198,6 +198,8 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& asked)
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_GetWindowPosition(window_, &opened_.x, &opened_.y);
+    SDL_GetWindowSize(window_, &opened_.w, &opened_.h);
     if (const WindowIcon& icon = options.icon; icon.argb != nullptr) {
         // SDL copies the pixels for the window system; the surface only lends them.
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -477,11 +479,16 @@ void SdlFrontend::setting_changed(HostSetting which, int value) {
 void SdlFrontend::remember_geometry() {
     if (full_screen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
         return;
-    int x, y, width, height;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &width, &height);
-    settings_.remember_size(width, height);
-    settings_.remember_place(x, y);
+    SDL_Rect now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    // Until the player moves or resizes it, the window is as this run's options opened it,
+    // which the next run must not take for the player's choice.
+    if (!moved_by_player_ && SDL_RectEquals(&now, &opened_))
+        return;
+    moved_by_player_ = true;
+    settings_.remember_size(now.w, now.h);
+    settings_.remember_place(now.x, now.y);
 }
 
 void SdlFrontend::toggle_full_screen() {

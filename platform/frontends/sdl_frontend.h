@@ -67,6 +67,8 @@ class SdlFrontend final : public Frontend {
 
     HostSettingsFile settings_;
     WindowOptions options_;
+    SDL_Rect opened_{};            // the window's place and size as it opened
+    bool moved_by_player_ = false; // since then moved or resized
     std::string title_;
     uint64_t title_back_at_ms_ = 0; // when the title stops telling of a screenshot; 0: it does not
     std::filesystem::path user_dir_;

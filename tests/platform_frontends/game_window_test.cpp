@@ -272,6 +272,7 @@ TEST_F(GameWindowTest, TheWindowComesBackAtItsLastSize) {
     start([] { run_main_menu(); }, asked);
     EXPECT_EQ(window_size(), std::pair(800, 600));
     xdotool("windowsize --sync " + window_ + " 1000 750");
+    xdotool("windowmove --sync " + window_ + " 40 30");
     xdotool("key --window " + window_ + " Escape");
     ASSERT_TRUE(finish());
     EXPECT_NE(host_files::read_file(dir_ / pc::HOST_SETTINGS_FILE).find("window_width=1000\n"),
@@ -281,8 +282,19 @@ TEST_F(GameWindowTest, TheWindowComesBackAtItsLastSize) {
     plain.settings_file = asked.settings_file;
     start([] { run_main_menu(); }, plain);
     EXPECT_EQ(window_size(), std::pair(1000, 750));
+    EXPECT_NE(run(std::string(XDOTOOL) + " getwindowgeometry " + window_).find("Position: 40,30"),
+              std::string::npos)
+        << "where it was";
     xdotool("key --window " + window_ + " Escape");
     ASSERT_TRUE(finish());
+
+    // A size asked on the command line is for its run only.
+    start([] { run_main_menu(); }, asked);
+    EXPECT_EQ(window_size(), std::pair(800, 600));
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+    EXPECT_NE(host_files::read_file(dir_ / pc::HOST_SETTINGS_FILE).find("window_width=1000\n"),
+              std::string::npos);
 }
 
 TEST_F(GameWindowTest, ClosingWithUnsavedChangesAsksAndOnlyYesEnds) {
