@@ -8,6 +8,7 @@
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
+#include "files.h"
 #include "font.h"
 #include "front_end.h"
 #include "music.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr uint32_t INTRO_PICTURE_MS = 10000;
+// Made and removed at start to learn whether saves can be written: a name no save, temporary
+// save or configuration file can have.
+constexpr const char* PROBE_FILE_NAME = "VELMARO.$$$";
 
 // The title picture stays until Enter; every other key, extended ones included, is swallowed.
 void wait_for_enter_with_intro_song() {
@@ -52,6 +56,7 @@ void start_facilities() {
 
 void start_up() {
     sound_enabled = sound_off_this_run ? 0 : read_sound_config();
+    saves_will_fail = !directory_writable(PROBE_FILE_NAME);
     set_video_mode(VIDEO_MODE_GRAPHICS);
     seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     start_facilities();

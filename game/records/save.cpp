@@ -151,7 +151,7 @@ int16_t write_save_file(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     encode_save_file(game_state, file);
     char temporary[SAVE_FILE_NAME_SIZE];
     temporary_file_name(file_name, temporary);
-    return file_replace(file_name, temporary, file, sizeof file) ? 1 : 0;
+    return file_replace(file_name, temporary, file, sizeof file, "save") ? 1 : 0;
 }
 
 int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]) {

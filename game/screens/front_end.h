@@ -9,6 +9,9 @@
 extern ViewValue form_name_entry;
 extern ViewValue form_focused_row;
 
+// Set at start-up when nothing can be written where saves go: the main menu says so, once.
+extern bool saves_will_fail;
+
 // Runs until QUIT TO DOS, Esc or Q; sets mouse_present when it starts.
 void run_main_menu();
 void run_credits_screen();

@@ -123,6 +123,8 @@ void draw_credits() {
 
 } // namespace
 
+bool saves_will_fail = false;
+
 void draw_menu_backdrop() {
     ui_show_picture("MENU.RAW", "MENU.PAL", apply_menu_colours);
 }
@@ -132,6 +134,11 @@ void run_main_menu() {
     if (mouse_present) {
         mouse_set_range();
         mouse_hide();
+    }
+    if (saves_will_fail) {
+        draw_main_menu(-1);
+        show_message(MSG_MENU, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
+        saves_will_fail = false;
     }
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,

@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include "directory_sync.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -54,9 +56,10 @@ bool write_file_atomically(const std::string& path, std::string_view contents, s
         ::unlink(temporary.c_str());
         return false;
     }
-    const Descriptor dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
+    if (!sync_directory(directory.string())) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

@@ -122,7 +122,8 @@ class Headless {
     const std::vector<OplWrite>& opl_writes() const;
     const std::vector<SbBlock>& sb_blocks() const;
     const std::string& stdout_text() const;
-    int bells() const; // keys lost to a full keyboard buffer and queue
+    const std::string& stderr_text() const;
+    int bells() const; // keys lost to a full keyboard buffer and queue, or refused by a line input
     // What the program asked of the host: a full screen, and whether it holds unsaved changes.
     bool full_screen() const;
     bool unsaved_changes() const;

@@ -8,9 +8,10 @@
 namespace pc {
 
 // Writes contents to a temporary file beside path, flushes it to the disk and renames it over
-// path, then flushes the directory so the rename itself lasts; the directory is made first when
-// missing. False, with a sentence in `error`, when any step fails: path is then as it was and no
-// temporary file is left behind.
+// path, then syncs the directory (sync_directory) so the rename itself lasts; the directory is
+// made first when missing. False, with a sentence in `error`, when any step fails: path is then
+// as it was (unless only the directory's sync failed, after the rename) and no temporary file is
+// left behind.
 bool write_file_atomically(const std::string& path, std::string_view contents, std::string& error);
 
 } // namespace pc
