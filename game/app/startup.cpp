@@ -13,8 +13,10 @@
 #include "front_end.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "recovery.h"
 #include "services.h"
 #include "toolkit_keys.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -31,11 +33,20 @@ void wait_for_enter_with_intro_song() {
     }
 }
 
+// The host going away ends the game at once: a voyage with unsaved changes is kept for the
+// load screen to offer at the next start.
+void keep_unsaved_voyage() {
+    if (host_terminating() && voyage_unsaved()) {
+        save_recovery();
+    }
+}
+
 } // namespace
 
 bool sound_off_this_run = false;
 
 void start_facilities() {
+    set_break_handler(keep_unsaved_voyage);
     music_start();
     digital_start();
     load_game_font();

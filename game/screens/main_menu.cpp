@@ -5,19 +5,25 @@
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "options_panel.h"
 #include "toolkit.h"
 
 namespace {
 
-enum : int16_t { MENU_NEW_GAME = 1, MENU_LOAD_GAME = 2, MENU_CREDITS = 3, MENU_QUIT = 4 };
+enum : int16_t {
+    MENU_NEW_GAME = 1,
+    MENU_LOAD_GAME = 2,
+    MENU_CREDITS = 3,
+    MENU_QUIT = 4,
+    MENU_OPTIONS = 5,
+};
 
 // QUIT TO DOS is two pixels wider than the others: its label needs them to keep clear of the
-// frame.
+// frame. OPTIONS comes below the four, where the picture leaves the same room again.
 constexpr Button MENU_BUTTONS[] = {
-    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"},
-    {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
-    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
-    {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"}, {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
+    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},  {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_OPTIONS, 224, 162, 92, 22, "OPTIONS"},
 };
 
 void draw_menu_buttons(int16_t hot) {
@@ -56,6 +62,9 @@ int16_t menu_action(int16_t id) {
         return 0;
     case MENU_QUIT:
         return 1;
+    case MENU_OPTIONS:
+        run_options_panel();
+        return 0;
     default:
         return 0;
     }
@@ -63,7 +72,7 @@ int16_t menu_action(int16_t id) {
 
 constexpr KeyButton MENU_KEYS[] = {
     {'N', 0, MENU_NEW_GAME}, {'L', 0, MENU_LOAD_GAME},    {'C', 0, MENU_CREDITS},
-    {'Q', 0, MENU_QUIT},     {KEYCODE_ESC, 0, MENU_QUIT},
+    {'Q', 0, MENU_QUIT},     {KEYCODE_ESC, 0, MENU_QUIT}, {'O', 0, MENU_OPTIONS},
 };
 
 // ---- Credits --------------------------------------------------------------------------------

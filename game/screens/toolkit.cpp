@@ -13,6 +13,8 @@
 #include "font.h"
 #include "mouse_calls.h"
 #include "music.h"
+#include "options_panel.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -415,6 +417,8 @@ void show_message(MessageStyle style, const char* title, const char* line) {
 }
 
 bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
+    // A question asked while another waits (closing the window) gives the other back after.
+    const Question outer = question;
     const MessageLayout& m = message_layout(style);
     const auto centre = static_cast<int16_t>((m.span_left + m.span_right) / 2);
     const auto answers_y = static_cast<int16_t>(m.line_y + 12);
@@ -432,9 +436,11 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
                       .buttons = question.answers,
                       .keys = QUESTION_KEYS,
                       .action = answer_question,
-                      .held_click_waits = true});
+                      .opens_under_pointer = true});
     end_message_box();
-    return question.yes;
+    const bool yes = question.yes;
+    question = outer;
+    return yes;
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -512,6 +518,11 @@ ScreenKeyResult act_on_screen_key(const Screen& screen, const ScreenLetters& let
             return result;
         }
     }
+    if (is_extended_key(key, SCAN_F2)) {
+        play_effect(CLICK);
+        run_options_panel();
+        return SCREEN_KEY_STAY;
+    }
     int16_t id = button_of_added_letter(letters, key);
     for (int16_t i = 0; i < screen.keys.count && id < 0; ++i) {
         if (key_is(screen.keys.keys[i], key)) {
@@ -559,6 +570,9 @@ ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, S
     return result;
 }
 
+// Counts the screens run, so that a screen knows when one ran inside it.
+uint32_t screens_run = 0;
+
 } // namespace
 
 bool always_typing() {
@@ -566,6 +580,7 @@ bool always_typing() {
 }
 
 void run_screen(const Screen& screen) {
+    ++screens_run;
     // Where letters type a name they work no buttons.
     const ScreenLetters letters =
         screen.typing != nullptr
@@ -585,7 +600,7 @@ void run_screen(const Screen& screen) {
     bool ring_drawn = false;
     int16_t last_x = -1;
     int16_t last_y = -1;
-    int16_t previous_left = screen.held_click_waits ? 1 : 0;
+    int16_t previous_left = 0;
     // The whole screen, or only what a new highlight changes where the screen can (and no ring
     // comes or goes), then the ring.
     const auto draw = [&](int16_t hot, bool whole) {
@@ -606,9 +621,18 @@ void run_screen(const Screen& screen) {
     };
 
     draw(focus.hot(), true);
+    if (screen.opens_under_pointer && mouse_present) {
+        int16_t x = 0;
+        int16_t y = 0;
+        mouse_read(x, y, previous_left);
+        previous_left = static_cast<int16_t>(previous_left & 1);
+    }
     bool running = true;
     while (running) {
         music_pump();
+        if (answer_close_request()) {
+            redraw_plain();
+        }
         if (mouse_present) {
             int16_t x = 0;
             int16_t y = 0;
@@ -645,18 +669,30 @@ void run_screen(const Screen& screen) {
                     screen.press_outside();
                     redraw_plain();
                 }
+                report_unsaved_changes();
             }
             previous_left = left;
+            const int16_t steps = mouse_wheel_turned();
+            if (running && steps != 0 && screen.wheel != nullptr && screen.wheel(steps)) {
+                redraw_plain();
+            }
         }
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
+            const uint32_t screens_before = screens_run;
             const ScreenKeyResult result = act_on_key(screen, letters, focus, read_screen_key());
+            // A screen the key opened may have been left by a click: the button still held is
+            // no press here.
+            if (screens_run != screens_before) {
+                previous_left = 1;
+            }
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {
                 redraw_plain();
             }
+            report_unsaved_changes();
         }
     }
     cursor_hide();

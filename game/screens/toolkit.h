@@ -208,9 +208,13 @@ struct Screen {
     int16_t (*pad_action)(int16_t id) = nullptr;
     // Opens with the focus shown on its first place: a panel that only the focus opens.
     bool focus_first = false;
-    // A left button down when the screen opens counts only once let go: a box that comes up
-    // under the click that asked for it.
-    bool held_click_waits = false;
+    // Optional: notches of the mouse wheel, towards the player positive (the load screen's list
+    // scrolls); answers true when the screen changed, to be redrawn with nothing highlighted.
+    bool (*wheel)(int16_t steps) = nullptr;
+    // A screen laid over another wherever the pointer is (the options panel, a question): a
+    // button still held from the click that opened it must be let go before it presses one of
+    // its own.
+    bool opens_under_pointer = false;
 };
 
 // Screen::typing for a screen where every character typed goes into a name.
@@ -218,6 +222,8 @@ bool always_typing();
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
 // the press edge of the left button, with the click sound, and never repeats while held.
+// On every screen F2 opens the options (run_options_panel) and a close of the window waiting
+// for its answer is asked about (answer_close_request).
 void run_screen(const Screen& screen);
 
 // ---- Layout hook ----------------------------------------------------------------------------

@@ -23,6 +23,10 @@ constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
 constexpr uint8_t SCAN_DOWN = 80;
+constexpr uint8_t SCAN_F2 = 60;
+constexpr uint8_t SCAN_PAGE_UP = 73;
+constexpr uint8_t SCAN_PAGE_DOWN = 81;
+constexpr uint8_t SCAN_DELETE = 83;
 
 // The letter typed in either case; capital is the upper-case letter.
 constexpr bool is_letter_key(ScreenKey key, char capital) {

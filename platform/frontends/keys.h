@@ -23,6 +23,7 @@ constexpr uint16_t KEY_PAGE_DOWN = 0x5100;
 constexpr uint16_t KEY_INSERT = 0x5200;
 constexpr uint16_t KEY_DELETE = 0x5300;
 constexpr uint16_t KEY_F1 = 0x3B00; // F1..F10 follow as 0x3C00 .. 0x4400
+constexpr uint16_t KEY_F2 = 0x3C00;
 
 // A game pad's A (pad_keys.h): Enter's character with the pad's scan code.
 constexpr uint16_t KEY_PAD_A = 0xCA0D;
