@@ -228,7 +228,7 @@ TEST(GamePad, TheRightStickMovesThePointerFasterTheFurtherItIsPushed) {
     pad.axis(PadAxis::RIGHT_Y, -0.6, 0);
     pad.advance(500);
     ASSERT_TRUE(pad.take_pointer_move(dx, dy));
-    EXPECT_EQ(dx, 120); // 240 pixels a second
+    EXPECT_EQ(dx, 120);      // 240 pixels a second
     EXPECT_NEAR(dy, -30, 1); // (0.6 - 0.2) / 0.8 = 1/2, squared: a quarter of it
     pad.axis(PadAxis::RIGHT_X, 0.15, 500);
     pad.axis(PadAxis::RIGHT_Y, 0, 500);

@@ -412,6 +412,8 @@ TEST_F(GameWindowTest, ClosingWithUnsavedChangesAsksAndOnlyYesEnds) {
     EXPECT_TRUE(soon([] { return was_drawn("MARKET"); })) << "the port again";
     EXPECT_EQ(exit_code_, -1) << "N keeps playing";
 
+    // The question's screen loop draws its box again as the pointer is first read.
+    forget_drawn();
     ask_window_to_close();
     ASSERT_TRUE(soon([] { return was_drawn("LEAVE WITHOUT SAVING?"); }));
     xdotool("key --window " + window_ + " y");

@@ -302,7 +302,7 @@ TEST_F(FocusTest, TheRingStandsOutOnEveryPicture) {
     }
     cases.push_back({"cabin", run_cabin_screen, PORT_RAGUSA, 8});
     cases.push_back({"sea map", run_sea_map, PORT_ALEXANDRIA, 7});
-    cases.push_back({"main menu", run_main_menu, PORT_RAGUSA, 4});
+    cases.push_back({"main menu", run_main_menu, PORT_RAGUSA, 5});
     cases.push_back({"form", run_new_voyage_form, PORT_RAGUSA, 9});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using namespace screen_points;
 
 // The load screen's list: a row of two lines every 22 pixels, its texts from x 20.
-constexpr int LIST_TEXT_X = 20, LIST_TEXT_Y = 61, LIST_ROW_HEIGHT = 22;
+constexpr int LIST_TEXT_X = 20, LIST_TEXT_Y = 61, LIST_ROW_HEIGHT = screen_points::LOAD_ROW_HEIGHT;
 
 std::string bytes_of(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

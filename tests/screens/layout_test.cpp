@@ -213,6 +213,8 @@ TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
     press(pc::KEY_PAGE_DOWN);
     press(pc::KEY_PAGE_DOWN);
     expect_clean("load screen, the last page");
+    // UP, DOWN, and five rows with their DEL buttons.
+    EXPECT_EQ(tab_through("load screen").size(), 12u);
     press(pc::KEY_DELETE);
     expect_clean("load screen, DELETE SAVE?");
 }
@@ -233,6 +235,7 @@ TEST_F(LayoutCheck, OptionsPanel) {
     expect_clean_hovering("options", points);
     press(pc::KEY_ENTER); // sound off, the longest value
     expect_clean("options, sound off");
+    EXPECT_EQ(tab_through("options").size(), 11u);
     close();
 }
 
@@ -702,7 +705,7 @@ TEST_F(LayoutCheck, FocusRingOnEveryPlace) {
         {"board", run_contract_board, 54, 154, 4},     {"tavern", run_tavern_screen, 64, 154, 3},
         {"shipyard", run_shipyard_screen, 28, 164, 6}, {"cabin", run_cabin_screen, 30, 8, 8},
         {"logbook", run_logbook_screen, 62, 164, 3},   {"sea map", run_sea_map, 54, 14, 7},
-        {"main menu", run_main_menu, 224, 50, 4},      {"form", run_new_voyage_form, 66, 65, 9},
+        {"main menu", run_main_menu, 224, 50, 5},      {"form", run_new_voyage_form, 66, 65, 9},
     };
     for (const FocusCase& c : cases) {
         open(c.screen, longest_values);

@@ -376,10 +376,10 @@ class LoadListTest : public WholeGameTest {
     bool on_load_screen() const { return read_centred(8, 312, 14, UI_BRIGHT) == "LOAD GAME"; }
     // The list: rows of two lines 22 pixels apart, texts from x 20.
     std::string load_row_text(int row, uint8_t colour = UI_TEXT) const {
-        return read_text(20, 61 + 22 * row, colour);
+        return read_text(20, 61 + LOAD_ROW_HEIGHT * row, colour);
     }
     std::string load_row_detail(int row, uint8_t colour = UI_GOLD) const {
-        return read_text(20, 70 + 22 * row, colour);
+        return read_text(20, 70 + LOAD_ROW_HEIGHT * row, colour);
     }
 
     // A save written straight into the directory, made the given number of minutes ago.
@@ -426,7 +426,7 @@ TEST_F(LoadListTest, EightSavesAreListedNewestFirstAndEachLoadsByKeysAndByMouse)
         const Captain& c = EIGHT[row];
         EXPECT_EQ(load_row_text(row), c.name);
         EXPECT_EQ(load_row_detail(row), std::string(port_name(c.port)) + "  12.05.1487");
-        EXPECT_EQ(read_centred(150, 266, 61 + 22 * row, UI_TEXT),
+        EXPECT_EQ(read_centred(150, 266, 61 + LOAD_ROW_HEIGHT * row, UI_TEXT),
                   std::to_string(c.ducats) + " DUCATS");
     }
     press(pc::KEY_ESC);

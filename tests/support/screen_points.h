@@ -11,11 +11,12 @@ struct Point {
 // Main menu and new-voyage form.
 constexpr Point NEW_GAME{270, 61}, OPTIONS{270, 173}, FORM_NAME{141, 73}, START_VOYAGE{116, 170};
 // Load screen: a list row (0..4 from the top shown) and its DEL button, the paging buttons.
+constexpr int LOAD_ROW_HEIGHT = 23;
 constexpr Point load_row(int row) {
-    return {120, 69 + 22 * row};
+    return {120, 69 + LOAD_ROW_HEIGHT * row};
 }
 constexpr Point load_delete(int row) {
-    return {290, 69 + 22 * row};
+    return {290, 69 + LOAD_ROW_HEIGHT * row};
 }
 constexpr Point LOAD_UP{222, 46}, LOAD_DOWN{277, 46};
 // The options panel: a row's arrows (0 sound, 1 music, 2 effects, 3 full screen, 4 FM), BACK.
