@@ -586,8 +586,15 @@ void run_screen(const Screen& screen) {
         screen.typing != nullptr
             ? ScreenLetters{}
             : button_letters(places_in_reading_order(screen.buttons), screen.keys);
-    const ScreenLetters* outer_letters = running_letters;
-    running_letters = &letters;
+    // The letters of the screen underneath come back however this one ends (a program ended
+    // from inside it unwinds through here).
+    struct LettersInForce {
+        const ScreenLetters* outer = running_letters;
+        explicit LettersInForce(const ScreenLetters& letters) { running_letters = &letters; }
+        ~LettersInForce() { running_letters = outer; }
+        LettersInForce(const LettersInForce&) = delete;
+        LettersInForce& operator=(const LettersInForce&) = delete;
+    } letters_in_force(letters);
 
     ScreenFocus focus{screen};
     focus.refresh();
@@ -696,5 +703,4 @@ void run_screen(const Screen& screen) {
         }
     }
     cursor_hide();
-    running_letters = outer_letters;
 }

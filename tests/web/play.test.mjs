@@ -71,6 +71,27 @@ test('a new voyage saved in the cabin loads again after the page is reloaded', a
     await page.close();
 });
 
+test('a game pad\'s buttons reach the game through the page\'s entry point', async () => {
+    const page = await openGame(chromium.browser, server.url);
+    const frame = async (name, ms) => {
+        const expected = fs.readFileSync(path.join(reference, name + '.rgba'));
+        assert.equal(await waitForFrame(page, expected, ms), 0, `frame ${name} by the pad`);
+    };
+    // Pressed and let go, by its number in the standard mapping.
+    const pad = (button) => page.evaluate((b) => {
+        Module._velmaro_pad_button(b, 1);
+        Module._velmaro_pad_button(b, 0);
+    }, button);
+    await frame('title', FIRST_FRAME_MS);
+    await playInput(page, {verb: 'hover', args: ['0', '199']});
+    await pad(0); // A: Enter
+    await frame('menu', FRAME_MS);
+    await pad(13); // down: the focus on NEW GAME
+    await pad(0);
+    await frame('form', FRAME_MS);
+    await page.close();
+});
+
 test('a save uploaded on the page is kept, listed and downloaded again', async () => {
     const page = await openGame(chromium.browser, server.url);
     await page.waitForFunction(() => document.getElementById('overlay').hidden,
