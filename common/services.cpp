@@ -31,6 +31,10 @@ int read_key() {
     return ascii;
 }
 
+uint8_t keyboard_shift_flags() {
+    return pc::bios_shift_flags();
+}
+
 void delay_ms(uint32_t milliseconds) {
     pc::delay_ms(milliseconds);
 }

@@ -15,6 +15,9 @@ int key_waiting();
 // its scan code on the next call (72 Up, 75 Left, 77 Right, 80 Down).
 int read_key();
 
+// Shift, Ctrl, Alt and Caps Lock as they stand now (pc.h's SHIFT_FLAG_... bits).
+uint8_t keyboard_shift_flags();
+
 void delay_ms(uint32_t milliseconds);
 
 // The text of an environment variable, or null.

@@ -23,7 +23,7 @@ constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 struct HarnessStop {};
 
 struct Step {
-    enum Kind { KEY, PASTE, MOUSE, TAP, WAIT, AT, THEN, QUIT };
+    enum Kind { KEY, PASTE, MOUSE, TAP, SHIFT, WAIT, AT, THEN, QUIT };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     uint16_t code = 0;
@@ -143,6 +143,9 @@ struct Headless::Impl final : Frontend {
                 last_step_ns = clock->now_ns();
                 return; // one mouse step per read, so every step is seen
 
+            case Step::SHIFT:
+                m.set_shift_flags(static_cast<uint8_t>(s.code));
+                break;
             case Step::THEN:
                 s.check();
                 break;
@@ -382,6 +385,13 @@ Headless& Headless::tap(int x, int y) {
     s.x = x;
     s.y = y;
     s.code = 1;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::shift_flags(uint8_t flags) {
+    Step s(Step::SHIFT);
+    s.code = flags;
     impl_->script.push_back(std::move(s));
     return *this;
 }
