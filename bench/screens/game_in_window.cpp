@@ -170,8 +170,7 @@ int run_game_bench(
 }
 
 void sit_on_the_port_screen() {
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     new_voyage();
     run_port_screen();
 }

@@ -138,8 +138,7 @@ int sit_on_the_port_screen() {
     start_media();
     load_game_font();
     cursor_load();
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     reset_new_voyage_form();
     new_voyage();
     play_main_song();

@@ -10,24 +10,10 @@
 #include "display.h"
 #include "font.h"
 #include "front_end.h"
+#include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
 #include "services.h"
-#include "toolkit_keys.h"
-
-namespace {
-
-constexpr uint32_t INTRO_PICTURE_MS = 10000;
-
-// The title picture stays until Enter; every other key, extended ones included, is swallowed.
-void wait_for_enter_with_intro_song() {
-    flush_keys();
-    play_intro_song();
-    while (wait_for_screen_key().code != KEYCODE_ENTER) {
-    }
-}
-
-} // namespace
 
 bool sound_off_this_run = false;
 
@@ -44,11 +30,10 @@ void start_up() {
     set_video_mode(VIDEO_MODE_GRAPHICS);
     seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     start_facilities();
-    show_picture("INTRO_SC.RAW", "INTRO_SC.PAL");
-    delay_ms(INTRO_PICTURE_MS);
-    flush_keys();
-    show_picture("SPLASH.RAW", "SPLASH.PAL");
-    wait_for_enter_with_intro_song();
+    // Before the intro, which a click ends.
+    find_mouse();
+    run_intro_picture();
+    run_title_screen();
 }
 
 void shut_down() {

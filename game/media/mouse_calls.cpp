@@ -9,6 +9,12 @@ int16_t mouse_reset() {
     return pc::mouse_call(0).ax != 0 ? 1 : 0;
 }
 
+void find_mouse() {
+    mouse_present = mouse_reset();
+    mouse_set_range();
+    mouse_hide();
+}
+
 void mouse_hide() {
     if (!mouse_present) {
         return;

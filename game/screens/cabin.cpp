@@ -166,6 +166,13 @@ constexpr KeyButton CABIN_KEYS[] = {
     {'S', 0, CABIN_SAVE},
 };
 
+constexpr HelpLine CABIN_HELP[] = {
+    {"SHIP, CREW", "REPORTS ON SHIP AND CREW"}, {"CARGO", "WHAT THE HOLD CARRIES"},
+    {"MAP", "THE SEA MAP: SAIL FROM IT"},       {"FINANCES", "THE LEDGER OF DUCATS"},
+    {"LOGBOOK", "WHAT HAS HAPPENED"},           {"SAVE, S", "SAVE THE GAME"},
+    {"BACK, B, ESC", "BACK TO THE PORT"},
+};
+
 } // namespace
 
 void draw_cabin_screen(int16_t hot) {
@@ -209,5 +216,6 @@ void run_cabin_screen() {
     run_screen(Screen{.draw = draw_cabin_screen,
                       .buttons = CABIN_BUTTONS,
                       .keys = CABIN_KEYS,
+                      .help = {"CABIN", CABIN_HELP},
                       .action = cabin_action});
 }

@@ -17,6 +17,12 @@ constexpr int16_t LIST_ROW_HEIGHT = 10;
 constexpr int16_t LIST_TEXT_X = 68;
 constexpr int16_t FIRST_ROW_ID = 1;
 
+constexpr HelpLine LOAD_HELP[] = {
+    {"A-Z, 0-9", "TYPE THE CAPTAIN'S NAME"}, {"BACKSPACE", "RUB OUT A LETTER"},
+    {"UP, DOWN", "CHOOSE A SAVED CAPTAIN"},  {"ENTER", "LOAD THE CAPTAIN"},
+    {"CLICK", "LOAD THE CAPTAIN CLICKED"},   {"ESC", "BACK TO THE MAIN MENU"},
+};
+
 // Empty each time the screen opens.
 char typed_name[NAME_MAX_CHARS + 1];
 SavedCaptain saves[LIST_ROWS];
@@ -127,6 +133,7 @@ void run_load_screen() {
     chosen_row = -1;
     save_count = list_saved_captains(saves, LIST_ROWS);
     run_screen(Screen{.draw = draw_load_screen,
+                      .help = {"LOAD GAME", LOAD_HELP},
                       .hit = hit_load_screen,
                       .action = load_screen_action,
                       .key = load_screen_key});

@@ -20,6 +20,20 @@ constexpr Button MENU_BUTTONS[] = {
     {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
 };
 
+constexpr HelpLine MENU_HELP[] = {
+    {"N", "NEW GAME: A NEW CAPTAIN"},
+    {"L", "LOAD A SAVED CAPTAIN"},
+    {"C", "CREDITS"},
+    {"Q, ESC", "QUIT TO DOS"},
+    {"CLICK", "THE BUTTON UNDER THE POINTER"},
+    {"F1", "HELP, ON EVERY SCREEN"},
+};
+
+constexpr HelpLine CREDITS_HELP[] = {
+    {"ANY KEY", "BACK TO THE MAIN MENU"},
+    {"CLICK", "BACK TO THE MAIN MENU"},
+};
+
 void draw_menu_buttons(int16_t hot) {
     for (const Button& b : MENU_BUTTONS) {
         draw_menu_button(b, b.id == hot);
@@ -28,6 +42,8 @@ void draw_menu_buttons(int16_t hot) {
 
 void draw_main_menu(int16_t hot) {
     draw_menu_backdrop();
+    // Under the buttons, where a newcomer looks for what to do.
+    ui_text_centred_shadow(224, 318, 166, "F1 HELP", UI_TEXT, UI_SHADOW);
     draw_menu_buttons(hot);
 }
 
@@ -114,13 +130,10 @@ void draw_menu_backdrop() {
 }
 
 void run_main_menu() {
-    mouse_present = mouse_reset();
-    if (mouse_present) {
-        mouse_set_range();
-        mouse_hide();
-    }
+    find_mouse();
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,
+                      .help = {"MAIN MENU", MENU_HELP},
                       .action = menu_action,
                       .key = main_menu_key,
                       .draw_highlight = redraw_menu_buttons});
@@ -131,26 +144,16 @@ void run_main_menu() {
 void run_credits_screen() {
     draw_credits();
     flush_keys();
-    // A button still held from the click that opened the screen must be let go first.
-    bool seen_up = false;
+    FreshPress press;
     for (;;) {
         music_pump();
-        if (key_waiting()) {
-            read_screen_key();
+        if (key_waiting() && !help_key(read_screen_key(), {"CREDITS", CREDITS_HELP})) {
             flush_keys();
             return;
         }
-        if (mouse_present) {
-            int16_t x = 0;
-            int16_t y = 0;
-            int16_t buttons = 0;
-            mouse_read(x, y, buttons);
-            if (!(buttons & 1)) {
-                seen_up = true;
-            } else if (seen_up) {
-                flush_keys();
-                return;
-            }
+        if (press.pressed()) {
+            flush_keys();
+            return;
         }
     }
 }

@@ -35,6 +35,14 @@ constexpr Button PORT_BUTTONS[] = {
     {PORT_MENU, 224, 166, 92, 16, "MENU"},
 };
 
+constexpr HelpLine PORT_HELP[] = {
+    {"MARKET", "BUY AND SELL GOODS"},       {"CONTRACTS", "DELIVERIES FOR A REWARD"},
+    {"SHIPYARD", "BUY A SHIP, REPAIR IT"},  {"TAVERN", "HIRE SAILORS, REST CREW"},
+    {"CABIN", "REPORTS, SAVE, SEA MAP"},    {"HOURGLASS", "WAIT ONE HOUR"},
+    {"M, ESC", "BACK TO THE MAIN MENU"},    {"STANDING", "HOW THE PORT SEES YOU"},
+    {"EVENT", "PORT NEWS, WHILE IT LASTS"}, {"TO START", "SHIPYARD, TAVERN, MARKET"},
+};
+
 constexpr int16_t PANEL_TEXT_X = 16;
 
 void draw_status_panel(PortId shown_port) {
@@ -139,5 +147,6 @@ void run_port_screen() {
     run_screen(Screen{.draw = draw_port_screen,
                       .buttons = PORT_BUTTONS,
                       .keys = PORT_KEYS,
+                      .help = {"PORT", PORT_HELP},
                       .action = port_action});
 }

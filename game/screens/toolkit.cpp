@@ -1,10 +1,12 @@
 #include "toolkit.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "cursor.h"
 #include "display.h"
@@ -323,12 +325,22 @@ void show_message(MessageStyle style, const char* title, const char* line) {
     end_message_box();
 }
 
+namespace {
+
+constexpr HelpLine QUESTION_HELP[] = {
+    {"Y, ENTER", "YES"},
+    {"N, ESC", "NO"},
+};
+
+} // namespace
+
 bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
     draw_message_box(style, title, line);
     // Keys typed before the question cannot answer it.
     flush_keys();
     for (;;) {
         const ScreenKey key = wait_for_screen_key();
+        help_key(key, {"QUESTION", QUESTION_HELP});
         if (is_letter_key(key, 'Y') || key.code == KEYCODE_ENTER) {
             end_message_box();
             return true;
@@ -338,6 +350,118 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
             return false;
         }
     }
+}
+
+// ---- Presses on screens that close on any click ---------------------------------------------
+
+bool FreshPress::pressed() {
+    if (!mouse_present) {
+        return false;
+    }
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t buttons = 0;
+    mouse_read(x, y, buttons);
+    if (!(buttons & 1)) {
+        seen_up = true;
+        return false;
+    }
+    return seen_up;
+}
+
+void wait_for_button_up() {
+    while (mouse_present) {
+        music_pump();
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t buttons = 0;
+        mouse_read(x, y, buttons);
+        if (!(buttons & 1)) {
+            return;
+        }
+    }
+}
+
+// ---- Help -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t HELP_X = 4;
+constexpr int16_t HELP_Y = 4;
+constexpr int16_t HELP_WIDTH = 312;
+constexpr int16_t HELP_HEIGHT = 192;
+constexpr int16_t HELP_TEXT_X = 14;
+constexpr int16_t HELP_TEXT_RIGHT = 306;
+constexpr int16_t HELP_FIRST_LINE_Y = 28;
+constexpr int16_t HELP_LINE_HEIGHT = 10;
+// Between the longest key and the meanings beside it.
+constexpr int16_t HELP_COLUMN_GAP = 12;
+
+void draw_help(const ScreenHelp& help) {
+    ui_panel(HELP_X, HELP_Y, HELP_WIDTH, HELP_HEIGHT);
+    char title[64];
+    std::snprintf(title, sizeof title, "HELP - %s", help.title);
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 12, title, UI_BRIGHT, UI_SHADOW);
+    ui_hline(HELP_TEXT_X, 23, HELP_TEXT_RIGHT - HELP_TEXT_X, UI_GOLD);
+    int16_t keys_width = 0;
+    for (const HelpLine& line : help.lines) {
+        keys_width = std::max(keys_width, ui_text_width(line.keys));
+    }
+    const auto meaning_x = static_cast<int16_t>(HELP_TEXT_X + keys_width + HELP_COLUMN_GAP);
+    int16_t y = HELP_FIRST_LINE_Y;
+    for (const HelpLine& line : help.lines) {
+        ui_panel_text(HELP_TEXT_X, y, line.keys, UI_GOLD);
+        ui_panel_text(meaning_x, y, line.meaning, UI_TEXT);
+        y = static_cast<int16_t>(y + HELP_LINE_HEIGHT);
+    }
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 180, "F1, ESC OR A CLICK CLOSES THE HELP",
+                           UI_BRIGHT, UI_SHADOW);
+}
+
+void wait_to_close_help() {
+    FreshPress press;
+    for (;;) {
+        music_pump();
+        if (key_waiting()) {
+            const ScreenKey key = read_screen_key();
+            if (is_extended_key(key, SCAN_F1) || key.code == KEYCODE_ESC) {
+                return;
+            }
+        }
+        if (press.pressed()) {
+            wait_for_button_up();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void show_help(const ScreenHelp& help) {
+    cursor_hide();
+    mouse_hide();
+    // What the panel covers comes back when it closes, whatever screen it was drawn over.
+    std::vector<uint8_t> covered(static_cast<size_t>(HELP_WIDTH) * HELP_HEIGHT);
+    const uint8_t* screen = screen_pixels();
+    for (int16_t row = 0; screen != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(&covered[static_cast<size_t>(row) * HELP_WIDTH],
+                    screen + (HELP_Y + row) * SCREEN_WIDTH + HELP_X, HELP_WIDTH);
+    }
+    draw_help(help);
+    wait_to_close_help();
+    uint8_t* restored = screen_pixels();
+    for (int16_t row = 0; restored != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(restored + (HELP_Y + row) * SCREEN_WIDTH + HELP_X,
+                    &covered[static_cast<size_t>(row) * HELP_WIDTH], HELP_WIDTH);
+    }
+}
+
+bool help_key(ScreenKey key, const ScreenHelp& help) {
+    if (!is_extended_key(key, SCAN_F1) || help.lines.count == 0) {
+        return false;
+    }
+    show_help(help);
+    return true;
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -354,23 +478,47 @@ bool key_is(const KeyButton& button, ScreenKey key) {
     if (button.code == 0) {
         return is_extended_key(key, button.scan);
     }
-    const bool letter = button.code >= 'A' && button.code <= 'Z';
-    return letter ? is_letter_key(key, static_cast<char>(button.code)) : key.code == button.code;
+    const auto letter = static_cast<char>(button.code);
+    if (letter < 'A' || letter > 'Z') {
+        return key.code == button.code;
+    }
+    switch (button.held) {
+    case HELD_SHIFT:
+        return typed_with_shift(key, letter);
+    case HELD_CTRL:
+        return typed_with_ctrl(key, letter);
+    default:
+        return is_letter_key(key, letter);
+    }
 }
 
 ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
+    if (help_key(key, screen.help)) {
+        return SCREEN_KEY_STAY;
+    }
     if (screen.key != nullptr) {
         if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
             return result;
         }
     }
-    for (int16_t i = 0; i < screen.keys.count; ++i) {
-        if (key_is(screen.keys.keys[i], key)) {
+    for (const KeyButton& button : screen.keys) {
+        if (key_is(button, key)) {
             play_effect(CLICK);
-            return screen.action(screen.keys.keys[i].id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+            return screen.action(button.id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
         }
     }
     return SCREEN_KEY_IGNORED;
+}
+
+// What a click on the button does with what the keyboard holds now.
+int16_t clicked_action(const Screen& screen, int16_t button) {
+    const Held held = held_now();
+    for (const HeldClick& click : screen.held_clicks) {
+        if (click.button == button && click.held == held) {
+            return click.id;
+        }
+    }
+    return button;
 }
 
 } // namespace
@@ -399,9 +547,9 @@ void run_screen(const Screen& screen) {
             int16_t y = 0;
             int16_t buttons = 0;
             mouse_read(x, y, buttons);
-            const int16_t hot = screen.hit != nullptr ? screen.hit(x, y)
-                                                      : hit_button(screen.buttons.buttons,
-                                                                   screen.buttons.count, x, y);
+            const int16_t hot = screen.hit != nullptr
+                                    ? screen.hit(x, y)
+                                    : hit_button(screen.buttons.items, screen.buttons.count, x, y);
             if (hot != last_hot) {
                 (screen.draw_highlight != nullptr ? screen.draw_highlight : screen.draw)(hot);
                 cursor_show(x, y);
@@ -417,7 +565,7 @@ void run_screen(const Screen& screen) {
             if (left && !previous_left) {
                 if (hot >= 0) {
                     play_effect(CLICK);
-                    if (screen.action(hot)) {
+                    if (screen.action(clicked_action(screen, hot))) {
                         running = false;
                     } else {
                         redraw_plain();
