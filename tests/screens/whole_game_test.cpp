@@ -387,7 +387,7 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
     EXPECT_EQ(port_line(27), "CAPTAIN: NINA");
     EXPECT_EQ(port_line(38), "DUCATS: 600");
     EXPECT_EQ(game_state.difficulty, DIFFICULTY_EASY);
-    press(pc::KEY_F1);
+    press(pc::KEY_INSERT);
     press('x');
     EXPECT_EQ(port_title(), "VENICE") << "the port screen can only be left by keys";
     press('m');
