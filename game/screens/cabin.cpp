@@ -167,9 +167,9 @@ constexpr KeyButton CABIN_KEYS[] = {
 };
 
 constexpr HelpLine CABIN_HELP[] = {
-    {"SHIP, CREW", "REPORTS ON SHIP AND CREW"}, {"CARGO", "WHAT THE HOLD CARRIES"},
-    {"MAP", "THE SEA MAP: SAIL FROM IT"},       {"FINANCES", "THE LEDGER OF DUCATS"},
-    {"LOGBOOK", "WHAT HAS HAPPENED"},           {"SAVE, S", "SAVE THE GAME"},
+    {"SHIP, CREW", "SHIP AND CREW REPORTS"}, {"CARGO", "WHAT THE HOLD CARRIES"},
+    {"MAP", "SEA MAP, TO SAIL FROM"},        {"FINANCES", "THE LEDGER OF DUCATS"},
+    {"LOGBOOK", "WHAT HAS HAPPENED"},        {"SAVE, S", "SAVE THE GAME"},
     {"BACK, B, ESC", "BACK TO THE PORT"},
 };
 

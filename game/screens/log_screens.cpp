@@ -138,7 +138,7 @@ constexpr KeyButton PAGE_KEYS[] = {
 
 constexpr HelpLine PAGE_HELP[] = {
     {"LEFT, P", "PREVIOUS PAGE"},      {"RIGHT, N", "NEXT PAGE"},
-    {"ESC, B", "BACK TO THE CABIN"},   {"ENTRIES", "KEPT / MOST KEPT (OLDEST GO)"},
+    {"ESC, B", "BACK TO THE CABIN"},   {"ENTRIES", "NOW / AT MOST; OLDEST GO"},
     {"+, -", "DUCATS IN, DUCATS OUT"},
 };
 

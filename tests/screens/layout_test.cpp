@@ -15,6 +15,7 @@
 #include "clock.h"
 #include "contract_board.h"
 #include "contracts.h"
+#include "every_screen.h"
 #include "layout_check.h"
 #include "log_screens.h"
 #include "logbook.h"
@@ -413,6 +414,31 @@ TEST_F(LayoutCheck, SeaMap) {
         expect_clean(std::string("sea map, ") + name + ", SPLIT hovered");
         close();
     }
+}
+
+// ---- Help panels and the title's hint --------------------------------------------------------
+
+TEST_F(LayoutCheck, HelpPanelOfEveryScreenAndOfAQuestion) {
+    for (const auto& [name, run] : EVERY_SCREEN) {
+        open(run);
+        press(pc::KEY_F1);
+        expect_clean(std::string(name) + " help");
+        close();
+    }
+    open(run_port_screen, [] { game_state.ducats = 1; });
+    press('m');
+    press(pc::KEY_F1);
+    expect_clean("the question's help");
+    close();
+}
+
+TEST_F(LayoutCheck, TitleWithItsHintAndHelp) {
+    start_game_raw();
+    wait_ms(10000);
+    ASSERT_TRUE(shows("PRESS ENTER", UI_BRIGHT));
+    expect_clean("title");
+    press(pc::KEY_F1);
+    expect_clean("title help");
 }
 
 // ---- Message boxes --------------------------------------------------------------------------

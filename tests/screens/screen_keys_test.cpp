@@ -5,16 +5,8 @@
 
 #include <vector>
 
-#include "cabin.h"
-#include "contract_board.h"
-#include "front_end.h"
-#include "log_screens.h"
-#include "market_screen.h"
-#include "port.h"
+#include "every_screen.h"
 #include "port_fixture.h"
-#include "sea_map.h"
-#include "shipyard.h"
-#include "tavern.h"
 
 namespace {
 
@@ -68,16 +60,7 @@ TEST_F(ScreenKeysTest, KeysThatActClickAndUnknownKeysPassSilently) {
 }
 
 TEST_F(ScreenKeysTest, F1ShowsTheScreensHelpAndEscLeavesTheScreenAsItWas) {
-    const std::pair<const char*, void (*)()> screens[] = {
-        {"MAIN MENU", run_main_menu},      {"CREDITS", run_credits_screen},
-        {"LOAD GAME", run_load_screen},    {"NEW VOYAGE", run_new_voyage_form},
-        {"PORT", run_port_screen},         {"MARKET", run_market_screen},
-        {"CONTRACTS", run_contract_board}, {"TAVERN", run_tavern_screen},
-        {"SHIPYARD", run_shipyard_screen}, {"CABIN", run_cabin_screen},
-        {"LOGBOOK", run_logbook_screen},   {"LEDGER", run_ledger_screen},
-        {"SEA MAP", run_sea_map},
-    };
-    for (const auto& [name, run] : screens) {
+    for (const auto& [name, run] : EVERY_SCREEN) {
         SCOPED_TRACE(name);
         open(run);
         const std::vector<uint8_t> before = screen();
