@@ -29,7 +29,7 @@ constexpr KeyButton TAVERN_KEYS[] = {
 
 constexpr HelpLine TAVERN_HELP[] = {
     {"ENTER, H", "HIRE ONE SAILOR"},
-    {"R", "REST THE CREW"},
+    {"R", "REST THE CREW, 8 HOURS"},
     {"ESC", "BACK TO THE PORT"},
     {"CREW", "ABOARD / THE SHIP'S ROOM"},
     {"HIRE COST", "DUCATS FOR ONE SAILOR"},

@@ -7,13 +7,15 @@
 //     void draw_market(int16_t hot);              // everything, button `hot` highlighted (-1 none)
 //     constexpr Button MARKET_BUTTONS[] = {...};  // tried in table order under the pointer
 //     constexpr KeyButton MARKET_KEYS[] = {...};  // Esc for BACK, B for BUY, ...
+//     constexpr HelpLine MARKET_HELP[] = {...};   // what F1 shows: the keys, the short labels
 //     int16_t market_action(int16_t id);          // 1 leaves the screen, 0 stays
 //
 //     run_screen(Screen{.draw = draw_market, .buttons = MARKET_BUTTONS, .keys = MARKET_KEYS,
-//                       .action = market_action});
+//                       .help = {"MARKET", MARKET_HELP}, .action = market_action});
 //
 // A screen whose keys do more than its buttons adds a key handler (SCREEN_KEY_IGNORED / _STAY
-// / _LEAVE), and one whose places are not all buttons a hit test.
+// / _LEAVE), one whose places are not all buttons a hit test, and one whose buttons do more
+// with Shift or Ctrl held a table of such clicks.
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
 //
