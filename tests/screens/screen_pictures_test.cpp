@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game_session.h"
+#include "game_state.h"
 #include "market_screen.h"
 #include "port_fixture.h"
-#include "game_state.h"
 #include "standing.h"
 #include "state_helpers.h"
 #include "toolkit.h"
