@@ -66,7 +66,7 @@ constexpr HelpLine MARKET_HELP[] = {
     {"CARGO", "HOLD USED / ITS SPACE"},
     {"STANDING", "HOW THE PORT SEES YOU"},
     {"REP", "REPUTATION HERE, 0-100"},
-    {"EVENT", "PORT NEWS, WHILE IT LASTS"},
+    {"EVENT", "PORT NEWS WHILE IT LASTS"},
 };
 
 } // namespace
