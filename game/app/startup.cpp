@@ -8,12 +8,21 @@
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
+#include "files.h"
 #include "font.h"
 #include "front_end.h"
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
 #include "services.h"
+
+namespace {
+
+// Made and removed at start to learn whether saves can be written: a name no save, temporary
+// save or configuration file can have.
+constexpr const char* PROBE_FILE_NAME = "VELMARO.$$$";
+
+} // namespace
 
 bool sound_off_this_run = false;
 
@@ -27,6 +36,7 @@ void start_facilities() {
 
 void start_up() {
     sound_enabled = sound_off_this_run ? 0 : read_sound_config();
+    saves_will_fail = !directory_writable(PROBE_FILE_NAME);
     set_video_mode(VIDEO_MODE_GRAPHICS);
     seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     start_facilities();

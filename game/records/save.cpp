@@ -141,7 +141,7 @@ int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     encode_save_file(game_state, file);
     char temporary[SAVE_FILE_NAME_SIZE];
     temporary_file_name(file_name, temporary);
-    if (!file_replace(file_name, temporary, file, sizeof file)) {
+    if (!file_replace(file_name, temporary, file, sizeof file, "save")) {
         return 0;
     }
     forget_unsaved_changes();

@@ -17,8 +17,8 @@ void save_file_name(const char* captain_name, char (&file_name)[SAVE_FILE_NAME_S
 // The file name game_state saves under: save_file_name of its captain.
 void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]);
 
-// Saves game_state under its captain's file name; 1 on success, 0 on failure. The previous
-// save stays whole until the new one is on the disk.
+// Saves game_state under its captain's file name; 1 on success, 0 on failure, which a line on
+// standard error explains. The previous save stays whole until the new one is on the disk.
 int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]);
 
 // Loads the file chosen by the typed name into game_state; 1 on success, 0 on failure, when

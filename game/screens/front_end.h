@@ -10,6 +10,9 @@
 extern ViewValue form_name_entry;
 extern ViewValue form_focused_row;
 
+// Set at start-up when nothing can be written where saves go: the main menu says so, once.
+extern bool saves_will_fail;
+
 // The intro picture for ten seconds; a key or a click ends it sooner and is used up.
 void run_intro_picture();
 // The title with the intro song, until Enter, Space or a click.

@@ -125,12 +125,19 @@ void draw_credits() {
 
 } // namespace
 
+bool saves_will_fail = false;
+
 void draw_menu_backdrop() {
     ui_show_picture("MENU.RAW", "MENU.PAL", apply_menu_colours);
 }
 
 void run_main_menu() {
     find_mouse();
+    if (saves_will_fail) {
+        draw_main_menu(-1);
+        show_message(MSG_MENU, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
+        saves_will_fail = false;
+    }
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,
                       .help = {"MAIN MENU", MENU_HELP},

@@ -56,6 +56,9 @@ constexpr MessageLayout MESSAGE_LAYOUTS[] = {
     // MSG_SEA: sea map, voyages, storms, wrecks, arrival news, deliveries
     {70, 78, 180, 44, 72, 80, 176, 40, UI_PANEL, UI_GOLD, UI_TEXT, 70, 250, 91, UI_BRIGHT, 106,
      UI_TEXT},
+    // MSG_MENU: the main menu's own news, left of its buttons and wide enough for 24 letters
+    {12, 78, 204, 42, 14, 80, 200, 38, UI_PANEL, UI_GOLD, UI_TEXT, 12, 216, 91, UI_BRIGHT, 106,
+     UI_TEXT},
 };
 
 } // namespace

@@ -53,6 +53,7 @@ struct Devices {
     void present_if_due(Poll why);
     void present();
     void write_stdout(std::string_view text);
+    void write_stderr(std::string_view text) { frontend.write_stderr(text); }
     uint32_t ticks();
     int64_t ns_to_next_tick();
     int64_t us_since_midnight();

@@ -2,6 +2,7 @@
 #include "devices.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace pc {
@@ -192,6 +193,22 @@ uint16_t dos_rename(const char* from, const char* to) {
     return machine().files.rename(from, to);
 }
 
+const char* dos_host_reason() {
+    const int error = machine().files.host_error();
+    return error != 0 ? std::strerror(error) : nullptr;
+}
+
+std::string dos_host_path(const char* name) {
+    const auto path = machine().files.host_path(name);
+    if (!path)
+        return {};
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(*path, ignored).lexically_normal().string();
+    if (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return absolute;
+}
+
 uint16_t dos_find_first(const char* pattern, uint8_t attributes, DosFindData& found) {
     return machine().searches.first(pattern, attributes, found);
 }
@@ -223,6 +240,8 @@ void dos_buffered_input(uint8_t* buffer) {
             if (count > 0) {
                 --count;
                 d.video.write_tty("\b \b");
+            } else {
+                d.frontend.bell(); // nothing to take back
             }
         } else if (ascii == ASCII_ESC) {
             if (count == 0 && room > 0) {
@@ -237,6 +256,9 @@ void dos_buffered_input(uint8_t* buffer) {
             buffer[2 + count++] = ascii;
             const char echo = static_cast<char>(ascii);
             d.video.write_tty(std::string_view(&echo, 1));
+        } else {
+            // A full line, or a key that is no character: refused with the bell, as DOS does.
+            d.frontend.bell();
         }
     }
     buffer[1] = count;
@@ -248,6 +270,12 @@ void dos_write_stdout(const char* text) {
     Devices& d = machine();
     if (text)
         d.write_stdout(text);
+}
+
+void dos_write_stderr(const char* text) {
+    Devices& d = machine();
+    if (text)
+        d.write_stderr(text);
 }
 
 void dos_exit(uint8_t code) {

@@ -110,8 +110,11 @@ class Frontend {
 
     // Text the program wrote to standard output (already drawn on the text screen).
     virtual void write_stdout(std::string_view text) = 0;
+    // Text the program wrote to standard error, for the host's standard error only.
+    virtual void write_stderr(std::string_view text) = 0;
 
-    // A key was lost because the keyboard buffer and the queue behind it are full.
+    // A key was lost because the keyboard buffer and the queue behind it are full, or a line
+    // input (DOS buffered input) refused one.
     virtual void bell() = 0;
 };
 

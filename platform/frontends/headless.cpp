@@ -57,6 +57,7 @@ struct Headless::Impl final : Frontend {
     std::vector<OplWrite> opl_log;
     std::vector<SbBlock> sb_log;
     std::string out;
+    std::string errors;
     std::vector<int16_t> samples;
     int bells = 0;
 
@@ -80,6 +81,7 @@ struct Headless::Impl final : Frontend {
     void present(const ScreenView&) override {}
     void wait_for_events(int64_t) override {}
     void write_stdout(std::string_view text) override { out.append(text); }
+    void write_stderr(std::string_view text) override { errors.append(text); }
     void bell() override { ++bells; }
 
     void poll_input(Machine& m, Poll why) override {
@@ -528,6 +530,10 @@ const std::vector<SbBlock>& Headless::sb_blocks() const {
 
 const std::string& Headless::stdout_text() const {
     return impl_->out;
+}
+
+const std::string& Headless::stderr_text() const {
+    return impl_->errors;
 }
 
 int Headless::bells() const {

@@ -119,7 +119,8 @@ class Headless {
     const std::vector<OplWrite>& opl_writes() const;
     const std::vector<SbBlock>& sb_blocks() const;
     const std::string& stdout_text() const;
-    int bells() const;            // keys lost to a full keyboard buffer and queue
+    const std::string& stderr_text() const;
+    int bells() const; // keys lost to a full keyboard buffer and queue, or refused by a line input
     std::vector<int16_t> audio(); // samples synthesised so far (after listen())
     int64_t now_ms() const;
     // The screen as a picture for people: PPM (P6) of the graphics or text screen.

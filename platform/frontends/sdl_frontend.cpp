@@ -455,6 +455,10 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
+void SdlFrontend::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 // The desktop's own alert: the X bell, or a flash of the window where there is no X.
 void SdlFrontend::bell() {
     if (x_display_) {

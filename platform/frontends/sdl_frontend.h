@@ -35,6 +35,7 @@ class SdlFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void write_stderr(std::string_view text) override;
     void bell() override;
 
     // The window's picture as it is shown now (0xAARRGGBB, row by row).

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
 // What the page's script (web/page.js, Module.page) does for the program.
 // clang-format off
@@ -131,6 +132,11 @@ void WebFrontend::bell() {
 
 void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
+}
+
+// The browser's console.
+void WebFrontend::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {

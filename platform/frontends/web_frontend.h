@@ -27,6 +27,7 @@ class WebFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void write_stderr(std::string_view text) override;
     void bell() override;
 
     // ---- Events from the page, held until the program next polls --------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -132,7 +133,16 @@ uint16_t dos_close(uint16_t handle);                   // 3Eh
 uint16_t dos_mkdir(const char* name);                  // 39h
 uint16_t dos_delete(const char* name);                 // 41h
 uint16_t dos_rename(const char* from, const char* to); // 56h, replaces an existing `to`
-// (a read-only `to` is not replaced: access denied, as for a directory)
+// (a read-only `to` is not replaced: access denied, as for a directory); the new name is on the
+// disk when it answers
+
+// The host's side of the file services, for messages that tell the user where and why: the
+// system's reason (strerror) when the last DOS file call failed or fell short (a write that
+// took fewer bytes) on the host, null when it did not; and the absolute host path a DOS name
+// stands for (the file, or where it would be made; "." the current directory), empty for a
+// name that names nothing. Neither changes what the DOS calls answer.
+const char* dos_host_reason();
+std::string dos_host_path(const char* name);
 
 // 4Eh / 4Fh: the entries of a directory whose 8.3 names match a pattern with * and ? ("*.SAV",
 // "SAVES\A?.DAT"), one per call, in name order; the search goes on from `found`. Files come
@@ -154,11 +164,15 @@ uint16_t dos_find_next(DosFindData& found);
 const char* dos_getenv(const char* name);
 
 // int 21h AH=0Ah: buffer[0] holds the capacity including the final CR; on return buffer[1]
-// holds the count of characters, then the characters, then CR. Echoes and edits on screen.
+// holds the count of characters, then the characters, then CR. Echoes and edits on screen; a
+// key it cannot take (a character past the capacity, a key that is none) rings the bell.
 void dos_buffered_input(uint8_t* buffer);
 
 // Standard output: reaches the text screen at the cursor and the host's standard output.
 void dos_write_stdout(const char* text);
+// Standard error: the host's only (after the terminal is given back, for a program in one); the
+// screen stays the program's.
+void dos_write_stderr(const char* text);
 
 // int 21h AH=4Ch. Ends the program; does not return.
 [[noreturn]] void dos_exit(uint8_t code);

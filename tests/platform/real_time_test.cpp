@@ -33,6 +33,7 @@ struct RecordingFrontend : Frontend {
         std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout_ns, MILLISECOND_NS)));
     }
     void write_stdout(std::string_view) override {}
+    void write_stderr(std::string_view) override {}
     void bell() override {}
 };
 

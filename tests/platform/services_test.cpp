@@ -375,6 +375,55 @@ TEST(DosFiles, RenameDoesNotReplaceAReadOnlyFile) {
     EXPECT_EQ(read_file(dir.file("NEW.TMP")), "new");
 }
 
+TEST(DosFiles, TheHostsReasonAndPathStandBesideTheDosAnswer) {
+    TempDir dir;
+    fs::create_directory(dir.path / "GAMES");
+    std::ofstream(dir.file("GAMES/SAVE.DAT")) << "x";
+    std::ofstream(dir.file("NEW.TMP")) << "new";
+    fs::create_symlink("/dev/full", dir.path / "FULL.DAT");
+    Headless h;
+    h.drive('C', dir.path.string());
+    struct Seen {
+        uint16_t code;
+        std::string reason;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::string> paths;
+    h.run([&] {
+        uint16_t handle = 0, done = 0;
+        auto note = [&](uint16_t code) {
+            const char* reason = pc::dos_host_reason();
+            seen.push_back({code, reason ? reason : "-"});
+        };
+        note(pc::dos_open("C:\\GAMES\\MISSING.DAT", pc::DOS_READ, handle));
+        note(pc::dos_create("C:\\GAMES\\SAVE.DAT\\INSIDE", handle));
+        note(pc::dos_rename("C:\\NEW.TMP", "C:\\GAMES"));
+        note(pc::dos_create("C:\\FULL.DAT", handle));
+        note(pc::dos_write(handle, "abc", 3, done)); // a full disk: short, with its reason
+        note(pc::dos_close(handle));
+        paths = {pc::dos_host_path("c:\\games\\save.dat"), pc::dos_host_path("C:\\GAMES\\NEW"),
+                 pc::dos_host_path("")};
+        return 0;
+    });
+    const std::vector<std::pair<uint16_t, std::string>> expected = {
+        {pc::DOS_FILE_NOT_FOUND, "No such file or directory"},
+        {pc::DOS_PATH_NOT_FOUND, "Not a directory"},
+        {pc::DOS_ACCESS_DENIED, "Is a directory"},
+        {pc::DOS_OK, "-"},
+        {pc::DOS_OK, "No space left on device"},
+        {pc::DOS_OK, "-"},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].code, expected[i].first) << i;
+        EXPECT_EQ(seen[i].reason, expected[i].second) << i;
+    }
+    const auto host = [&](const char* name) {
+        return (dir.path / name).lexically_normal().string();
+    };
+    EXPECT_EQ(paths, (std::vector<std::string>{host("GAMES/SAVE.DAT"), host("GAMES/NEW"), ""}));
+}
+
 // The names a search finds, with its last answer after them.
 std::vector<std::string> found_names(const char* pattern, uint8_t attributes = 0) {
     std::vector<std::string> names;
@@ -556,6 +605,13 @@ TEST(BufferedInput, EscOnATypedLineWipesItAndTheCapacityHolds) {
     h.keys("xyz").key(pc::KEY_ESC).keys("12345").key(pc::KEY_ENTER);
     EXPECT_EQ(buffered_line(h, 4), "123\r");
     EXPECT_EQ(h.text_row(0).substr(0, 4), "123 ");
+}
+
+TEST(BufferedInput, EveryKeyItCannotTakeRingsTheBell) {
+    Headless h;
+    h.key(pc::KEY_BACKSPACE).keys("12345").key(pc::KEY_UP).key(pc::KEY_TAB).key(pc::KEY_ENTER);
+    EXPECT_EQ(buffered_line(h, 4), "123\r");
+    EXPECT_EQ(h.bells(), 5) << "Backspace on the empty line, 4 and 5, Up and Tab";
 }
 
 // ---- Video, standard output, environment, console -------------------------------------------

@@ -1,4 +1,5 @@
 #include "contracts.h"
+#include "directory_sync.h"
 #include "game_state.h"
 #include "logbook.h"
 #include "save.h"
@@ -6,6 +7,7 @@
 #include "save_format.h"
 #include "scratch_dir.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -377,13 +379,16 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave) {
     small.rlim_cur = 1000;
     const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int16_t answer = on_machine([&] { return save_game(file_name_); });
+    std::string errors;
+    const int16_t answer = on_machine([&] { return save_game(file_name_); }, &errors);
     setrlimit(RLIMIT_FSIZE, &saved_limit);
     std::signal(SIGXFSZ, previous_handler);
 
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(read_file("JOHNSMIT.SAV"), previous);
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot save " +
+                          (dir_ / "JOHNSMIT.SAV").string() + ": File too large\n");
 }
 
 TEST_F(SaveTest, SaveThatCannotBeCreatedKeepsThePreviousSave) {
@@ -397,9 +402,30 @@ TEST_F(SaveTest, SaveThatCannotBeCreatedKeepsThePreviousSave) {
 
 TEST_F(SaveTest, SaveThatCannotReplaceTheOldFileFails) {
     std::filesystem::create_directories("JOHNSMIT.SAV/KEEP");
-    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }), 0);
+    std::string errors;
+    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }, &errors), 0);
     EXPECT_TRUE(std::filesystem::is_directory("JOHNSMIT.SAV/KEEP"));
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot save " +
+                          (dir_ / "JOHNSMIT.SAV").string() + ": Is a directory\n");
+}
+
+TEST_F(SaveTest, TheNewNameIsSyncedIntoItsDirectoryAfterTheRename) {
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
+    game_state.ducats = 7;
+    const Bytes replacing = encode(game_state);
+    std::vector<std::string> synced;
+    pc::watch_directory_syncs([&](const std::string& directory) {
+        synced.push_back(directory);
+        // At the sync the new save already stands under its own name.
+        EXPECT_EQ(read_file("JOHNSMIT.SAV"), replacing);
+        EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    });
+    const int16_t answer = on_machine([&] { return save_game(file_name_); });
+    pc::watch_directory_syncs(nullptr);
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(synced.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(synced[0].empty() ? "." : synced[0], dir_));
 }
 
 } // namespace

@@ -134,6 +134,14 @@ TEST_F(LayoutCheck, MainMenuCreditsAndLoadScreen) {
     expect_clean("load screen, LOAD FAILED");
 }
 
+TEST_F(LayoutCheck, SavesWillFailOverTheMainMenu) {
+    std::ofstream(dir_ / "PLAIN") << "a file where the user's folder should be";
+    machine().directories((dir_ / "PLAIN" / "velmaro").string(), dir_.string());
+    start_game_unparked();
+    ASSERT_EQ(message(MSG_MENU).title, "SAVES WILL FAIL");
+    expect_clean("main menu, saves will fail");
+}
+
 TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
     const char* captains[] = {"ABCDEFGHIJKLMNOP", "MMMMMMMMMMMMMMMM", "WWWWWWWWWWWWWWW1",
                               "WWWWWWWWWWWWWWW2", "WWWWWWWWWWWWWWW3"};

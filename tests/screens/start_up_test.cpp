@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "game_session.h"
 #include "machine.h"
@@ -96,6 +100,39 @@ TEST_F(StartUpTest, QuitToDosShutsDownToTextMode) {
     }
     EXPECT_TRUE(sounded);
     EXPECT_EQ(key_on, (std::array<int, 9>{})) << "the FM chip is silenced";
+}
+
+TEST_F(StartUpTest, AFolderThatCannotBeWrittenIsToldOnceOverTheMainMenu) {
+    const auto files = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    start_game();
+    EXPECT_EQ(message(MSG_MENU).title, "");
+    EXPECT_EQ(machine().stderr_text(), "");
+    EXPECT_EQ(files(), before) << "the check leaves nothing behind";
+    restart();
+
+    // The user's folder would go below a file: it can be neither made nor written.
+    std::ofstream(dir_ / "PLAIN") << "not a folder";
+    const std::string user_dir = (dir_ / "PLAIN" / "velmaro").string();
+    machine().directories(user_dir, dir_.string());
+    start_game_unparked();
+    EXPECT_EQ(message(MSG_MENU).title, "SAVES WILL FAIL");
+    EXPECT_EQ(message(MSG_MENU).line, "USER FOLDER NOT WRITABLE");
+    const std::string told = std::string(program_invocation_short_name) + ": cannot write to " +
+                             user_dir + ": Not a directory\n";
+    EXPECT_EQ(machine().stderr_text(), told);
+    dismiss_message();
+    EXPECT_TRUE(on_menu());
+    press('c');
+    press(pc::KEY_ESC);
+    EXPECT_TRUE(on_menu());
+    EXPECT_EQ(message(MSG_MENU).title, "") << "only the first time";
+    EXPECT_EQ(machine().stderr_text(), told);
 }
 
 TEST_F(StartUpTest, MissingMenuPictureIsFatal) {

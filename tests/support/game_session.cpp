@@ -126,6 +126,11 @@ void GameSession::start_game() {
     start_game_raw();
 }
 
+void GameSession::start_game_unparked() {
+    machine().wait_ms(INTRO_PASSED_MS).key(pc::KEY_ENTER);
+    start_game_raw();
+}
+
 void GameSession::park_pointer() {
     if (config_.mouse) {
         machine().mouse(PARKED_X, PARKED_Y, 0);
