@@ -219,6 +219,14 @@ int file_replace(const char* name, const char* temporary_name, const void* data,
     return 1;
 }
 
+int file_delete(const char* name) {
+    const uint16_t error = pc::dos_delete(name);
+    if (error != pc::DOS_OK) {
+        report_failure("delete", name, host_reason(error));
+    }
+    return error == pc::DOS_OK ? 1 : 0;
+}
+
 bool directory_writable(const char* probe_name) {
     File probe;
     if (!file_open(probe, probe_name, FileMode::WRITE)) {

@@ -56,6 +56,10 @@ int file_replace(const char* name, const char* temporary_name, const void* data,
 // the directory and the reason.
 bool directory_writable(const char* probe_name);
 
+// Removes the file; 1 on success, 0 when it is not there or may not be removed (a data file, a
+// read-only one), with a line on standard error as file_replace says its failures.
+int file_delete(const char* name);
+
 // The files of the current directory whose 8.3 names match the pattern (* and ?), in name order,
 // each with when it was last written: the DOS date << 16 | the DOS time.
 void list_files(const char* pattern,

@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
     machine.directories(dir.string(), dir.string());
     machine.run([&] {
         char file_name[SAVE_FILE_NAME_SIZE];
-        char owner[CAPTAIN_NAME_SIZE];
+        SaveSummary owner;
         const double cpu_start = cpu_seconds();
         for (int i = 0; i < rounds; ++i) {
             game_state.ducats = static_cast<int16_t>(i); // every save writes something new
             const auto start = std::chrono::steady_clock::now();
             game_save_file_name(file_name);
-            read_save_captain(file_name, owner);
+            read_save_summary(file_name, owner);
             if (!save_game(file_name)) {
                 std::fprintf(stderr, "the save failed\n");
                 std::exit(1);

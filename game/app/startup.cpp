@@ -14,7 +14,9 @@
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "recovery.h"
 #include "services.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -22,11 +24,20 @@ namespace {
 // save or configuration file can have.
 constexpr const char* PROBE_FILE_NAME = "VELMARO.$$$";
 
+// The host going away ends the game at once: a voyage with unsaved changes is kept for the
+// load screen to offer at the next start.
+void keep_unsaved_voyage() {
+    if (host_terminating() && voyage_unsaved()) {
+        save_recovery();
+    }
+}
+
 } // namespace
 
 bool sound_off_this_run = false;
 
 void start_facilities() {
+    set_break_handler(keep_unsaved_voyage);
     music_start();
     digital_start();
     load_game_font();

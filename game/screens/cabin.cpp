@@ -121,9 +121,10 @@ void cargo_report() {
 // Another captain's save, or a file that is no save the game can read, is replaced only when
 // the player says so: captains whose names share their first eight letters share a file.
 bool may_replace_save(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
-    char owner[CAPTAIN_NAME_SIZE];
+    SaveSummary save;
+    const char* owner = save.captain_name;
     char question[CAPTAIN_NAME_SIZE + 8];
-    switch (read_save_captain(file_name, owner)) {
+    switch (read_save_summary(file_name, save)) {
     case SaveFileState::MISSING:
         return true;
     case SaveFileState::READABLE:

@@ -5,19 +5,25 @@
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "options_panel.h"
 #include "toolkit.h"
 
 namespace {
 
-enum : int16_t { MENU_NEW_GAME = 1, MENU_LOAD_GAME = 2, MENU_CREDITS = 3, MENU_QUIT = 4 };
+enum : int16_t {
+    MENU_NEW_GAME = 1,
+    MENU_LOAD_GAME = 2,
+    MENU_CREDITS = 3,
+    MENU_QUIT = 4,
+    MENU_OPTIONS = 5,
+};
 
 // QUIT TO DOS is two pixels wider than the others: its label needs them to keep clear of the
-// frame.
+// frame. OPTIONS comes below the four, where the picture leaves the same room again.
 constexpr Button MENU_BUTTONS[] = {
-    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"},
-    {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
-    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
-    {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"}, {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
+    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},  {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_OPTIONS, 224, 162, 92, 22, "OPTIONS"},
 };
 
 constexpr HelpLine MENU_HELP[] = {
@@ -25,6 +31,7 @@ constexpr HelpLine MENU_HELP[] = {
     {"L", "LOAD A SAVED CAPTAIN"},
     {"C", "CREDITS"},
     {"Q, ESC", "QUIT TO DOS"},
+    {"O", "OPTIONS: SOUND, SCREEN"},
     {"CLICK", "THE BUTTON UNDER THE POINTER"},
     {"F1", "HELP, ON EVERY SCREEN"},
 };
@@ -43,7 +50,7 @@ void draw_menu_buttons(int16_t hot) {
 void draw_main_menu(int16_t hot) {
     draw_menu_backdrop();
     // Under the buttons, where a newcomer looks for what to do.
-    ui_text_centred_shadow(224, 318, 166, "F1 HELP", UI_TEXT, UI_SHADOW);
+    ui_text_centred_shadow(224, 318, 188, "F1 HELP", UI_BRIGHT, UI_SHADOW);
     draw_menu_buttons(hot);
 }
 
@@ -72,6 +79,9 @@ int16_t menu_action(int16_t id) {
         return 0;
     case MENU_QUIT:
         return 1;
+    case MENU_OPTIONS:
+        run_options_panel();
+        return 0;
     default:
         return 0;
     }
@@ -98,6 +108,11 @@ ScreenKeyResult main_menu_key(ScreenKey key) {
     case 'n':
         play_effect(CLICK);
         start_new_game();
+        return SCREEN_KEY_STAY;
+    case 'O':
+    case 'o':
+        play_effect(CLICK);
+        run_options_panel();
         return SCREEN_KEY_STAY;
     default:
         return SCREEN_KEY_IGNORED;

@@ -13,6 +13,8 @@
 #include "font.h"
 #include "mouse_calls.h"
 #include "music.h"
+#include "options_panel.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -400,22 +402,26 @@ constexpr int16_t HELP_LINE_HEIGHT = 10;
 // Between the longest key and the meanings beside it.
 constexpr int16_t HELP_COLUMN_GAP = 12;
 
-void draw_help(const ScreenHelp& help) {
+void draw_help(const ScreenHelp& help, Table<HelpLine> also) {
     ui_panel(HELP_X, HELP_Y, HELP_WIDTH, HELP_HEIGHT);
     char title[64];
     std::snprintf(title, sizeof title, "HELP - %s", help.title);
     ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 12, title, UI_BRIGHT, UI_SHADOW);
     ui_hline(HELP_TEXT_X, 23, HELP_TEXT_RIGHT - HELP_TEXT_X, UI_GOLD);
     int16_t keys_width = 0;
-    for (const HelpLine& line : help.lines) {
-        keys_width = std::max(keys_width, ui_text_width(line.keys));
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            keys_width = std::max(keys_width, ui_text_width(line.keys));
+        }
     }
     const auto meaning_x = static_cast<int16_t>(HELP_TEXT_X + keys_width + HELP_COLUMN_GAP);
     int16_t y = HELP_FIRST_LINE_Y;
-    for (const HelpLine& line : help.lines) {
-        ui_panel_text(HELP_TEXT_X, y, line.keys, UI_GOLD);
-        ui_panel_text(meaning_x, y, line.meaning, UI_TEXT);
-        y = static_cast<int16_t>(y + HELP_LINE_HEIGHT);
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            ui_panel_text(HELP_TEXT_X, y, line.keys, UI_GOLD);
+            ui_panel_text(meaning_x, y, line.meaning, UI_TEXT);
+            y = static_cast<int16_t>(y + HELP_LINE_HEIGHT);
+        }
     }
     ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 180, "F1, ESC OR A CLICK CLOSES THE HELP",
                            UI_BRIGHT, UI_SHADOW);
@@ -440,7 +446,7 @@ void wait_to_close_help() {
 
 } // namespace
 
-void show_help(const ScreenHelp& help) {
+void show_help(const ScreenHelp& help, Table<HelpLine> also) {
     cursor_hide();
     mouse_hide();
     // What the panel covers comes back when it closes, whatever screen it was drawn over.
@@ -450,7 +456,7 @@ void show_help(const ScreenHelp& help) {
         std::memcpy(&covered[static_cast<size_t>(row) * HELP_WIDTH],
                     screen + (HELP_Y + row) * SCREEN_WIDTH + HELP_X, HELP_WIDTH);
     }
-    draw_help(help);
+    draw_help(help, also);
     wait_to_close_help();
     uint8_t* restored = screen_pixels();
     for (int16_t row = 0; restored != nullptr && row < HELP_HEIGHT; ++row) {
@@ -459,11 +465,11 @@ void show_help(const ScreenHelp& help) {
     }
 }
 
-bool help_key(ScreenKey key, const ScreenHelp& help) {
+bool help_key(ScreenKey key, const ScreenHelp& help, Table<HelpLine> also) {
     if (!is_extended_key(key, SCAN_F1) || help.lines.count == 0) {
         return false;
     }
-    show_help(help);
+    show_help(help, also);
     return true;
 }
 
@@ -476,6 +482,11 @@ void set_layout_hook(LayoutHook hook) {
 // ---- The screen loop ------------------------------------------------------------------------
 
 namespace {
+
+// The keys run_screen itself answers on every screen, listed under each screen's own.
+constexpr HelpLine EVERY_SCREEN_HELP[] = {
+    {"F2", "OPTIONS, OPEN OR CLOSE"},
+};
 
 bool key_is(const KeyButton& button, ScreenKey key) {
     if (button.code == 0) {
@@ -496,13 +507,18 @@ bool key_is(const KeyButton& button, ScreenKey key) {
 }
 
 ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
-    if (help_key(key, screen.help)) {
+    if (help_key(key, screen.help, EVERY_SCREEN_HELP)) {
         return SCREEN_KEY_STAY;
     }
     if (screen.key != nullptr) {
         if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
             return result;
         }
+    }
+    if (is_extended_key(key, SCAN_F2)) {
+        play_effect(CLICK);
+        run_options_panel();
+        return SCREEN_KEY_STAY;
     }
     for (const KeyButton& button : screen.keys) {
         if (key_is(button, key)) {
@@ -524,9 +540,13 @@ int16_t clicked_action(const Screen& screen, int16_t button) {
     return button;
 }
 
+// Counts the screens run, so that a screen knows when one ran inside it.
+uint32_t screens_run = 0;
+
 } // namespace
 
 void run_screen(const Screen& screen) {
+    ++screens_run;
     constexpr int16_t NONE_YET = -2;
     int16_t last_hot = NONE_YET;
     int16_t last_x = -1;
@@ -542,9 +562,18 @@ void run_screen(const Screen& screen) {
     };
 
     screen.draw(-1);
+    if (screen.opens_under_pointer && mouse_present) {
+        int16_t x = 0;
+        int16_t y = 0;
+        mouse_read(x, y, previous_left);
+        previous_left = static_cast<int16_t>(previous_left & 1);
+    }
     bool running = true;
     while (running) {
         music_pump();
+        if (answer_close_request()) {
+            redraw_plain();
+        }
         if (mouse_present) {
             int16_t x = 0;
             int16_t y = 0;
@@ -577,18 +606,30 @@ void run_screen(const Screen& screen) {
                     screen.press_outside();
                     redraw_plain();
                 }
+                report_unsaved_changes();
             }
             previous_left = left;
+            const int16_t steps = mouse_wheel_turned();
+            if (running && steps != 0 && screen.wheel != nullptr && screen.wheel(steps)) {
+                redraw_plain();
+            }
         }
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
+            const uint32_t screens_before = screens_run;
             const ScreenKeyResult result = act_on_key(screen, read_screen_key());
+            // A screen the key opened may have been left by a click: the button still held is
+            // no press here.
+            if (screens_run != screens_before) {
+                previous_left = 1;
+            }
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {
                 redraw_plain();
             }
+            report_unsaved_changes();
         }
     }
     cursor_hide();

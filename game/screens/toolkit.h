@@ -206,11 +206,18 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
+    // Optional: notches of the mouse wheel, towards the player positive (the load screen's list
+    // scrolls); answers true when the screen changed, to be redrawn with nothing highlighted.
+    bool (*wheel)(int16_t steps) = nullptr;
+    // A screen laid over another wherever the pointer is (the options panel): a button still
+    // held from the click that opened it must be let go before it presses one of its own.
+    bool opens_under_pointer = false;
 };
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
-// the press edge of the left button, with the click sound, and never repeats while held. F1
-// shows the screen's help.
+// the press edge of the left button, with the click sound, and never repeats while held.
+// On every screen F1 shows the screen's help, F2 opens the options (run_options_panel) and a
+// close of the window waiting for its answer is asked about (answer_close_request).
 void run_screen(const Screen& screen);
 
 // ---- Screens that close on any click --------------------------------------------------------
@@ -231,11 +238,12 @@ void wait_for_button_up();
 // ---- Help -----------------------------------------------------------------------------------
 
 // The help panel over whatever is on the screen: the title, the lines (keys in gold, what they
-// do beside them) and how to close it. It stays until F1, Esc or a click (which it uses up, and
-// so returns only once the button is up), then puts back what it covered.
-void show_help(const ScreenHelp& help);
+// do beside them), then the lines `also` shared with other screens, and how to close it. It
+// stays until F1, Esc or a click (which it uses up, and so returns only once the button is up),
+// then puts back what it covered.
+void show_help(const ScreenHelp& help, Table<HelpLine> also = {});
 // Shows the help when the key is F1 and there is one; answers whether it did.
-bool help_key(ScreenKey key, const ScreenHelp& help);
+bool help_key(ScreenKey key, const ScreenHelp& help, Table<HelpLine> also = {});
 
 // ---- Layout hook ----------------------------------------------------------------------------
 

@@ -21,6 +21,10 @@ constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
 constexpr uint8_t SCAN_DOWN = 80;
 constexpr uint8_t SCAN_F1 = 59;
+constexpr uint8_t SCAN_F2 = 60;
+constexpr uint8_t SCAN_PAGE_UP = 73;
+constexpr uint8_t SCAN_PAGE_DOWN = 81;
+constexpr uint8_t SCAN_DELETE = 83;
 
 // Shift or Ctrl held with a key or a click.
 enum Held : uint8_t { HELD_NOTHING, HELD_SHIFT, HELD_CTRL };

@@ -282,6 +282,73 @@ void dos_exit(uint8_t code) {
     throw ProgramExit{code};
 }
 
+int host_setting(HostSetting which) {
+    Devices& d = machine();
+    switch (which) {
+    case HOST_FULL_SCREEN:
+        return d.frontend.full_screen() ? 1 : 0;
+    case HOST_MUSIC_VOLUME:
+        return d.music_volume;
+    case HOST_EFFECTS_VOLUME:
+        return d.effects_volume;
+    case HOST_OPL_CORE:
+        return static_cast<int>(d.opl_core);
+    }
+    return 0;
+}
+
+void host_change_setting(HostSetting which, int value) {
+    Devices& d = machine();
+    switch (which) {
+    case HOST_FULL_SCREEN:
+        d.frontend.set_full_screen(value != 0);
+        break;
+    case HOST_MUSIC_VOLUME:
+        d.machine.set_audio_volumes(value, d.effects_volume);
+        break;
+    case HOST_EFFECTS_VOLUME:
+        d.machine.set_audio_volumes(d.music_volume, value);
+        break;
+    case HOST_OPL_CORE:
+        if (value != static_cast<int>(OplCore::NUKED) &&
+            value != static_cast<int>(OplCore::CLASSIC))
+            return;
+        d.machine.set_opl_core(static_cast<OplCore>(value));
+        break;
+    default:
+        return;
+    }
+    d.frontend.setting_changed(which, host_setting(which));
+}
+
+const char* host_user_directory() {
+    return machine().user_dir_shown.c_str();
+}
+
+void host_set_unsaved_changes(bool unsaved) {
+    Devices& d = machine();
+    if (unsaved == d.unsaved_changes)
+        return;
+    d.unsaved_changes = unsaved;
+    d.frontend.unsaved_changes(unsaved);
+}
+
+bool host_close_requested() {
+    Devices& d = machine();
+    if (d.close != Devices::Close::WAITING)
+        return false;
+    d.close = Devices::Close::ASKING;
+    return true;
+}
+
+void host_close_declined() {
+    machine().close = Devices::Close::NONE;
+}
+
+HostQuit host_quit_reason() {
+    return machine().quit_reason;
+}
+
 void delay_ms(uint32_t milliseconds) {
     Devices& d = machine();
     const int64_t deadline = d.clock.now_ns() + static_cast<int64_t>(milliseconds) * 1000000;

@@ -33,6 +33,11 @@ EM_JS(void, page_write_text, (const char* text, int length), {
     Module.page.writeText(UTF8ToString(text, length));
 });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// The page warns before its tab closes while the game holds unsaved changes.
+EM_JS(void, page_unsaved_changes, (int unsaved), {
+    if (typeof Module.onUnsavedChanges === "function")
+        Module.onUnsavedChanges(unsaved !== 0);
+});
 // clang-format on
 
 namespace pc {
@@ -126,6 +131,10 @@ void WebFrontend::wait_for_events(int64_t timeout_ns) {
 
 // A page may not make a sound of its own before the player's first click or key: the game's
 // screen flashes its edge instead.
+void WebFrontend::unsaved_changes(bool on) {
+    page_unsaved_changes(on ? 1 : 0);
+}
+
 void WebFrontend::bell() {
     page_bell();
 }
@@ -182,7 +191,7 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
     // The page's sound starts with the program's first sound, as the window's device does.
     if (const int rate = page_audio_rate(); rate > 0) {
         machine.set_audio_rate(rate, window.opl_core);
-        machine.set_audio_volume(window.volume_percent);
+        machine.set_audio_volumes(window.music_volume, window.effects_volume);
         machine.on_first_sound([] {
             page_start_audio();
             return true;

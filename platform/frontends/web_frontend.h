@@ -29,6 +29,7 @@ class WebFrontend final : public Frontend {
     void write_stdout(std::string_view text) override;
     void write_stderr(std::string_view text) override;
     void bell() override;
+    void unsaved_changes(bool on) override;
 
     // ---- Events from the page, held until the program next polls --------------------------
     // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to

@@ -28,9 +28,10 @@ void outb(uint16_t port, uint8_t value);
 
 using InterruptHandler = void (*)();
 
-// Closing the window or a termination signal breaks into the program as Ctrl+Break does: the
-// handler in this vector runs (it may end the program with its own code through dos_exit),
-// then the program ends with code 0.
+// Closing the window (unless the program holds unsaved changes: see host_set_unsaved_changes)
+// or a termination signal breaks into the program as Ctrl+Break does: the handler in this vector
+// runs (host_quit_reason tells which; it may end the program with its own code through
+// dos_exit), then the program ends with code 0.
 constexpr uint8_t CTRL_BREAK_VECTOR = 0x23;
 
 void disable_interrupts(); // cli
@@ -176,6 +177,44 @@ void dos_write_stderr(const char* text);
 
 // int 21h AH=4Ch. Ends the program; does not return.
 [[noreturn]] void dos_exit(uint8_t code);
+
+// ---- The host around the machine ------------------------------------------------------------
+// What only the host has, which no DOS program on a real PC could ask for: its window, the mix
+// of its sound, where it keeps the user's files, and the user closing the window.
+
+// The synthesis core that makes the OPL2's sound.
+enum class OplCore : uint8_t {
+    NUKED,   // libadplug's Nuked OPL3 core, kept in OPL2 mode (OPL3 registers never enabled)
+    CLASSIC, // libadplug's older core: less exact, about six times cheaper
+};
+
+enum HostSetting : uint8_t {
+    HOST_FULL_SCREEN,    // 1 when the window fills the screen; always 0 without a window
+    HOST_MUSIC_VOLUME,   // the FM chip's loudness, 0 (silent) to 100 percent
+    HOST_EFFECTS_VOLUME, // the Sound Blaster's loudness, 0 to 100 percent
+    HOST_OPL_CORE,       // the OplCore synthesising the FM chip
+};
+int host_setting(HostSetting which);
+// Takes effect at once; a host that keeps settings remembers it for the next run.
+void host_change_setting(HostSetting which, int value);
+// Where the host keeps the user's files (and its own settings beside them), as a host path to
+// show people; "" when that is the process's current directory.
+const char* host_user_directory();
+
+// The program holds work the user would lose by ending now. While it does, closing the window
+// does not end the program: it is told (host_close_requested) and asks its user.
+void host_set_unsaved_changes(bool unsaved);
+// True once for each close asked for while the program held unsaved changes. The program then
+// ends (dos_exit) or calls host_close_declined; a second close meanwhile ends it at once.
+bool host_close_requested();
+void host_close_declined();
+
+// Why the program is being broken into, for its CTRL_BREAK_VECTOR handler.
+enum HostQuit : uint8_t {
+    HOST_QUIT_CLOSE,     // the window closed (or Ctrl+Break): the user's own choice
+    HOST_QUIT_TERMINATE, // the host is going away (SIGTERM, SIGHUP): no time to ask anyone
+};
+HostQuit host_quit_reason();
 
 // ---- C library services the programs use -----------------------------------------------------
 

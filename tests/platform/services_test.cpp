@@ -26,6 +26,7 @@ using pc::Headless;
 
 using host_files::read_file;
 using host_files::TempDir;
+using pc::HostQuit;
 
 // ---- Keyboard -----------------------------------------------------------------------------
 
@@ -190,6 +191,26 @@ TEST(Mouse, AClickBetweenTwoReadsReadsAsDownThenUp) {
     EXPECT_EQ(buttons, (std::vector<int>{1, 1, 1, 0, 1, 0, 0}));
 }
 
+TEST(Mouse, TheWheelReadsInBhOnceTheProgramAsksForIt) {
+    Headless h;
+    h.wheel(2).wheel(-3).wheel(500).mouse(0, 0, 1);
+    std::vector<int> high;
+    pc::MouseRegs asked;
+    h.run([&] {
+        mouse_call(0);
+        high.push_back(mouse_call(3).bx >> 8); // not asked: an old program sees no wheel
+        asked = mouse_call(0x11);
+        for (int i = 0; i < 3; ++i)
+            high.push_back(mouse_call(3).bx);
+        return 0;
+    });
+    EXPECT_EQ(asked.ax, 0x574D);
+    EXPECT_EQ(asked.cx & 1, 1);
+    // Notches since the last read, towards the user positive, as a signed byte above the
+    // buttons; a burst larger than a byte holds stops at its edge.
+    EXPECT_EQ(high, (std::vector<int>{0, 0xFD00, 0x7F00, 0x0001}));
+}
+
 TEST(Mouse, AResetForgetsATapNotYetRead) {
     Headless h;
     h.then([&] {
@@ -231,6 +252,91 @@ TEST(CtrlBreak, ClosingEndsTheProgramThroughItsHandlerOrWithCodeZero) {
     // DOS takes the handler back when the program ends.
     with_handler.wait_ms(10).quit();
     EXPECT_EQ(with_handler.run(wait_for_a_key), 0);
+}
+
+// A program that holds unsaved changes from the start: told of a close, it asks its user, who
+// answers with a key (y ends it with code 3); q ends it with code 9.
+int holds_work_and_asks() {
+    pc::host_set_unsaved_changes(true);
+    for (;;) {
+        if (pc::host_close_requested()) {
+            write_stdout("asked;");
+            if (read_key() == 'y')
+                return 3;
+            pc::host_close_declined();
+        }
+        if (key_waiting() && read_key() == 'q')
+            return 9;
+    }
+}
+
+TEST(CtrlBreak, AProgramWithUnsavedWorkIsAskedAndASecondCloseEndsIt) {
+    Headless declines;
+    declines.wait_ms(10).quit().keys("n").wait_ms(10).quit().keys("nq");
+    EXPECT_EQ(declines.run(holds_work_and_asks), 9);
+    EXPECT_EQ(declines.stdout_text(), "asked;asked;") << "each close asked once";
+    EXPECT_TRUE(declines.unsaved_changes());
+
+    Headless agrees;
+    agrees.wait_ms(10).quit().keys("y");
+    EXPECT_EQ(agrees.run(holds_work_and_asks), 3);
+
+    // Closed again while it asks: it ends, through its handler, as any close does.
+    Headless insists;
+    insists.wait_ms(10).quit().wait_ms(10).quit();
+    EXPECT_EQ(insists.run(holds_work_and_asks), 0);
+    EXPECT_EQ(insists.stdout_text(), "asked;");
+}
+
+HostQuit seen_reason = pc::HOST_QUIT_CLOSE;
+
+void note_reason() {
+    seen_reason = pc::host_quit_reason();
+}
+
+TEST(CtrlBreak, TheHostGoingAwayEndsEvenUnsavedWorkAndSaysWhy) {
+    for (const bool terminate : {true, false}) {
+        Headless h;
+        h.wait_ms(10);
+        if (terminate)
+            h.terminate();
+        else
+            h.quit();
+        seen_reason = terminate ? pc::HOST_QUIT_CLOSE : pc::HOST_QUIT_TERMINATE;
+        EXPECT_EQ(h.run([&] {
+            set_break_handler(note_reason);
+            pc::host_set_unsaved_changes(!terminate);
+            if (!terminate)
+                pc::host_set_unsaved_changes(false);
+            read_key();
+            return 7;
+        }),
+                  0);
+        EXPECT_EQ(seen_reason, terminate ? pc::HOST_QUIT_TERMINATE : pc::HOST_QUIT_CLOSE);
+    }
+}
+
+TEST(HostSettings, TheProgramChangesWhatTheHostHolds) {
+    Headless h;
+    std::vector<int> seen;
+    h.run([&] {
+        for (const pc::HostSetting which : {pc::HOST_FULL_SCREEN, pc::HOST_MUSIC_VOLUME,
+                                            pc::HOST_EFFECTS_VOLUME, pc::HOST_OPL_CORE})
+            seen.push_back(pc::host_setting(which));
+        pc::host_change_setting(pc::HOST_FULL_SCREEN, 1);
+        pc::host_change_setting(pc::HOST_MUSIC_VOLUME, 130);
+        pc::host_change_setting(pc::HOST_EFFECTS_VOLUME, 40);
+        pc::host_change_setting(pc::HOST_OPL_CORE, static_cast<int>(pc::OplCore::CLASSIC));
+        pc::host_change_setting(pc::HOST_OPL_CORE, 7); // no such core: nothing changes
+        for (const pc::HostSetting which : {pc::HOST_FULL_SCREEN, pc::HOST_MUSIC_VOLUME,
+                                            pc::HOST_EFFECTS_VOLUME, pc::HOST_OPL_CORE})
+            seen.push_back(pc::host_setting(which));
+        return 0;
+    });
+    const int nuked = static_cast<int>(pc::OplCore::NUKED);
+    const int classic = static_cast<int>(pc::OplCore::CLASSIC);
+    EXPECT_EQ(seen, (std::vector<int>{0, 100, 100, nuked, 1, 100, 40, classic}));
+    EXPECT_TRUE(h.full_screen());
 }
 
 // ---- DOS files ------------------------------------------------------------------------------

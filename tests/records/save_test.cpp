@@ -6,6 +6,7 @@
 #include "save_fixtures.h"
 #include "save_format.h"
 #include "scratch_dir.h"
+#include "world.h"
 
 #include <cerrno>
 #include <csignal>
@@ -432,9 +433,14 @@ TEST_F(SaveTest, TheNewNameIsSyncedIntoItsDirectoryAfterTheRename) {
 
 namespace {
 
-TEST_F(SaveTest, ReadSaveCaptainTellsMissingDamagedAndWhoseSave) {
+TEST_F(SaveTest, ReadSaveSummaryTellsMissingDamagedAndWhatTheSaveHolds) {
     GameState other = sample_state();
     std::strcpy(other.captain_name, "ANNA BELL");
+    other.port = PORT_ATHENS;
+    other.day = 9;
+    other.month = 11;
+    other.year = 1488;
+    other.ducats = 4321;
     write_file("CURRENT.SAV", encode(other));
     write_file("OLD.SAV", old_version_file(other, 1));
     write_file("SHORT.SAV", encode(other).substr(0, 3245));
@@ -454,11 +460,23 @@ TEST_F(SaveTest, ReadSaveCaptainTellsMissingDamagedAndWhoseSave) {
         {"DIR.SAV", SaveFileState::DAMAGED, ""},
     };
     for (const auto& c : cases) {
-        char captain[CAPTAIN_NAME_SIZE] = "X";
-        const SaveFileState state = on_machine([&] { return read_save_captain(c.file, captain); });
+        SaveSummary summary;
+        std::strcpy(summary.captain_name, "X");
+        const SaveFileState state = on_machine([&] { return read_save_summary(c.file, summary); });
         EXPECT_EQ(state, c.state) << c.file;
-        EXPECT_STREQ(captain, c.captain) << c.file;
+        EXPECT_STREQ(summary.captain_name, c.captain) << c.file;
+        const bool held = c.state == SaveFileState::READABLE;
+        EXPECT_EQ(summary.port, held ? PORT_ATHENS : 0) << c.file;
+        EXPECT_EQ(summary.ducats, held ? 4321 : 0) << c.file;
+        EXPECT_EQ(summary.day * 10000 + summary.month * 100 + summary.year % 100, held ? 91188 : 0)
+            << c.file;
     }
+    // A port out of range reads as the port the game would load it at.
+    other.port = 12;
+    write_file("FARAWAY.SAV", encode(other));
+    SaveSummary faraway;
+    on_machine([&] { return read_save_summary("FARAWAY.SAV", faraway); });
+    EXPECT_EQ(faraway.port, 0);
 }
 
 TEST_F(SaveTest, ChangesCountFromTheLastSaveOrLoad) {

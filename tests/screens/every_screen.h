@@ -9,6 +9,7 @@
 #include "front_end.h"
 #include "log_screens.h"
 #include "market_screen.h"
+#include "options_panel.h"
 #include "port.h"
 #include "sea_map.h"
 #include "shipyard.h"
@@ -21,5 +22,5 @@ inline constexpr std::pair<const char*, void (*)()> EVERY_SCREEN[] = {
     {"CONTRACTS", run_contract_board}, {"TAVERN", run_tavern_screen},
     {"SHIPYARD", run_shipyard_screen}, {"CABIN", run_cabin_screen},
     {"LOGBOOK", run_logbook_screen},   {"LEDGER", run_ledger_screen},
-    {"SEA MAP", run_sea_map},
+    {"SEA MAP", run_sea_map},          {"OPTIONS", run_options_panel},
 };

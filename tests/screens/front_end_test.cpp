@@ -32,10 +32,10 @@ class FrontEndTest : public GameSession {
   public:
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
     bool on_credits() const { return read_centred(28, 292, 46, UI_BRIGHT) == "VELMARO"; }
-    bool on_load_screen() const { return read_centred(44, 276, 70, UI_BRIGHT) == "LOAD GAME"; }
+    bool on_load_screen() const { return read_centred(8, 312, 14, UI_BRIGHT) == "LOAD GAME"; }
     bool on_form() const { return read_centred(48, 218, 42, UI_INK) == "NEW VOYAGE"; }
     bool on_port() const { return read_text(16, 27, UI_TEXT).rfind("CAPTAIN:", 0) == 0; }
-    std::string typed_load_name() const { return read_text(68, 111, UI_BRIGHT); }
+    std::string typed_load_name() const { return read_text(24, 42, UI_BRIGHT); }
     // The value of a form row (0 port, 1 purse, 2 difficulty).
     std::string form_value(int row) const {
         return read_centred(90, 181, FORM_ROWS[row].value_y, UI_INK);

@@ -9,7 +9,23 @@ struct Point {
 };
 
 // Main menu and new-voyage form.
-constexpr Point NEW_GAME{270, 61}, FORM_NAME{141, 73}, START_VOYAGE{116, 170};
+constexpr Point NEW_GAME{270, 61}, OPTIONS{270, 173}, FORM_NAME{141, 73}, START_VOYAGE{116, 170};
+// Load screen: a list row (0..4 from the top shown) and its DEL button, the paging buttons.
+constexpr Point load_row(int row) {
+    return {120, 69 + 22 * row};
+}
+constexpr Point load_delete(int row) {
+    return {290, 69 + 22 * row};
+}
+constexpr Point LOAD_UP{222, 46}, LOAD_DOWN{277, 46};
+// The options panel: a row's arrows (0 sound, 1 music, 2 effects, 3 full screen, 4 FM), BACK.
+constexpr Point option_prev(int row) {
+    return {181, 49 + 18 * row};
+}
+constexpr Point option_next(int row) {
+    return {267, 49 + 18 * row};
+}
+constexpr Point OPTIONS_BACK{252, 171};
 // Port screen.
 constexpr Point MARKET{270, 36}, CONTRACTS{270, 56}, SHIPYARD{270, 76}, TAVERN{270, 96},
     CABIN{270, 120}, HOURGLASS{270, 146}, MENU{270, 174};
