@@ -37,6 +37,10 @@ int last_key_scan() {
     return character_scan_code;
 }
 
+uint8_t keyboard_shift_flags() {
+    return pc::bios_shift_flags();
+}
+
 void delay_ms(uint32_t milliseconds) {
     pc::delay_ms(milliseconds);
 }

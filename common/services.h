@@ -18,6 +18,9 @@ int read_key();
 // type the same (Enter, and a game pad's A).
 int last_key_scan();
 
+// Shift, Ctrl, Alt and Caps Lock as they stand now (pc.h's SHIFT_FLAG_... bits).
+uint8_t keyboard_shift_flags();
+
 void delay_ms(uint32_t milliseconds);
 
 // The text of an environment variable, or null.

@@ -171,8 +171,7 @@ int run_game_bench(
 }
 
 void sit_on_the_port_screen() {
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     new_voyage();
     // As the form starts it: nothing to lose, so closing the window ends the game.
     forget_unsaved_changes();

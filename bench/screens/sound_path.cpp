@@ -139,8 +139,7 @@ int sit_on_the_port_screen() {
     start_media();
     load_game_font();
     cursor_load();
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     reset_new_voyage_form();
     new_voyage();
     // As the form starts it: nothing to lose, so closing the window ends the game.

@@ -25,6 +25,12 @@ int16_t mouse_reset() {
     return 1;
 }
 
+void find_mouse() {
+    mouse_present = mouse_reset();
+    mouse_set_range();
+    mouse_hide();
+}
+
 void mouse_hide() {
     if (!mouse_present) {
         return;

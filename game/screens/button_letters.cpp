@@ -8,7 +8,7 @@ bool is_capital(uint8_t c) {
 
 bool taken(const ScreenLetters& letters, KeyTable keys, char letter) {
     for (int16_t i = 0; i < keys.count; ++i) {
-        if (keys.keys[i].code == static_cast<uint8_t>(letter)) {
+        if (keys.items[i].code == static_cast<uint8_t>(letter)) {
             return true;
         }
     }
@@ -24,7 +24,7 @@ bool taken(const ScreenLetters& letters, KeyTable keys, char letter) {
 const KeyButton* key_of(KeyTable keys, int16_t id) {
     const KeyButton* found = nullptr;
     for (int16_t i = 0; i < keys.count; ++i) {
-        const KeyButton& key = keys.keys[i];
+        const KeyButton& key = keys.items[i];
         if (key.id == id &&
             (found == nullptr || (!is_capital(found->code) && is_capital(key.code)))) {
             found = &key;

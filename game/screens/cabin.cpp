@@ -167,6 +167,18 @@ constexpr KeyButton CABIN_KEYS[] = {
     {'S', 0, CABIN_SAVE},
 };
 
+// The buttons with the letters they get (button_letters.h).
+constexpr HelpLine CABIN_HELP[] = {
+    {"SHIP, H", "SHIP REPORT"},
+    {"CREW, C", "CREW REPORT"},
+    {"CARGO, A", "WHAT THE HOLD CARRIES"},
+    {"MAP, M", "SEA MAP, TO SAIL FROM"},
+    {"FINANCES, F", "THE LEDGER OF DUCATS"},
+    {"LOGBOOK, L", "WHAT HAS HAPPENED"},
+    {"SAVE, S", "SAVE THE GAME"},
+    {"BACK, B, ESC", "BACK TO THE PORT"},
+};
+
 } // namespace
 
 void draw_cabin_screen(int16_t hot) {
@@ -210,5 +222,6 @@ void run_cabin_screen() {
     run_screen(Screen{.draw = draw_cabin_screen,
                       .buttons = CABIN_BUTTONS,
                       .keys = CABIN_KEYS,
+                      .help = {"CABIN", CABIN_HELP},
                       .action = cabin_action});
 }

@@ -6,7 +6,7 @@
 FocusPlaces places_in_reading_order(ButtonTable table) {
     FocusPlaces out;
     out.count = std::min(table.count, FOCUS_MAX_PLACES);
-    std::copy(table.buttons, table.buttons + out.count, out.places);
+    std::copy(table.items, table.items + out.count, out.places);
     std::stable_sort(out.places, out.places + out.count, [](const Button& a, const Button& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });

@@ -47,6 +47,14 @@ constexpr Button LOAD_BUTTONS[] = {
     {LOAD_SCROLL_DOWN, 250, 39, 54, 14, "DOWN"},
 };
 
+constexpr HelpLine LOAD_HELP[] = {
+    {"A-Z, 0-9", "TYPE THE CAPTAIN'S NAME"}, {"BACKSPACE", "RUB OUT A LETTER"},
+    {"UP, DOWN", "CHOOSE A SAVED CAPTAIN"},  {"PGUP, PGDN", "A WHOLE PAGE OF SAVES"},
+    {"ENTER", "LOAD THE CAPTAIN"},           {"CLICK", "LOAD THE CAPTAIN CLICKED"},
+    {"DEL", "DELETE THE CHOSEN SAVE"},       {"WHEEL", "SCROLL THE SAVES"},
+    {"ESC", "BACK TO THE MAIN MENU"},
+};
+
 // Empty each time the screen opens.
 char typed_name[NAME_MAX_CHARS + 1];
 // The recovered voyage first when there is one, then the saves.
@@ -327,6 +335,7 @@ void run_load_screen() {
     }
     run_screen(Screen{.draw = draw_load_screen,
                       .buttons = LOAD_BUTTONS,
+                      .help = {"LOAD GAME", LOAD_HELP},
                       .hit = hit_load_screen,
                       .action = load_screen_action,
                       .key = load_screen_key,

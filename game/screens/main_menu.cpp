@@ -26,6 +26,22 @@ constexpr Button MENU_BUTTONS[] = {
     {MENU_OPTIONS, 224, 162, 92, 22, "OPTIONS"},
 };
 
+constexpr HelpLine MENU_HELP[] = {
+    {"N", "NEW GAME: A NEW CAPTAIN"},
+    {"L", "LOAD A SAVED CAPTAIN"},
+    {"C", "CREDITS"},
+    {"Q, ESC", "QUIT TO DOS"},
+    {"O", "OPTIONS: SOUND, SCREEN"},
+    {"CLICK", "THE BUTTON POINTED AT"},
+    {"F1", "HELP, ON EVERY SCREEN"},
+    {"PAD START", "HELP, AS F1"},
+};
+
+constexpr HelpLine CREDITS_HELP[] = {
+    {"ANY KEY", "BACK TO THE MAIN MENU"},
+    {"CLICK", "BACK TO THE MAIN MENU"},
+};
+
 void draw_menu_buttons(int16_t hot) {
     for (const Button& b : MENU_BUTTONS) {
         draw_menu_button(b, b.id == hot);
@@ -34,6 +50,8 @@ void draw_menu_buttons(int16_t hot) {
 
 void draw_main_menu(int16_t hot) {
     draw_menu_backdrop();
+    // Under the buttons, where a newcomer looks for what to do.
+    ui_text_centred_shadow(224, 318, 188, "F1 HELP", UI_BRIGHT, UI_SHADOW);
     draw_menu_buttons(hot);
 }
 
@@ -103,11 +121,7 @@ void draw_menu_backdrop() {
 }
 
 void run_main_menu() {
-    mouse_present = mouse_reset();
-    if (mouse_present) {
-        mouse_set_range();
-        mouse_hide();
-    }
+    find_mouse();
     if (saves_will_fail) {
         draw_main_menu(-1);
         show_message(MSG_MENU, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
@@ -116,6 +130,7 @@ void run_main_menu() {
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,
                       .keys = MENU_KEYS,
+                      .help = {"MAIN MENU", MENU_HELP},
                       .action = menu_action,
                       .draw_highlight = redraw_menu_buttons});
     cursor_hide();
@@ -125,16 +140,14 @@ void run_main_menu() {
 void run_credits_screen() {
     draw_credits();
     flush_keys();
-    // A button still held from the click that opened the screen must be let go first.
-    bool seen_up = false;
+    FreshPress press;
     for (;;) {
         music_pump();
-        if (key_waiting()) {
-            read_screen_key();
+        if (key_waiting() && !help_key(read_screen_key(), {"CREDITS", CREDITS_HELP})) {
             flush_keys();
             return;
         }
-        if (left_click_after_release(seen_up)) {
+        if (press.pressed()) {
             flush_keys();
             return;
         }

@@ -7,19 +7,19 @@
 
 namespace {
 
-constexpr int16_t PANEL_X = 16;
-constexpr int16_t PANEL_Y = 24;
-constexpr int16_t PANEL_WIDTH = 288;
-constexpr int16_t PANEL_HEIGHT = 152;
+constexpr int16_t GRID_X = 16;
+constexpr int16_t GRID_Y = 24;
+constexpr int16_t GRID_WIDTH = 288;
+constexpr int16_t GRID_HEIGHT = 152;
 constexpr int16_t NAME_BOX_X = 88;
 // Cells 20 x 14, 26 pixels apart across and 20 down: the focus ring round one keeps off the
 // next.
 constexpr int16_t CELL_WIDTH = 20;
 constexpr int16_t CELL_HEIGHT = 14;
-constexpr int16_t column_x(int16_t column) {
+constexpr int16_t cell_x(int16_t column) {
     return static_cast<int16_t>(33 + 26 * column);
 }
-constexpr int16_t row_y(int16_t row) {
+constexpr int16_t cell_y(int16_t row) {
     return static_cast<int16_t>(68 + 20 * row);
 }
 constexpr int16_t cells_wide(int16_t cells) {
@@ -28,47 +28,53 @@ constexpr int16_t cells_wide(int16_t cells) {
 
 // Each cell answers the key it stands for: its character, Backspace for DEL, Enter for OK.
 constexpr Button GRID_CELLS[] = {
-    {'A', column_x(0), row_y(0), CELL_WIDTH, CELL_HEIGHT, "A"},
-    {'B', column_x(1), row_y(0), CELL_WIDTH, CELL_HEIGHT, "B"},
-    {'C', column_x(2), row_y(0), CELL_WIDTH, CELL_HEIGHT, "C"},
-    {'D', column_x(3), row_y(0), CELL_WIDTH, CELL_HEIGHT, "D"},
-    {'E', column_x(4), row_y(0), CELL_WIDTH, CELL_HEIGHT, "E"},
-    {'F', column_x(5), row_y(0), CELL_WIDTH, CELL_HEIGHT, "F"},
-    {'G', column_x(6), row_y(0), CELL_WIDTH, CELL_HEIGHT, "G"},
-    {'H', column_x(7), row_y(0), CELL_WIDTH, CELL_HEIGHT, "H"},
-    {'I', column_x(8), row_y(0), CELL_WIDTH, CELL_HEIGHT, "I"},
-    {'J', column_x(9), row_y(0), CELL_WIDTH, CELL_HEIGHT, "J"},
-    {'K', column_x(0), row_y(1), CELL_WIDTH, CELL_HEIGHT, "K"},
-    {'L', column_x(1), row_y(1), CELL_WIDTH, CELL_HEIGHT, "L"},
-    {'M', column_x(2), row_y(1), CELL_WIDTH, CELL_HEIGHT, "M"},
-    {'N', column_x(3), row_y(1), CELL_WIDTH, CELL_HEIGHT, "N"},
-    {'O', column_x(4), row_y(1), CELL_WIDTH, CELL_HEIGHT, "O"},
-    {'P', column_x(5), row_y(1), CELL_WIDTH, CELL_HEIGHT, "P"},
-    {'Q', column_x(6), row_y(1), CELL_WIDTH, CELL_HEIGHT, "Q"},
-    {'R', column_x(7), row_y(1), CELL_WIDTH, CELL_HEIGHT, "R"},
-    {'S', column_x(8), row_y(1), CELL_WIDTH, CELL_HEIGHT, "S"},
-    {'T', column_x(9), row_y(1), CELL_WIDTH, CELL_HEIGHT, "T"},
-    {'U', column_x(0), row_y(2), CELL_WIDTH, CELL_HEIGHT, "U"},
-    {'V', column_x(1), row_y(2), CELL_WIDTH, CELL_HEIGHT, "V"},
-    {'W', column_x(2), row_y(2), CELL_WIDTH, CELL_HEIGHT, "W"},
-    {'X', column_x(3), row_y(2), CELL_WIDTH, CELL_HEIGHT, "X"},
-    {'Y', column_x(4), row_y(2), CELL_WIDTH, CELL_HEIGHT, "Y"},
-    {'Z', column_x(5), row_y(2), CELL_WIDTH, CELL_HEIGHT, "Z"},
-    {'.', column_x(6), row_y(2), CELL_WIDTH, CELL_HEIGHT, "."},
-    {'-', column_x(7), row_y(2), CELL_WIDTH, CELL_HEIGHT, "-"},
-    {'0', column_x(0), row_y(3), CELL_WIDTH, CELL_HEIGHT, "0"},
-    {'1', column_x(1), row_y(3), CELL_WIDTH, CELL_HEIGHT, "1"},
-    {'2', column_x(2), row_y(3), CELL_WIDTH, CELL_HEIGHT, "2"},
-    {'3', column_x(3), row_y(3), CELL_WIDTH, CELL_HEIGHT, "3"},
-    {'4', column_x(4), row_y(3), CELL_WIDTH, CELL_HEIGHT, "4"},
-    {'5', column_x(5), row_y(3), CELL_WIDTH, CELL_HEIGHT, "5"},
-    {'6', column_x(6), row_y(3), CELL_WIDTH, CELL_HEIGHT, "6"},
-    {'7', column_x(7), row_y(3), CELL_WIDTH, CELL_HEIGHT, "7"},
-    {'8', column_x(8), row_y(3), CELL_WIDTH, CELL_HEIGHT, "8"},
-    {'9', column_x(9), row_y(3), CELL_WIDTH, CELL_HEIGHT, "9"},
-    {KEYCODE_SPACE, column_x(0), row_y(4), cells_wide(3), CELL_HEIGHT, "SPACE"},
-    {KEYCODE_BACKSPACE, column_x(4), row_y(4), cells_wide(2), CELL_HEIGHT, "DEL"},
-    {KEYCODE_ENTER, column_x(8), row_y(4), cells_wide(2), CELL_HEIGHT, "OK"},
+    {'A', cell_x(0), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "A"},
+    {'B', cell_x(1), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "B"},
+    {'C', cell_x(2), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "C"},
+    {'D', cell_x(3), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "D"},
+    {'E', cell_x(4), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "E"},
+    {'F', cell_x(5), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "F"},
+    {'G', cell_x(6), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "G"},
+    {'H', cell_x(7), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "H"},
+    {'I', cell_x(8), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "I"},
+    {'J', cell_x(9), cell_y(0), CELL_WIDTH, CELL_HEIGHT, "J"},
+    {'K', cell_x(0), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "K"},
+    {'L', cell_x(1), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "L"},
+    {'M', cell_x(2), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "M"},
+    {'N', cell_x(3), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "N"},
+    {'O', cell_x(4), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "O"},
+    {'P', cell_x(5), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "P"},
+    {'Q', cell_x(6), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "Q"},
+    {'R', cell_x(7), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "R"},
+    {'S', cell_x(8), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "S"},
+    {'T', cell_x(9), cell_y(1), CELL_WIDTH, CELL_HEIGHT, "T"},
+    {'U', cell_x(0), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "U"},
+    {'V', cell_x(1), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "V"},
+    {'W', cell_x(2), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "W"},
+    {'X', cell_x(3), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "X"},
+    {'Y', cell_x(4), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "Y"},
+    {'Z', cell_x(5), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "Z"},
+    {'.', cell_x(6), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "."},
+    {'-', cell_x(7), cell_y(2), CELL_WIDTH, CELL_HEIGHT, "-"},
+    {'0', cell_x(0), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "0"},
+    {'1', cell_x(1), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "1"},
+    {'2', cell_x(2), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "2"},
+    {'3', cell_x(3), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "3"},
+    {'4', cell_x(4), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "4"},
+    {'5', cell_x(5), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "5"},
+    {'6', cell_x(6), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "6"},
+    {'7', cell_x(7), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "7"},
+    {'8', cell_x(8), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "8"},
+    {'9', cell_x(9), cell_y(3), CELL_WIDTH, CELL_HEIGHT, "9"},
+    {KEYCODE_SPACE, cell_x(0), cell_y(4), cells_wide(3), CELL_HEIGHT, "SPACE"},
+    {KEYCODE_BACKSPACE, cell_x(4), cell_y(4), cells_wide(2), CELL_HEIGHT, "DEL"},
+    {KEYCODE_ENTER, cell_x(8), cell_y(4), cells_wide(2), CELL_HEIGHT, "OK"},
+};
+
+constexpr HelpLine GRID_HELP[] = {
+    {"A-Z, 0-9", "TYPE THE NAME"}, {"BACKSPACE", "RUB OUT A LETTER"},
+    {"DEL", "RUB OUT A LETTER"},   {"ENTER, OK", "KEEP THE NAME"},
+    {"ESC", "GIVE THE NAME BACK"}, {"PAD A", "THE RINGED LETTER"},
 };
 
 char* edited = nullptr;
@@ -77,9 +83,8 @@ char name_before[NAME_MAX_CHARS + 1];
 
 void draw_name_grid(int16_t hot) {
     draw_edited_under();
-    ui_panel(PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
-    ui_text_centred_shadow(PANEL_X, PANEL_X + PANEL_WIDTH, 32, "CAPTAIN NAME", UI_BRIGHT,
-                           UI_SHADOW);
+    ui_panel(GRID_X, GRID_Y, GRID_WIDTH, GRID_HEIGHT);
+    ui_text_centred_shadow(GRID_X, GRID_X + GRID_WIDTH, 32, "CAPTAIN NAME", UI_BRIGHT, UI_SHADOW);
     ui_fill_rect(NAME_BOX_X, 44, 144, 16, UI_SHADOW);
     ui_frame(NAME_BOX_X, 44, 144, 16, UI_GOLD);
     char shown[NAME_MAX_CHARS + 2];
@@ -126,6 +131,7 @@ void run_name_grid(char* name, void (*draw_under)()) {
     std::strcpy(name_before, name);
     run_screen(Screen{.draw = draw_name_grid,
                       .buttons = GRID_CELLS,
+                      .help = {"LETTER GRID", GRID_HELP},
                       .action = grid_key,
                       .key = name_grid_key,
                       .typing = always_typing,

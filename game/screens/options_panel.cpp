@@ -52,6 +52,16 @@ constexpr Button OPTIONS_BUTTONS[] = {
 constexpr const char* ROW_LABELS[ROW_COUNT] = {"SOUND", "MUSIC VOLUME", "EFFECTS VOLUME",
                                                "FULL SCREEN", "FM SYNTHESIS"};
 
+constexpr HelpLine OPTIONS_HELP[] = {
+    {"UP, DOWN", "CHOOSE A ROW"},
+    {"LEFT, RIGHT", "CHANGE ITS VALUE"},
+    {"ENTER", "ITS NEXT VALUE"},
+    {"ESC", "CLOSE THE OPTIONS"},
+    {"SOUND", "ANY MUSIC AND EFFECTS"},
+    {"FM SYNTHESIS", "HOW THE MUSIC IS MADE"},
+    {"KEPT IN", "WHERE THE SETTINGS LIVE"},
+};
+
 // The row Left, Right and Enter change; Up and Down choose it. The first each time it opens.
 int16_t options_row = ROW_SOUND;
 
@@ -193,6 +203,7 @@ void run_options_panel() {
     run_screen(Screen{.draw = draw_options_panel,
                       .buttons = OPTIONS_BUTTONS,
                       .keys = OPTIONS_KEYS,
+                      .help = {"OPTIONS", OPTIONS_HELP},
                       .action = options_action,
                       .key = options_key,
                       .opens_under_pointer = true});

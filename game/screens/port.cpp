@@ -35,6 +35,15 @@ constexpr Button PORT_BUTTONS[] = {
     {PORT_MENU, 224, 166, 92, 16, "MENU"},
 };
 
+// The buttons with the letters they get (button_letters.h).
+constexpr HelpLine PORT_HELP[] = {
+    {"MARKET, A", "BUY AND SELL GOODS"},       {"CONTRACTS, C", "DELIVERIES FOR A REWARD"},
+    {"SHIPYARD, S", "BUY A SHIP, REPAIR IT"},  {"TAVERN, T", "HIRE SAILORS, REST CREW"},
+    {"CABIN, B", "REPORTS, SAVE, SEA MAP"},    {"HOURGLASS, H", "WAIT ONE HOUR"},
+    {"MENU, M, ESC", "BACK TO THE MAIN MENU"}, {"STANDING", "HOW THE PORT SEES YOU"},
+    {"EVENT", "NEWS WHILE IT LASTS"},          {"TO START", "SHIP, CREW, THEN GOODS"},
+};
+
 constexpr int16_t PANEL_TEXT_X = 16;
 
 void draw_status_panel(PortId shown_port) {
@@ -134,6 +143,7 @@ void run_port_screen() {
     run_screen(Screen{.draw = draw_port_screen,
                       .buttons = PORT_BUTTONS,
                       .keys = PORT_KEYS,
+                      .help = {"PORT", PORT_HELP},
                       .action = port_action});
     end_voyage();
 }

@@ -1,10 +1,12 @@
 #include "toolkit.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "button_letters.h"
 #include "cursor.h"
@@ -379,27 +381,12 @@ constexpr KeyButton QUESTION_KEYS[] = {
 
 } // namespace
 
-bool left_click_after_release(bool& seen_up) {
-    if (!mouse_present) {
-        return false;
-    }
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t buttons = 0;
-    mouse_read(x, y, buttons);
-    if (!(buttons & 1)) {
-        seen_up = true;
-        return false;
-    }
-    return seen_up;
-}
-
 void show_message(MessageStyle style, const char* title, const char* line) {
     draw_message_box(style, title, line);
     // A counter that passed midnight gives a huge unsigned difference and ends the wait.
     const uint32_t start = bios_ticks();
     // The button still down from the click that brought the box must be let go first.
-    bool seen_up = false;
+    FreshPress press;
     for (;;) {
         music_pump();
         if (bios_ticks() - start >= MESSAGE_TIMEOUT_TICKS) {
@@ -409,12 +396,22 @@ void show_message(MessageStyle style, const char* title, const char* line) {
             read_screen_key();
             break;
         }
-        if (left_click_after_release(seen_up)) {
+        if (press.pressed()) {
             break;
         }
     }
     end_message_box();
 }
+
+namespace {
+
+constexpr HelpLine QUESTION_HELP[] = {
+    {"Y, ENTER", "YES"},
+    {"N, ESC", "NO"},
+    {"PAD X, PAD Y", "YES, NO"},
+};
+
+} // namespace
 
 bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
     // A question asked while another waits (closing the window) gives the other back after.
@@ -435,12 +432,129 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
     run_screen(Screen{.draw = draw_question,
                       .buttons = question.answers,
                       .keys = QUESTION_KEYS,
+                      .help = {"QUESTION", QUESTION_HELP},
                       .action = answer_question,
                       .opens_under_pointer = true});
     end_message_box();
     const bool yes = question.yes;
     question = outer;
     return yes;
+}
+
+// ---- Presses on screens that close on any click ---------------------------------------------
+
+bool FreshPress::pressed() {
+    if (!mouse_present) {
+        return false;
+    }
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t buttons = 0;
+    mouse_read(x, y, buttons);
+    if (!(buttons & 1)) {
+        seen_up = true;
+        return false;
+    }
+    return seen_up;
+}
+
+void wait_for_button_up() {
+    while (mouse_present) {
+        music_pump();
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t buttons = 0;
+        mouse_read(x, y, buttons);
+        if (!(buttons & 1)) {
+            return;
+        }
+    }
+}
+
+// ---- Help -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t HELP_X = 4;
+constexpr int16_t HELP_Y = 4;
+constexpr int16_t HELP_WIDTH = 312;
+constexpr int16_t HELP_HEIGHT = 192;
+constexpr int16_t HELP_TEXT_X = 14;
+constexpr int16_t HELP_TEXT_RIGHT = 306;
+constexpr int16_t HELP_FIRST_LINE_Y = 28;
+constexpr int16_t HELP_LINE_HEIGHT = 10;
+// Between the longest key and the meanings beside it.
+constexpr int16_t HELP_COLUMN_GAP = 12;
+
+void draw_help(const ScreenHelp& help, Table<HelpLine> also) {
+    ui_panel(HELP_X, HELP_Y, HELP_WIDTH, HELP_HEIGHT);
+    char title[64];
+    std::snprintf(title, sizeof title, "HELP - %s", help.title);
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 12, title, UI_BRIGHT, UI_SHADOW);
+    ui_hline(HELP_TEXT_X, 23, HELP_TEXT_RIGHT - HELP_TEXT_X, UI_GOLD);
+    int16_t keys_width = 0;
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            keys_width = std::max(keys_width, ui_text_width(line.keys));
+        }
+    }
+    const auto meaning_x = static_cast<int16_t>(HELP_TEXT_X + keys_width + HELP_COLUMN_GAP);
+    int16_t y = HELP_FIRST_LINE_Y;
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            ui_panel_text(HELP_TEXT_X, y, line.keys, UI_GOLD);
+            ui_panel_text(meaning_x, y, line.meaning, UI_TEXT);
+            y = static_cast<int16_t>(y + HELP_LINE_HEIGHT);
+        }
+    }
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 180, "F1, ESC OR A CLICK CLOSES THE HELP",
+                           UI_BRIGHT, UI_SHADOW);
+}
+
+void wait_to_close_help() {
+    FreshPress press;
+    for (;;) {
+        music_pump();
+        if (key_waiting()) {
+            const ScreenKey key = read_screen_key();
+            if (is_extended_key(key, SCAN_F1) || key.code == KEYCODE_ESC) {
+                return;
+            }
+        }
+        if (press.pressed()) {
+            wait_for_button_up();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void show_help(const ScreenHelp& help, Table<HelpLine> also) {
+    cursor_hide();
+    mouse_hide();
+    // What the panel covers comes back when it closes, whatever screen it was drawn over.
+    std::vector<uint8_t> covered(static_cast<size_t>(HELP_WIDTH) * HELP_HEIGHT);
+    const uint8_t* screen = screen_pixels();
+    for (int16_t row = 0; screen != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(&covered[static_cast<size_t>(row) * HELP_WIDTH],
+                    screen + (HELP_Y + row) * SCREEN_WIDTH + HELP_X, HELP_WIDTH);
+    }
+    draw_help(help, also);
+    wait_to_close_help();
+    uint8_t* restored = screen_pixels();
+    for (int16_t row = 0; restored != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(restored + (HELP_Y + row) * SCREEN_WIDTH + HELP_X,
+                    &covered[static_cast<size_t>(row) * HELP_WIDTH], HELP_WIDTH);
+    }
+}
+
+bool help_key(ScreenKey key, const ScreenHelp& help, Table<HelpLine> also) {
+    if (!is_extended_key(key, SCAN_F1) || help.lines.count == 0) {
+        return false;
+    }
+    show_help(help, also);
+    return true;
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -453,12 +567,29 @@ void set_layout_hook(LayoutHook hook) {
 
 namespace {
 
+// The keys run_screen itself answers on every screen, listed under each screen's own.
+constexpr HelpLine EVERY_SCREEN_HELP[] = {
+    {"F2", "OPTIONS, OPEN OR CLOSE"},
+    {"TAB, ENTER", "RING A BUTTON, PRESS IT"},
+    {"PAD", "D-PAD, A ENTER, B ESC"},
+};
+
 bool key_is(const KeyButton& button, ScreenKey key) {
     if (button.code == 0) {
         return is_extended_key(key, button.scan);
     }
-    const bool letter = button.code >= 'A' && button.code <= 'Z';
-    return letter ? is_letter_key(key, static_cast<char>(button.code)) : key.code == button.code;
+    const auto letter = static_cast<char>(button.code);
+    if (letter < 'A' || letter > 'Z') {
+        return key.code == button.code;
+    }
+    switch (button.held) {
+    case HELD_SHIFT:
+        return typed_with_shift(key, letter);
+    case HELD_CTRL:
+        return typed_with_ctrl(key, letter);
+    default:
+        return is_letter_key(key, letter);
+    }
 }
 
 // The focus of a running screen: the place it is on (kept while hidden, for the next focus key)
@@ -513,6 +644,9 @@ struct ScreenFocus {
 
 ScreenKeyResult act_on_screen_key(const Screen& screen, const ScreenLetters& letters,
                                   ScreenKey key) {
+    if (help_key(key, screen.help, EVERY_SCREEN_HELP)) {
+        return SCREEN_KEY_STAY;
+    }
     if (screen.key != nullptr) {
         if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
             return result;
@@ -523,11 +657,15 @@ ScreenKeyResult act_on_screen_key(const Screen& screen, const ScreenLetters& let
         run_options_panel();
         return SCREEN_KEY_STAY;
     }
-    int16_t id = button_of_added_letter(letters, key);
-    for (int16_t i = 0; i < screen.keys.count && id < 0; ++i) {
-        if (key_is(screen.keys.keys[i], key)) {
-            id = screen.keys.keys[i].id;
+    int16_t id = -1;
+    for (const KeyButton& button : screen.keys) {
+        if (key_is(button, key)) {
+            id = button.id;
+            break;
         }
+    }
+    if (id < 0) {
+        id = button_of_added_letter(letters, key);
     }
     if (id < 0) {
         return SCREEN_KEY_IGNORED;
@@ -568,6 +706,17 @@ ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, S
         focus.shown = false;
     }
     return result;
+}
+
+// What a click on the button does with what the keyboard holds now.
+int16_t clicked_action(const Screen& screen, int16_t button) {
+    const Held held = held_now();
+    for (const HeldClick& click : screen.held_clicks) {
+        if (click.button == button && click.held == held) {
+            return click.id;
+        }
+    }
+    return button;
 }
 
 // Counts the screens run, so that a screen knows when one ran inside it.
@@ -647,7 +796,7 @@ void run_screen(const Screen& screen) {
             mouse_read(x, y, buttons);
             focus.pointer_at(x, y);
             const int16_t pointed = screen.hit != nullptr ? screen.hit(x, y)
-                                                          : hit_button(screen.buttons.buttons,
+                                                          : hit_button(screen.buttons.items,
                                                                        screen.buttons.count, x, y);
             const int16_t hot = focus.shown ? focus.id : pointed;
             if (hot != last_hot || ring_drawn != focus.shown) {
@@ -667,7 +816,7 @@ void run_screen(const Screen& screen) {
                 focus.shown = false;
                 if (pointed >= 0) {
                     play_effect(CLICK);
-                    if (screen.action(pointed)) {
+                    if (screen.action(clicked_action(screen, pointed))) {
                         running = false;
                     } else {
                         redraw_plain();

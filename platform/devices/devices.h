@@ -77,6 +77,7 @@ struct Devices {
     BiosVideo video;
     MouseDriver mouse;
     KeyboardBuffer keys;
+    uint8_t shift_flags = 0; // as the frontend last saw the host's modifier keys
     DosFiles files;
     DosSearches searches{files};
     std::map<std::string, std::string> environment;

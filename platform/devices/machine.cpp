@@ -324,6 +324,10 @@ void Machine::press_key(uint16_t bios_code) {
         d_->frontend.bell();
 }
 
+void Machine::set_shift_flags(uint8_t flags) {
+    d_->shift_flags = flags;
+}
+
 void Machine::move_mouse(int x, int y) {
     d_->mouse.host_move(x, y);
 }

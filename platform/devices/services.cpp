@@ -126,6 +126,10 @@ uint16_t bios_read_key() {
     return key;
 }
 
+uint8_t bios_shift_flags() {
+    return machine().shift_flags;
+}
+
 void mouse_interrupt(MouseRegs& regs) {
     Devices& d = machine();
     const bool reading = regs.ax == 3;

@@ -23,7 +23,7 @@ constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 struct HarnessStop {};
 
 struct Step {
-    enum Kind { KEY, PASTE, MOUSE, TAP, WHEEL, WAIT, AT, THEN, QUIT, TERMINATE };
+    enum Kind { KEY, PASTE, MOUSE, TAP, WHEEL, SHIFT, WAIT, AT, THEN, QUIT, TERMINATE };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     uint16_t code = 0;
@@ -156,6 +156,9 @@ struct Headless::Impl final : Frontend {
                 last_step_ns = clock->now_ns();
                 return false;
 
+            case Step::SHIFT:
+                m.set_shift_flags(static_cast<uint8_t>(s.code));
+                break;
             case Step::THEN:
                 s.check();
                 break;
@@ -407,6 +410,13 @@ Headless& Headless::tap(int x, int y) {
 Headless& Headless::wheel(int steps) {
     Step s(Step::WHEEL);
     s.x = steps;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::shift_flags(uint8_t flags) {
+    Step s(Step::SHIFT);
+    s.code = flags;
     impl_->script.push_back(std::move(s));
     return *this;
 }

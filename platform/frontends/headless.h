@@ -26,6 +26,7 @@
 //   mouse        position (screen pixels 0..319, 0..199) and buttons, at the next mouse read;
 //   tap          a left click whose press and release both arrive before the next mouse read;
 //   wheel        notches of the mouse wheel, at the next mouse read (towards the user positive);
+//   shift_flags  Shift, Ctrl, Alt and Caps Lock held from here on (pc.h's SHIFT_FLAG_...);
 //   wait_ms      the next step comes no earlier than this much virtual time after the last;
 //   at_ms        the next step comes no earlier than this virtual time since the start;
 //   then         a check of yours, run at the program's next call for input (a quiet point);
@@ -93,6 +94,7 @@ class Headless {
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
     Headless& tap(int x, int y);   // left button down and up again before one mouse read
     Headless& wheel(int steps);
+    Headless& shift_flags(uint8_t flags);
     Headless& wait_ms(int64_t ms);
     Headless& at_ms(int64_t ms);
     Headless& then(std::function<void()> check);

@@ -33,6 +33,8 @@ class Machine {
     // Into the BIOS buffer, or queued behind it when it is full (keyboard.h); when the queue is
     // full too, the frontend rings its bell and the key is lost.
     void press_key(uint16_t bios_code);
+    // Shift, Ctrl, Alt and Caps Lock as the host has them now (pc.h's SHIFT_FLAG_...).
+    void set_shift_flags(uint8_t flags);
     void move_mouse(int x, int y);            // host pointer over the screen, 0..319 x 0..199
     void set_mouse_buttons(uint16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
     void turn_wheel(int steps);               // towards the user positive

@@ -186,6 +186,12 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
 }
 
+// What the BIOS keeps of SDL's modifier state.
+uint8_t shift_flags_of(uint16_t modifiers) {
+    return bios_shift_flags_for(modifiers & KMOD_SHIFT, modifiers & KMOD_CTRL, modifiers & KMOD_ALT,
+                                modifiers & KMOD_CAPS);
+}
+
 } // namespace
 
 SdlFrontend::SdlFrontend(const char* title, const WindowOptions& asked)
@@ -472,7 +478,11 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         }
         break;
     case SDL_KEYDOWN:
+        machine.set_shift_flags(shift_flags_of(event.key.keysym.mod));
         handle_key(event.key, machine);
+        break;
+    case SDL_KEYUP:
+        machine.set_shift_flags(shift_flags_of(event.key.keysym.mod));
         break;
     case SDL_TEXTINPUT: {
         // Ctrl and Alt combinations arrive as key presses instead.
@@ -507,6 +517,8 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         else
             mouse_buttons_ &= static_cast<uint16_t>(~bit);
         move_mouse(event.button.x, event.button.y, machine);
+        // A click with Shift or Ctrl held means more to some screens.
+        machine.set_shift_flags(shift_flags_of(SDL_GetModState()));
         pointer_.host_buttons(machine, mouse_buttons_);
         break;
     }

@@ -113,6 +113,9 @@ void WebFrontend::poll_input(Machine& machine, Poll) {
             pad_.release_all(static_cast<int64_t>(emscripten_get_now()));
             pointer_.host_buttons(machine, 0);
             break;
+        case Event::SHIFT:
+            machine.set_shift_flags(static_cast<uint8_t>(event.value));
+            break;
         }
     }
     events_.clear();
@@ -183,6 +186,14 @@ void WebFrontend::focus_lost() {
     events_.push_back({Event::RELEASE, 0, 0, 0});
 }
 
+void WebFrontend::modifiers(bool shift, bool ctrl, bool alt, bool caps_lock) {
+    const uint8_t flags = bios_shift_flags_for(shift, ctrl, alt, caps_lock);
+    if (flags != shift_flags_) {
+        shift_flags_ = flags;
+        events_.push_back({Event::SHIFT, flags, 0, 0});
+    }
+}
+
 int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
                   const WindowOptions& window, ProgramMain program) {
     // The user's files (saves, settings) live in the browser's storage, over the data files
@@ -242,6 +253,11 @@ EMSCRIPTEN_KEEPALIVE void velmaro_pad_axis(int axis, double value) {
 EMSCRIPTEN_KEEPALIVE void velmaro_pointer(int x, int y, int width, int height, int buttons) {
     if (pc::g_frontend)
         pc::g_frontend->pointer(x, y, width, height, static_cast<uint16_t>(buttons & 7));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmaro_modifiers(int shift, int ctrl, int alt, int caps_lock) {
+    if (pc::g_frontend)
+        pc::g_frontend->modifiers(shift != 0, ctrl != 0, alt != 0, caps_lock != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmaro_focus_lost() {

@@ -87,6 +87,15 @@ bool bios_key_waiting(); // int 16h AH=01h
 // int 16h AH=00h: waits; scan code in the high byte, ASCII in the low byte (0 for extended keys;
 // a game pad's own buttons among them, pad_keys.h).
 uint16_t bios_read_key();
+// int 16h AH=02h: the shift flags, what is held or locked on the keyboard now.
+enum ShiftFlag : uint8_t {
+    SHIFT_FLAG_RIGHT_SHIFT = 0x01,
+    SHIFT_FLAG_LEFT_SHIFT = 0x02,
+    SHIFT_FLAG_CTRL = 0x04,
+    SHIFT_FLAG_ALT = 0x08,
+    SHIFT_FLAG_CAPS_LOCK = 0x40,
+};
+uint8_t bios_shift_flags();
 
 // ---- Mouse driver (int 33h); registers in and out. With no mouse, reset leaves AX = 0. -----
 

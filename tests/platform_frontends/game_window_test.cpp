@@ -65,9 +65,7 @@ void note(const std::string& what) {
 
 int run_game_body() {
     start_up_without_intro();
-    mouse_present = mouse_reset();
-    mouse_set_range();
-    mouse_hide();
+    find_mouse();
     game_body();
     shut_down();
     return 0;

@@ -176,7 +176,7 @@ TEST_F(CabinScreenTest, MapOpensOnlyForAWillingCrew) {
     EXPECT_EQ(read_text(12, 183, UI_TEXT), "ESC BACK");
     press('m');
     EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320") << "back in the cabin";
-    press(pc::KEY_F1);
+    press(pc::KEY_INSERT);
     press('x');
     EXPECT_FALSE(finished());
     press('B');

@@ -206,23 +206,21 @@ TEST_F(FrontEndTest, FormArrowsWrapAndEnterStartsTheVoyageShown) {
     EXPECT_STREQ(game_state.captain_name, "CAPTAIN");
 }
 
-TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
+TEST_F(FrontEndTest, TypingGoesToTheNameWhoseFirstCharacterReplacesTheDefault) {
     start_game();
     press('n');
-    type("zz");
-    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN") << "name entry is off";
-    press(pc::KEY_TAB); // the focus on the name field
-    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN");
-    press(pc::KEY_ENTER); // as a click on it
-    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_");
+    type("marco");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "MARCO_") << "typing turned name entry on";
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(on_form()) << "Enter ends the name first";
+    EXPECT_EQ(read_text(72, 68, UI_INK), "MARCO");
+    type(".");
+    EXPECT_EQ(read_text(72, 68, UI_INK), "MARCO") << "only letters, digits and spaces start it";
+    press(pc::KEY_TAB);   // the focus on the name field
+    press(pc::KEY_ENTER); // as a click on it: name entry on
     type("x.");
-    press(pc::KEY_ENTER);
-    EXPECT_TRUE(on_form());
-    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAINX.") << "typing hid the focus";
-    press(pc::KEY_TAB);
-    press(pc::KEY_SHIFT_TAB);
-    press(pc::KEY_ENTER);
-    for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "MARCOX._") << "an edited name grows";
+    for (int i = 0; i < 7; ++i) {
         press(pc::KEY_BACKSPACE);
     }
     press(pc::KEY_ENTER);
@@ -231,6 +229,25 @@ TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
     ASSERT_TRUE(on_port());
     EXPECT_STREQ(game_state.captain_name, "");
     EXPECT_EQ(read_text(16, 27, UI_TEXT), "CAPTAIN:");
+}
+
+TEST_F(FrontEndTest, TheDefaultNameStaysUntilACharacterIsTakenOrOneRubbedOut) {
+    // Name entry on from the keyboard: the focus on the name field, and Enter as a click.
+    start_game();
+    press('n');
+    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
+    type("#");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_") << "a refused character replaces nothing";
+    type("-");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "-_");
+    press(pc::KEY_ESC);
+    press('n');
+    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
+    press(pc::KEY_BACKSPACE);
+    type("S");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIS_") << "rubbing out edits the default";
 }
 
 TEST_F(FrontEndTest, FormByMouseAndClickOutsideEndsNameEntrySilently) {

@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "contract_board.h"
 #include "contracts.h"
+#include "every_screen.h"
 #include "front_end.h"
 #include "layout_check.h"
 #include "log_screens.h"
@@ -258,6 +259,13 @@ TEST_F(LayoutCheck, NewVoyageForm) {
     }
     press(pc::KEY_TAB);
     expect_clean("form, the name field focused");
+    press(pc::KEY_PAD_A);
+    expect_clean("letter grid");
+    EXPECT_EQ(tab_through("letter grid").size(), 41u);
+    press(pc::KEY_F1);
+    expect_clean("letter grid's help");
+    press(pc::KEY_ESC);
+    press(pc::KEY_ESC);
     press(pc::KEY_ENTER);
     type("ABCDEFGHIJKLMNOP");
     expect_clean("form, 16-character name");
@@ -495,6 +503,31 @@ TEST_F(LayoutCheck, SeaMap) {
         expect_clean(std::string("sea map, ") + name + ", SPLIT hovered");
         close();
     }
+}
+
+// ---- Help panels and the title's hint --------------------------------------------------------
+
+TEST_F(LayoutCheck, HelpPanelOfEveryScreenAndOfAQuestion) {
+    for (const auto& [name, run] : EVERY_SCREEN) {
+        open(run);
+        press(pc::KEY_F1);
+        expect_clean(std::string(name) + " help");
+        close();
+    }
+    open(run_port_screen, [] { game_state.ducats = 1; });
+    press('m');
+    press(pc::KEY_F1);
+    expect_clean("the question's help");
+    close();
+}
+
+TEST_F(LayoutCheck, TitleWithItsHintAndHelp) {
+    start_game_raw();
+    wait_ms(10000);
+    ASSERT_TRUE(shows("PRESS ENTER", UI_BRIGHT));
+    expect_clean("title");
+    press(pc::KEY_F1);
+    expect_clean("title help");
 }
 
 // ---- Message boxes --------------------------------------------------------------------------

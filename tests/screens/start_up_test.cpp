@@ -21,25 +21,62 @@ namespace {
 class StartUpTest : public GameSession {
   protected:
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
+    bool on_title() const { return read_centred(0, 319, 76, UI_BRIGHT) == "PRESS ENTER"; }
 };
 
-TEST_F(StartUpTest, KeysTypedDuringTheIntroAreDiscardedAndTheSplashWaitsForEnter) {
+TEST_F(StartUpTest, TheIntroPictureStaysTenSecondsThenTheTitlePlaysAndHints) {
+    start_game_raw();
+    wait_ms(9000);
+    EXPECT_EQ(music_state, 0) << "still the intro picture at " << machine().now_ms() << " ms";
+    EXPECT_EQ(on_title(), false);
+    wait_ms(1000);
+    EXPECT_NE(music_state, 0) << "the intro song at " << machine().now_ms() << " ms";
+    EXPECT_TRUE(on_title());
+}
+
+TEST_F(StartUpTest, AKeyEndsTheIntroAndIsUsedUpAndTheTitleWaitsForItsOwnEnter) {
     machine().at_ms(3000).then([this] {
         machine().machine().press_key(pc::KEY_ENTER);
         machine().machine().press_key(pc::KEY_ENTER);
     });
     start_game_raw();
-    wait_ms(1000);
-    EXPECT_GE(machine().now_ms(), 11000);
-    EXPECT_FALSE(on_menu()) << "still on the splash";
-    EXPECT_NE(music_state, 0);
+    EXPECT_LT(machine().now_ms(), 4000);
+    EXPECT_TRUE(on_title());
     for (uint16_t key : {pc::KEY_ESC, pc::KEY_UP, pc::bios_key_for_char('n')}) {
         press(key);
-        EXPECT_FALSE(on_menu());
+        EXPECT_TRUE(on_title());
     }
+    press(pc::KEY_F1);
+    EXPECT_EQ(read_centred(4, 316, 12, UI_BRIGHT), "HELP - TITLE");
+    press(pc::KEY_ESC);
+    EXPECT_TRUE(on_title()) << "Esc closed the help only";
     press(pc::KEY_ENTER);
     EXPECT_TRUE(on_menu());
     EXPECT_NE(music_state, 0) << "the music plays on into the menu";
+}
+
+TEST_F(StartUpTest, AClickEndsTheIntroAndOnlyAFreshClickLeavesTheTitle) {
+    machine().at_ms(2000);
+    start_game_raw();
+    click_held(300, 66); // where NEW GAME will be, clear of its label
+    EXPECT_TRUE(on_title()) << "the click that ended the intro is used up";
+    release();
+    EXPECT_TRUE(on_title());
+    click_held(300, 66);
+    EXPECT_TRUE(on_title()) << "the title leaves once the button is up";
+    release();
+    EXPECT_EQ(read_text(238, 57, UI_BRIGHT), "NEW GAME")
+        << "the menu, its button under the pointer only highlighted";
+}
+
+TEST_F(StartUpTest, SpaceAndATapLeaveTheTitleAsEnterDoes) {
+    machine().wait_ms(11000).key(pc::KEY_SPACE);
+    start_game_raw();
+    EXPECT_TRUE(on_menu());
+    restart();
+    machine().wait_ms(11000).tap(10, 10);
+    start_game_raw();
+    EXPECT_TRUE(on_menu());
 }
 
 TEST_F(StartUpTest, QuitToDosShutsDownToTextMode) {

@@ -1,7 +1,7 @@
 // Whole games played through the program from the main menu: a full voyage with trade, a
 // contract delivered through a storm, the lists, saving, loading and going on; a shipwreck and
-// a new ship; a late delivery; and the game worked by the keyboard alone, and by a game pad
-// alone.
+// a new ship; a late delivery; a newcomer's first steps with the help and the market's runs of
+// trades; and the game worked by the keyboard alone, and by a game pad alone.
 //
 // Storms are random; where a scenario needs one (or none) it seeds the game's generator just
 // before the voyage, as start-up seeds it from the clock.
@@ -354,6 +354,40 @@ TEST_F(WholeGameTest, LateDeliveryFailsTheContractAndChargesThePenalty) {
     EXPECT_NE(list_entry(last_row).find("LATE PENALTY"), std::string::npos) << list_entry(last_row);
 }
 
+TEST_F(WholeGameTest, ANewcomerReadsTheHelpNamesTheCaptainAndFillsTheHoldInTwoKeys) {
+    start_game();
+    ASSERT_TRUE(shows("F1 HELP", UI_BRIGHT));
+    press(pc::KEY_F1);
+    EXPECT_EQ(read_centred(4, 316, 12, UI_BRIGHT), "HELP - MAIN MENU");
+    press(pc::KEY_ESC);
+    ASSERT_TRUE(on_menu());
+    press('n');
+    type("marco");
+    press(pc::KEY_ENTER); // the name is done
+    press(pc::KEY_ENTER); // START VOYAGE
+    park();
+    ASSERT_EQ(port_line(27), "CAPTAIN: MARCO");
+    buy_boat_and_hire(3);
+    const int16_t ducats = game_state.ducats;
+    const int16_t ledger = game_state.ledger_count;
+    click(MARKET);
+    press('B'); // Shift+B
+    std::vector<MessageText> shown = drain();
+    ASSERT_EQ(shown.size(), 1u) << "one box for the whole run";
+    EXPECT_EQ(shown[0].line, "BOUGHT FOOD");
+    EXPECT_EQ(game_state.hold[GOOD_FOOD], 10);
+    EXPECT_EQ(game_state.ducats, ducats - 10 * 4);
+    EXPECT_EQ(game_state.ledger_count, ledger + 10);
+    game_state.cargo_used = 18; // nearly full, as contract cargo would leave it
+    press(pc::KEY_RIGHT);
+    press(static_cast<uint16_t>((pc::bios_key_for_char('b') & 0xFF00) | 2)); // Ctrl+B
+    shown = drain();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].line, "NO CARGO SPACE") << "the refusal that stopped the run";
+    EXPECT_EQ(game_state.hold[GOOD_WATER], 2);
+    EXPECT_EQ(game_state.ledger_count, ledger + 12);
+}
+
 // ---- The load screen's list of every save ------------------------------------------------
 
 struct Captain {
@@ -586,7 +620,7 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
     EXPECT_EQ(port_line(27), "CAPTAIN: NINA");
     EXPECT_EQ(port_line(38), "DUCATS: 600");
     EXPECT_EQ(game_state.difficulty, DIFFICULTY_EASY);
-    press(pc::KEY_F1);
+    press(pc::KEY_INSERT);
     press('x');
     EXPECT_EQ(port_title(), "VENICE") << "the port screen can only be left by keys";
     press('m');
