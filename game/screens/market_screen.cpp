@@ -45,6 +45,13 @@ constexpr KeyButton MARKET_KEYS[] = {
     {'S', 0, MARKET_SELL_ALL, HELD_CTRL},
     {'S', 0, MARKET_SELL},
     {KEYCODE_ESC, 0, MARKET_BACK},
+    // The pad's X and Y, with L1 as with Shift and L2 as with Ctrl.
+    {0, SCAN_PAD_X, MARKET_BUY},
+    {0, SCAN_PAD_L1_X, MARKET_BUY_RUN},
+    {0, SCAN_PAD_L2_X, MARKET_BUY_ALL},
+    {0, SCAN_PAD_Y, MARKET_SELL},
+    {0, SCAN_PAD_L1_Y, MARKET_SELL_RUN},
+    {0, SCAN_PAD_L2_Y, MARKET_SELL_ALL},
 };
 
 constexpr HeldClick MARKET_HELD_CLICKS[] = {
@@ -59,8 +66,8 @@ constexpr HelpLine MARKET_HELP[] = {
     {"B, S", "BUY / SELL ONE UNIT"},
     {"SHIFT+B, S", "BUY / SELL UP TO 10"},
     {"CTRL+B, S", "BUY / SELL ALL YOU CAN"},
-    {"SHIFT+CLICK", "UP TO 10 ON BUY, SELL"},
-    {"CTRL+CLICK", "ALL YOU CAN ON BUY, SELL"},
+    {"SHIFT, CTRL", "THE SAME WITH A CLICK"},
+    {"PAD X, Y", "BUY/SELL, L1 10, L2 ALL"},
     {"ESC", "BACK TO THE PORT"},
     {"ON SHIP", "UNITS OF IT ABOARD"},
     {"CARGO", "HOLD USED / ITS SPACE"},

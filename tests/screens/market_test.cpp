@@ -141,7 +141,8 @@ TEST_F(MarketScreenTest, KeyPressedDuringTheBoxOnlyClosesIt) {
 }
 
 // A run of trades from one key or click: Shift up to ten units, Ctrl as many as the rules
-// allow, each unit a trade of its own (price, purse, ledger line), one box at the end.
+// allow, each unit a trade of its own (price, purse, ledger line), one box at the end; the
+// pad's X and Y with L1 and L2 alike.
 struct RunCase {
     const char* name;
     int16_t food;       // aboard before
@@ -171,6 +172,26 @@ TEST_F(MarketScreenTest, ShiftAndCtrlTradeRunsOfUnits) {
         {"Shift+click on BUY buys ten", 0, 0, shift, 0, GOODS_BUY, 10, "BOUGHT FOOD"},
         {"Ctrl+click on SELL sells them all", 12, 12, ctrl, 0, GOODS_SELL, 0, "NONE ON SHIP"},
         {"a plain click buys one", 0, 0, 0, 0, GOODS_BUY, 1, "BOUGHT FOOD"},
+        {"the pad's X buys one", 0, 0, 0, pc::pad_key(pc::SCAN_PAD_X), {}, 1, "BOUGHT FOOD"},
+        {"L1 and X buy ten", 0, 0, 0, pc::pad_key(pc::SCAN_PAD_L1_X), {}, 10, "BOUGHT FOOD"},
+        {"L2 and X stop at the full hold",
+         0,
+         42,
+         0,
+         pc::pad_key(pc::SCAN_PAD_L2_X),
+         {},
+         3,
+         "NO CARGO SPACE"},
+        {"the pad's Y sells one", 12, 12, 0, pc::pad_key(pc::SCAN_PAD_Y), {}, 11, "SOLD FOOD"},
+        {"L1 and Y sell ten", 12, 12, 0, pc::pad_key(pc::SCAN_PAD_L1_Y), {}, 2, "SOLD FOOD"},
+        {"L2 and Y sell them all",
+         12,
+         12,
+         0,
+         pc::pad_key(pc::SCAN_PAD_L2_Y),
+         {},
+         0,
+         "NONE ON SHIP"},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
