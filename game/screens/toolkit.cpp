@@ -674,6 +674,17 @@ ScreenKeyResult act_on_screen_key(const Screen& screen, const ScreenLetters& let
     return screen.action(id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
 }
 
+// What a click on the button does with what the keyboard holds now.
+int16_t clicked_action(const Screen& screen, int16_t button) {
+    const Held held = held_now();
+    for (const HeldClick& click : screen.held_clicks) {
+        if (click.button == button && click.held == held) {
+            return click.id;
+        }
+    }
+    return button;
+}
+
 // The focus keys first (Tab, Shift+Tab, the pad's D-pad; Enter, and Space unless it types, on
 // a shown focus), then the screen's own keys, then the arrows the screen leaves free.
 ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, ScreenFocus& focus,
@@ -695,7 +706,7 @@ ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, S
         play_effect(CLICK);
         const bool pad = key.code == KEYCODE_ENTER && key.scan == SCAN_PAD_A;
         const auto act = pad && screen.pad_action != nullptr ? screen.pad_action : screen.action;
-        return act(focus.id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+        return act(clicked_action(screen, focus.id)) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
     }
     const ScreenKeyResult result = act_on_screen_key(screen, letters, key);
     if (result == SCREEN_KEY_IGNORED && has_places && arrow) {
@@ -706,17 +717,6 @@ ScreenKeyResult act_on_key(const Screen& screen, const ScreenLetters& letters, S
         focus.shown = false;
     }
     return result;
-}
-
-// What a click on the button does with what the keyboard holds now.
-int16_t clicked_action(const Screen& screen, int16_t button) {
-    const Held held = held_now();
-    for (const HeldClick& click : screen.held_clicks) {
-        if (click.button == button && click.held == held) {
-            return click.id;
-        }
-    }
-    return button;
 }
 
 // Counts the screens run, so that a screen knows when one ran inside it.

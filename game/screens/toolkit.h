@@ -20,9 +20,10 @@
 // Every screen has a keyboard focus over its places, kept by run_screen: Tab and Shift+Tab
 // move it in reading order, the arrow keys (where the screen gives them no meaning) and the
 // pad's D-pad to the nearest place in their direction; Enter and Space then act on the focused
-// place as a click does. The focused place is drawn as hovered, with a ring around it; moving
-// the mouse hides the ring until the next focus key. Until the focus is shown every key keeps
-// its meaning. A button that no key works gets a letter (button_letters.h), shown underlined.
+// place as a click does (with Shift or Ctrl held, as such a click). The focused place is drawn as
+// hovered, with a ring around it; moving the mouse hides the ring until the next focus key. Until
+// the focus is shown every key keeps its meaning. A button that no key works gets a letter
+// (button_letters.h), shown underlined.
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
 //

@@ -148,6 +148,17 @@ TEST_F(FocusTest, EnterAndSpaceActAsAClickOnceTheFocusShows) {
     EXPECT_TRUE(finished()) << "Esc keeps its meaning";
 }
 
+TEST_F(FocusTest, EnterOnAFocusedButtonWithShiftHeldActsAsAShiftClick) {
+    open(run_market_screen);
+    for (int i = 0; i < 3; ++i) {
+        press(pc::KEY_TAB);
+    }
+    ASSERT_EQ(focused_label(), "BUY");
+    machine().shift_flags(pc::SHIFT_FLAG_LEFT_SHIFT);
+    press(pc::KEY_ENTER);
+    EXPECT_EQ(game_state.hold[GOOD_FOOD], 10);
+}
+
 TEST_F(FocusTest, ArrowsMoveTheFocusOnlyWhereTheScreenLeavesThemFree) {
     open(run_port_screen);
     press(pc::KEY_DOWN);
