@@ -85,6 +85,7 @@ std::string run(const std::string& command) {
 
 // The window, telling the test when the program last asked whether a key is waiting: it is
 // then waiting for input, not busy (a sound effect plays to its end before the game goes on).
+// An idle program asks at least every 20 ms.
 class KeyCheckWatch final : public pc::Frontend {
   public:
     KeyCheckWatch(pc::Frontend& window, std::atomic<int64_t>& last_check_ns)
@@ -95,7 +96,10 @@ class KeyCheckWatch final : public pc::Frontend {
             last_check_ns_ = std::chrono::steady_clock::now().time_since_epoch().count();
         window_.poll_input(machine, why);
     }
-    void wait_for_events(int64_t timeout_ns) override { window_.wait_for_events(timeout_ns); }
+    // Idle waits of a fiftieth of a second at most, so that the program asks again soon.
+    void wait_for_events(int64_t timeout_ns) override {
+        window_.wait_for_events(std::min<int64_t>(timeout_ns, 20'000'000));
+    }
     void write_stdout(std::string_view text) override { window_.write_stdout(text); }
     void write_stderr(std::string_view text) override { window_.write_stderr(text); }
     void bell() override { window_.bell(); }
