@@ -37,6 +37,22 @@ enum class SaveFileState : uint8_t {
 // characters).
 SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]);
 
+// What a file's bytes would be to the load, for a file that comes from elsewhere.
+enum class SaveImageVerdict : uint8_t {
+    NOT_A_SAVE,    // no save header at all
+    NEWER_VERSION, // a save header of a later version than this game reads
+    DAMAGED,       // a save header, but cut short or of no version this game wrote
+    READABLE,      // it loads
+};
+struct SaveImageSummary {
+    SaveImageVerdict verdict;
+    // When READABLE, the voyage as loading it would find it, repairs made.
+    char captain_name[CAPTAIN_NAME_SIZE];
+    int16_t port, ducats, day, month, year;
+};
+// Reads the bytes as the load does, without touching game_state.
+SaveImageSummary summarize_save_image(const uint8_t* bytes, size_t size);
+
 // Whether game_state changed since the last save, load or new voyage. Saving and loading mark
 // the state they leave as unchanged; a new voyage calls forget_unsaved_changes itself.
 bool has_unsaved_changes();
