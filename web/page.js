@@ -211,7 +211,7 @@ saves.onClick(document.getElementById('full-screen'), toggleFullScreen);
 // The game's own save reader (the code of LOAD GAME): {verdict, captain, port, date, ducats,
 // fileName}, or null when the program has stopped and can no longer answer.
 function readSave(bytes) {
-    if (!Module.calledRun || Module.ABORT) return null;
+    if (!Module.calledRun || !overlayActions.hidden) return null;
     const at = Module._malloc(Math.max(bytes.length, 1));
     try {
         Module.HEAPU8.set(bytes, at);
@@ -227,8 +227,15 @@ function readSave(bytes) {
 
 // ---- The program ----------------------------------------------------------------------------
 
+// The page's own files failed to arrive (index.html names this for its scripts).
+window.loadFailed = () => over('The game could not be loaded. Check the connection and try again.',
+                               'Try again');
+
+const canRunWasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
+
 function stopped(what) {
-    if (!overlayActions.hidden) return; // the first error says it
+    // The first error says it; without WebAssembly the page has said why already.
+    if (!overlayActions.hidden || !canRunWasm) return;
     console.error('The game stopped:', what);
     over('Something went wrong and the game had to stop. Your saved captains are safe: the bar ' +
          'below still downloads them.');
@@ -282,24 +289,24 @@ window.Module = {
         }
     },
     onAbort: stopped,
+    // The program compiled while the page loaded (index.html), when the browser could.
+    instantiateWasm(imports, ready) {
+        const compiled = window.velmaroEarly.program;
+        if (!compiled) return false;
+        compiled.then((module) => WebAssembly.instantiate(module, imports)
+                                      .then((instance) => ready(instance, module)))
+            .catch((error) => stopped(error));
+        return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
 };
 
-if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+if (!canRunWasm) {
     progress.hidden = true;
     cover('This browser cannot run WebAssembly, which the game needs. Open the page in a ' +
           'current Firefox, Chrome, Edge or Safari with WebAssembly enabled.');
 } else {
     new ResizeObserver(fitScreen).observe(screen);
     window.addEventListener('resize', fitScreen);
-    // The data pack's loader must come before the program.
-    for (const source of ['velmaro-data.js', 'velmaro.js']) {
-        const script = document.createElement('script');
-        script.src = source;
-        script.async = false;
-        script.onerror = () => over('The game could not be loaded. Check the connection and ' +
-                                    'try again.', 'Try again');
-        document.body.appendChild(script);
-    }
 }

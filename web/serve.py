@@ -44,6 +44,8 @@ def accepted_encodings(header):
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    # Persistent connections: the page asks for its files at once, over a few connections.
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     content_encoding = None
 
