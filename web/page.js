@@ -17,6 +17,8 @@ const playAgain = document.getElementById('play-again');
 const progress = document.getElementById('progress');
 const noticeLine = document.getElementById('notice');
 
+const canRunWasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
+
 // The program has shown its first picture and not ended.
 let running = false;
 // The game has changes since its last save (it says so through Module.onUnsavedChanges).
@@ -231,8 +233,6 @@ function readSave(bytes) {
 window.loadFailed = () => over('The game could not be loaded. Check the connection and try again.',
                                'Try again');
 
-const canRunWasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
-
 function stopped(what) {
     // The first error says it; without WebAssembly the page has said why already.
     if (!overlayActions.hidden || !canRunWasm) return;
@@ -276,14 +276,20 @@ window.Module = {
     },
     // Where the game's files are: the data pack, and the browser's storage over it.
     arguments: ['--data', '/data', '--user-dir', '/velmaro'],
-    // Loading: the data pack reports its bytes, then the program starts.
+    // Loading: the data pack reports its bytes, then the program starts. A server that
+    // compresses the pack gives its compressed size, which the bytes received soon pass: the
+    // bar then only says that loading goes on.
     setStatus(text) {
+        if (!canRunWasm) return;
         const parts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-        if (parts) {
+        if (parts && Number(parts[1]) <= Number(parts[2])) {
             progress.max = Number(parts[2]);
             progress.value = Number(parts[1]);
             overlayText.textContent = 'Loading the game: ' +
                                       Math.floor(100 * parts[1] / parts[2]) + ' %';
+        } else if (parts) {
+            progress.removeAttribute('value');
+            overlayText.textContent = 'Loading the game…';
         } else if (text) {
             overlayText.textContent = text.replace(/\.\.\.$/, '…');
         }
