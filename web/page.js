@@ -27,6 +27,7 @@ let unsaved = false;
 const notice = {
     say(text) {
         noticeLine.textContent = text;
+        noticeLine.title = text;
         noticeLine.hidden = !text;
     },
     text: () => noticeLine.textContent,

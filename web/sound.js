@@ -7,16 +7,19 @@ export const SOUND_RATE = 48000;
 
 // The machine's sound plays as a chain of buffers of BLOCK_S each, scheduled back to back on
 // the audio clock, so no code of the page runs on the browser's audio thread. Each buffer is
-// one pull of the machine's mixed output, as the window's audio device makes them, so the
-// browser hears what the window plays. Most pulls ride on the program's own wake-ups: when it
+// one pull of the machine's mixed output, as the window's audio device pulls its own. Most pulls ride on the program's own wake-ups: when it
 // is about to wait and less than WAIT_LOW buffers are left to play. A timer of the page's, due
 // when TIMER_LOW are left, covers the rest and the program's longer sleeps.
-const BLOCK_S = 0.04, WAIT_LOW = 1.5, TIMER_LOW = 1;
+//
+// Long buffers, on the page's side and the browser's, cost an idle page with music about half of
+// what 40 ms ones do (each buffer costs the page and the browser's audio threads alike, whatever
+// its length), for sound effects heard a few tenths of a second after the click rather than one.
+const BLOCK_S = 0.1, WAIT_LOW = 2, TIMER_LOW = 1.5;
 const BLOCK = Math.round(BLOCK_S * SOUND_RATE);
-// The output buffers the browser is asked for: long ones wake its audio threads less often.
-const LATENCY_HINT = 'playback';
+// The output buffers the browser is asked for, in seconds; the chain stays ahead of them.
+const LATENCY_HINT = 0.1;
 
-const START_SOUND = 'Click or press a key to start the sound.';
+const START_SOUND = 'Click, tap or press a key to start the sound.';
 
 // pull(frames) answers where the machine's next `frames` samples (mono, -1..1) are in `heap()`.
 export function makeSound({notice, pull, heap}) {

@@ -6,7 +6,7 @@
 // do not grow when the machine is busy with other work.
 // Aim: idle at the port within 2 % of one core above about:blank.
 //   VELMARO_WEB_SITE=<web build>/site VELMARO_WEB_REFERENCE=<frames of web_reference_test> \
-//       node bench/web/idle_page.mjs [--seconds N] [--rounds N]
+//       node bench/web/idle_page.mjs [--seconds N] [--rounds N] [--settle N]
 // (tests/web/run_web_test.sh leaves both in <build>/web.)
 import path from 'node:path';
 import fs from 'node:fs';
@@ -20,10 +20,17 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.env.VELMARO_WEB_SITE;
 const reference = process.env.VELMARO_WEB_REFERENCE;
 const {values: options} = parseArgs({
-    options: {seconds: {type: 'string', default: '10'}, rounds: {type: 'string', default: '3'}},
+    options: {
+        seconds: {type: 'string', default: '10'},
+        rounds: {type: 'string', default: '3'},
+        settle: {type: 'string', default: '25'},
+    },
 });
 const MEASURE_S = Number(options.seconds);
 const ROUNDS = Number(options.rounds);
+// The page listens for game pads for 20 s after the player's last input (web/gamepad.js): the
+// idle page is the one after that.
+const SETTLE_S = Number(options.settle);
 const AIM_ABOVE_BLANK = 2;
 
 // CPU (% of one core) and wake-ups a second of each browser over the same seconds.
@@ -68,6 +75,7 @@ async function reach(page, frameName) {
 // The game's browser (left where it is) and a browser showing about:blank, measured together
 // over each round.
 async function idleAgainstBlank(gameBrowser, blankBrowser) {
+    await new Promise((resolve) => setTimeout(resolve, SETTLE_S * 1000));
     const samples = {game: [], blank: []};
     for (let round = 0; round < ROUNDS; ++round) {
         const [game, blank] = await usage([gameBrowser, blankBrowser]);
@@ -86,7 +94,7 @@ function report(name, figures) {
 
 if (!site || !reference) {
     console.error('usage: VELMARO_WEB_SITE=... VELMARO_WEB_REFERENCE=... node idle_page.mjs ' +
-                  '[--seconds N] [--rounds N]');
+                  '[--seconds N] [--rounds N] [--settle N]');
     process.exit(2);
 }
 const server = await serve(site);
@@ -99,8 +107,9 @@ try {
     const title = await idleAgainstBlank(chromium, blankChromium);
     await reach(game, 'port');
     const port = await idleAgainstBlank(chromium, blankChromium);
-    console.log(`idle_page: all Chromium processes, medians of ${ROUNDS} rounds of ${MEASURE_S} s, ` +
-                'sound on, against a second browser showing about:blank over the same seconds');
+    console.log(`idle_page: all Chromium processes, medians of ${ROUNDS} rounds of ${MEASURE_S} s ` +
+                `from ${SETTLE_S} s after the last input, sound on, against a second browser ` +
+                'showing about:blank over the same seconds');
     report('title screen', title);
     report('port screen ', port);
     console.log(`  aim: idle at the port within ${AIM_ABOVE_BLANK} % of one core above about:blank`);
