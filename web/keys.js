@@ -9,8 +9,8 @@ const REPEAT_DELAY_MS = 400, REPEAT_MS = 90;
 const TYPE_IN_REST = '  ';
 
 // press(key, ctrl, alt) hands a key, as KeyboardEvent.key names it, to the game and answers
-// whether the game took it.
-export function makeKeys({press, toggleFullScreen}) {
+// whether the game took it; modifiers(event) hands it the shift keys as the event has them.
+export function makeKeys({press, modifiers, toggleFullScreen}) {
     const root = document.documentElement;
     const screen = document.getElementById('screen');
     const bar = document.getElementById('bar');
@@ -62,6 +62,7 @@ export function makeKeys({press, toggleFullScreen}) {
             }
             return;
         }
+        modifiers(event);
         // A device's keyboard may name no key while it composes: the text comes as input.
         if (event.target === typeIn &&
             (event.isComposing || event.key === 'Unidentified' || event.key === 'Process')) return;
@@ -72,6 +73,8 @@ export function makeKeys({press, toggleFullScreen}) {
             !press(event.key || '', event.ctrlKey && !altGraph, event.altKey && !altGraph)) return;
         if (!event.ctrlKey && !event.altKey) event.preventDefault();
     });
+
+    window.addEventListener('keyup', (event) => gameHasKeys() && modifiers(event));
 
     // ---- The device's keyboard ------------------------------------------------------------
 

@@ -163,6 +163,15 @@ function press(key, ctrl, alt) {
     return taken;
 }
 
+// Shift, Ctrl, Alt and Caps Lock as the event had them: the game reads them as the PC's shift
+// flags (a Shift+click trades more on the market).
+function passModifiers(event) {
+    if (!running) return;
+    const caps = event.getModifierState && event.getModifierState('CapsLock');
+    Module._velmaro_modifiers(event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0,
+                              caps ? 1 : 0);
+}
+
 const sound = makeSound({
     notice,
     pull: (frames) => Module._velmaro_pull_audio(frames),
@@ -172,10 +181,11 @@ const sound = makeSound({
 for (const type of ['keydown', 'pointerdown', 'pointerup']) {
     window.addEventListener(type, sound.gesture, {capture: true, passive: true});
 }
-const keys = makeKeys({press, toggleFullScreen});
+const keys = makeKeys({press, modifiers: passModifiers, toggleFullScreen});
 
 function passPointer(event) {
     if (!running) return;
+    passModifiers(event);
     Module._velmaro_pointer(Math.round(event.offsetX), Math.round(event.offsetY),
                             screen.clientWidth, screen.clientHeight, event.buttons);
     wakeProgram();

@@ -102,7 +102,11 @@ export function makeSaves({notice, readSave}) {
         storing = true;
         FS().syncfs(false, (error) => {
             storing = false;
-            if (error) notice.say('The browser could not store the saved game: ' + error);
+            // A file the program removed while this store ran (a save's temporary file) fails
+            // it; the store that follows, already asked for, takes the files as they are now.
+            if (error && !storeAgain) {
+                notice.say('The browser could not store the saved game: ' + error);
+            }
             if (storeAgain) {
                 storeAgain = false;
                 storeFiles();

@@ -44,10 +44,11 @@ extern "C" {
 // (readable, not-a-save, newer, damaged), then for a readable one the captain's name, the port,
 // the date (day first), the ducats and the file name the game saves that captain under.
 EMSCRIPTEN_KEEPALIVE const char* velmaro_read_save(const uint8_t* bytes, int size) {
-    const SaveImageSummary s =
-        summarize_save_image(bytes, size > 0 ? static_cast<size_t>(size) : 0);
-    g_answer = verdict_word(s.verdict);
-    if (s.verdict == SaveImageVerdict::READABLE) {
+    SaveSummary s;
+    const SaveImageVerdict verdict =
+        summarize_save_image(bytes, size > 0 ? static_cast<size_t>(size) : 0, s);
+    g_answer = verdict_word(verdict);
+    if (verdict == SaveImageVerdict::READABLE) {
         char file_name[SAVE_FILE_NAME_SIZE];
         save_file_name(s.captain_name, file_name);
         char fields[96];

@@ -184,16 +184,19 @@ void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
 
 int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     game_save_file_name(file_name);
-
-    uint8_t file[SAVE_FILE_BYTES];
-    encode_save_file(game_state, file);
-    char temporary[SAVE_FILE_NAME_SIZE];
-    temporary_file_name(file_name, temporary);
-    if (!file_replace(file_name, temporary, file, sizeof file)) {
+    if (!write_save_file(file_name)) {
         return 0;
     }
     forget_unsaved_changes();
     return 1;
+}
+
+int16_t write_save_file(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
+    uint8_t file[SAVE_FILE_BYTES];
+    encode_save_file(game_state, file);
+    char temporary[SAVE_FILE_NAME_SIZE];
+    temporary_file_name(file_name, temporary);
+    return file_replace(file_name, temporary, file, sizeof file, "save") ? 1 : 0;
 }
 
 int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]) {
@@ -212,40 +215,39 @@ int16_t load_game_file(const char* file_name) {
     return 1;
 }
 
-SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]) {
-    captain_name[0] = '\0';
+SaveFileState read_save_summary(const char* file_name, SaveSummary& summary) {
+    summary = SaveSummary{};
     uint8_t file[LARGEST_SAVE_FILE_BYTES];
     bool missing = false;
     const long size = read_file_start(file_name, file, sizeof file, missing);
     if (size < 0) {
         return missing ? SaveFileState::MISSING : SaveFileState::DAMAGED;
     }
-    const SaveImageSummary summary = summarize_save_image(file, static_cast<size_t>(size));
-    if (summary.verdict != SaveImageVerdict::READABLE) {
+    if (summarize_save_image(file, static_cast<size_t>(size), summary) !=
+        SaveImageVerdict::READABLE) {
         return SaveFileState::DAMAGED;
     }
-    std::memcpy(captain_name, summary.captain_name, CAPTAIN_NAME_SIZE);
     return SaveFileState::READABLE;
 }
 
-SaveImageSummary summarize_save_image(const uint8_t* bytes, size_t size) {
-    SaveImageSummary summary{};
+SaveImageVerdict summarize_save_image(const uint8_t* bytes, size_t size, SaveSummary& summary) {
+    summary = SaveSummary{};
     const SaveVersion* row = nullptr;
-    summary.verdict = classify_save_image(bytes, size, row);
+    const SaveImageVerdict verdict = classify_save_image(bytes, size, row);
     if (row == nullptr) {
-        return summary;
+        return verdict;
     }
-    GameState state;
-    decode_save_image(*row, bytes, state);
-    repair_voyage(state);
-    std::memcpy(summary.captain_name, state.captain_name, CAPTAIN_NAME_SIZE);
+    GameState held{};
+    decode_save_image(*row, bytes, held);
+    repair_voyage(held);
+    std::memcpy(summary.captain_name, held.captain_name, CAPTAIN_NAME_SIZE);
     terminate_text(summary.captain_name);
-    summary.port = state.port;
-    summary.ducats = state.ducats;
-    summary.day = state.day;
-    summary.month = state.month;
-    summary.year = state.year;
-    return summary;
+    summary.port = held.port;
+    summary.day = held.day;
+    summary.month = held.month;
+    summary.year = held.year;
+    summary.ducats = held.ducats;
+    return verdict;
 }
 
 bool has_unsaved_changes() {
@@ -257,6 +259,10 @@ bool has_unsaved_changes() {
 void forget_unsaved_changes() {
     encode_save_file(game_state, unchanged_file);
     unchanged_known = true;
+}
+
+void mark_unsaved_changes() {
+    unchanged_known = false;
 }
 
 uint32_t games_loaded() {
