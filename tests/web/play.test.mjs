@@ -63,11 +63,13 @@ async function storedFile(page, name) {
     return Buffer.from(bytes);
 }
 
-// Plays scenario.txt; `input` plays a step of the player's, `reload` loads the page again.
-async function playScenario(page, {input, reload}) {
+// Plays scenario.txt; `input` plays a step of the player's, `reload` loads the page again,
+// `shown` (if given) checks more once a frame is on screen.
+async function playScenario(page, {input, reload, shown = async () => {}}) {
     for (const step of readScenario(path.join(here, 'scenario.txt'))) {
         if (step.verb === 'frame') {
             await expectFrame(page, step.args[0]);
+            await shown(step.args[0]);
         } else if (step.verb === 'reload') {
             await expectSavedMarco(page);
             await reload();
@@ -75,6 +77,18 @@ async function playScenario(page, {input, reload}) {
             await input(step);
         }
     }
+}
+
+// Whether closing the tab would warn, as the browser asks the page (its beforeunload).
+const warnsOnClose = (page) => page.evaluate(() => {
+    const closing = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(closing);
+    return closing.defaultPrevented;
+});
+
+// The ship bought and not yet saved: closing the tab warns.
+async function expectCloseWarning(page, frame) {
+    if (frame === 'leave-question') assert.equal(await warnsOnClose(page), true, frame);
 }
 
 // The boxes of the page's parts: nothing wider than the viewport, no part over the game.
@@ -134,8 +148,15 @@ describe('the page', {concurrency: true}, () => {
                  const seen = await layout(page);
                  assert.ok(seen.parts.every((part) => part.top >= seen.screen.bottom),
                            'the bar below the game');
-                 await playScenario(page, {input: (step) => playInput(page, step),
-                                           reload: () => page.reload()});
+                 await playScenario(page, {
+                     input: (step) => playInput(page, step),
+                     // Saved: the page goes without a warning.
+                     reload: async () => {
+                         assert.equal(await warnsOnClose(page), false, 'saved');
+                         await page.reload();
+                     },
+                     shown: (frame) => expectCloseWarning(page, frame),
+                 });
              });
 
         test('uploads are read by the game before they are stored', async () => {
