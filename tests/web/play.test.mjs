@@ -168,6 +168,25 @@ describe('the page', {concurrency: true}, () => {
             await page.close();
         });
 
+        test('an error stops the game in plain words, the saves still downloadable', async () => {
+            const page = await openGame(chromium.browser, server.url);
+            await page.waitForFunction(() => document.getElementById('overlay').hidden,
+                                       {timeout: FIRST_FRAME_MS});
+            await page.evaluate(() => setTimeout(() => {
+                throw new Error('RuntimeError: Aborted(-s ASSERTIONS=1)');
+            }));
+            await page.waitForFunction(() => !document.getElementById('overlay').hidden,
+                                       {timeout: FRAME_MS});
+            const said = await page.$eval('#overlay', (overlay) => overlay.textContent);
+            assert.match(said, /Something went wrong and the game had to stop/);
+            assert.doesNotMatch(said, /RuntimeError|ASSERTIONS/);
+            assert.equal(await page.$eval('#download', (button) => button.disabled), false);
+            await page.click('#play-again');
+            await page.waitForFunction(() => document.getElementById('overlay').hidden,
+                                       {timeout: FIRST_FRAME_MS});
+            await page.close();
+        });
+
         test('the page says so when the browser has no WebAssembly or no sound', async () => {
             const bare = await chromium.browser.newPage();
             await bare.evaluateOnNewDocument(() => {
@@ -221,6 +240,16 @@ describe('the page', {concurrency: true}, () => {
             });
             await page.emulate(KnownDevices['Pixel 5 landscape']);
             expectTouchLayout(await layout(page), 'landscape');
+
+            // Hidden behind another tab the game is silent, and sounds again when shown.
+            const other = await chromium.browser.newPage();
+            await other.bringToFront();
+            await page.waitForFunction(() => Module.page.soundState() === 'suspended',
+                                       {timeout: FRAME_MS});
+            await page.bringToFront();
+            await page.waitForFunction(() => Module.page.soundState() === 'running',
+                                       {timeout: FRAME_MS});
+            await other.close();
             await page.close();
         });
     });
