@@ -72,10 +72,10 @@ export function makeSaves({notice, readSave}) {
         list.disabled = download.disabled = remove.disabled = options.length === 0;
     }
 
-    function openUserDirectory(path) {
-        FS().mkdirTree(path);
-        FS().mount(FS().filesystems.IDBFS, {}, path);
-        directory = path;
+    function openUserDirectory(where) {
+        FS().mkdirTree(where);
+        FS().mount(FS().filesystems.IDBFS, {}, where);
+        directory = where;
         return new Promise((resolve) => {
             FS().syncfs(true, (error) => {
                 if (error) notice.say('The browser keeps no files for this page: saved games ' +
