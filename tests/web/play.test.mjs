@@ -187,6 +187,39 @@ describe('the page', {concurrency: true}, () => {
             await page.close();
         });
 
+        test('a standard game pad hands the game its buttons and sticks', async () => {
+            const page = await openGame(chromium.browser, server.url);
+            await page.waitForFunction(() => document.getElementById('overlay').hidden,
+                                       {timeout: FIRST_FRAME_MS});
+            // A pad of the standard layout as the Gamepad API shows one, and the game's entry
+            // points watched.
+            await page.evaluate(() => {
+                window.handed = [];
+                Module._velmaro_pad_button = (...args) => handed.push(['button', ...args]);
+                Module._velmaro_pad_axis = (...args) => handed.push(['axis', ...args]);
+                window.pad = {
+                    index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                    buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
+                };
+                navigator.getGamepads = () => [pad];
+                window.dispatchEvent(new Event('gamepadconnected'));
+            });
+            const step = async (change, expected) => {
+                await page.evaluate(change);
+                await page.waitForFunction((length) => handed.length >= length, {timeout: FRAME_MS},
+                                           expected.length);
+                assert.deepEqual(await page.evaluate(() => handed), expected);
+            };
+            await step(() => {
+                pad.buttons[0].pressed = true;
+            }, [['button', 0, 1]]);
+            await step(() => {
+                pad.buttons[0].pressed = false;
+                pad.axes[1] = 0.5;
+            }, [['button', 0, 1], ['button', 0, 0], ['axis', 1, 0.5]]);
+            await page.close();
+        });
+
         test('the page says so when the browser has no WebAssembly or no sound', async () => {
             const bare = await chromium.browser.newPage();
             await bare.evaluateOnNewDocument(() => {
