@@ -136,5 +136,5 @@ export function makeKeys({press, modifiers, toggleFullScreen}) {
             button.addEventListener(end, release);
     }
 
-    return {gameHasKeys, toGame};
+    return {toGame};
 }

@@ -4,7 +4,7 @@
 import {ask} from './ask.js';
 
 // A save is 3246 bytes: anything this large is something else, and is never read in whole.
-export const MAX_UPLOAD_BYTES = 64 * 1024;
+const MAX_UPLOAD_BYTES = 64 * 1024;
 
 // Why an uploaded file is refused, after its name.
 const REFUSALS = {
@@ -17,7 +17,7 @@ const REFUSALS = {
 // The game's name for an uploaded file: NAME.SAV, up to eight letters or digits in upper case,
 // without the number a browser adds to a second download ("HELENA (1).SAV", "HELENA-1.sav");
 // null when the name is not of that form.
-export function gameFileName(uploaded) {
+function gameFileName(uploaded) {
     const parts = /^(.*?)(?:\s*\(\d+\)|-\d+)?\.sav$/i.exec(uploaded.trim());
     return parts && /^[a-z0-9]{1,8}$/i.test(parts[1]) ? parts[1].toUpperCase() + '.SAV' : null;
 }
