@@ -19,7 +19,9 @@ const noticeLine = document.getElementById('notice');
 
 const canRunWasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
 
-// The program has shown its first picture and not ended.
+// The program has shown its first picture; it is running from then until it ends or fails (a
+// picture it paints after a failure leaves the page's message up).
+let shown = false;
 let running = false;
 // The game has changes since its last save (it says so through Module.onUnsavedChanges).
 let unsaved = false;
@@ -75,10 +77,11 @@ function paint(rgba, width, height, x, y, w, h) {
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
                                 width, height);
     context.putImageData(image, 0, 0, x, y, w, h);
-    if (!running) firstFrame();
+    if (!shown) firstFrame();
 }
 
 function firstFrame() {
+    shown = true;
     running = true;
     overlay.hidden = true;
     performance.mark('velmaro-first-frame');
