@@ -155,7 +155,9 @@ void WebFrontend::write_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt, bool shift) {
+bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
+    // Shift as the page's last modifiers said (Shift+Tab goes back).
+    const bool shift = shift_flags_ & (SHIFT_FLAG_LEFT_SHIFT | SHIFT_FLAG_RIGHT_SHIFT);
     const uint16_t bios = bios_key_for_web_key(key, ctrl, alt, shift);
     if (bios == 0)
         return false;
@@ -231,9 +233,8 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt, int shift) {
-    return pc::g_frontend != nullptr &&
-           pc::g_frontend->key_down(key, ctrl != 0, alt != 0, shift != 0);
+EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt) {
+    return pc::g_frontend != nullptr && pc::g_frontend->key_down(key, ctrl != 0, alt != 0);
 }
 
 // A game pad's button by its number in the standard mapping (0 A, 1 B, 2 X, 3 Y, 4 L1, 5 R1,

@@ -35,7 +35,7 @@ class WebFrontend final : public Frontend {
     // ---- Events from the page, held until the program next polls --------------------------
     // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to
     // the PC, so the browser may act on it.
-    bool key_down(std::string_view key, bool ctrl, bool alt, bool shift);
+    bool key_down(std::string_view key, bool ctrl, bool alt);
     // A game pad's button (its number in the standard mapping) pressed or let go, and a stick's
     // axis (0..3 in the standard mapping) at -1..1.
     void pad_button(int button, bool pressed);
