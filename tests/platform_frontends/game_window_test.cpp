@@ -138,8 +138,7 @@ class GameWindowTest : public GameSession {
     void TearDown() override {
         set_layout_hook(nullptr);
         if (program_.joinable()) {
-            close_window();
-            program_.join();
+            end_program();
         }
         // The X server drops the window once it gets to the closed connection, which under load
         // can be after the next test has searched for its own window by the same title.
@@ -160,6 +159,8 @@ class GameWindowTest : public GameSession {
     // Runs body on the game's thread in the real window, with the media started as start-up
     // leaves them and the mouse found; answers once the window is there to be typed at.
     void start(std::function<void()> body, const pc::WindowOptions& options = {}) {
+        // The pointer out of the window's way, so that no motion reaches the game unasked.
+        xdotool("mousemove 0 0");
         game_body = std::move(body);
         exit_code_ = -1;
         program_ = std::thread([this, options] {
@@ -198,9 +199,18 @@ class GameWindowTest : public GameSession {
         for (int i = 0; i < 200 && exit_code_ < 0; ++i)
             std::this_thread::sleep_for(50ms);
         const bool ended = exit_code_ >= 0;
-        close_window();
-        program_.join();
+        end_program();
         return ended;
+    }
+
+    // Closes the window, and closes it again should the game ask about unsaved work.
+    void end_program() {
+        close_window();
+        for (int i = 0; i < 100 && exit_code_ < 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        if (exit_code_ < 0)
+            close_window();
+        program_.join();
     }
 
     void xdotool(const std::string& arguments) const {
