@@ -21,7 +21,7 @@ web_packages=(
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev clang libclang-rt-dev clang-format git ninja-build
-    xvfb xauth tmux xdotool
+    xvfb xauth tmux xdotool libxcb1-dev
     desktop-file-utils appstream
     chromium
 )

@@ -1,8 +1,4 @@
-// Writes a set of installation disks from a directory tree: OUTPUT/DISK1, OUTPUT/DISK2, ...
-// each holding DISK.ID and its DATA0nn.DIP, the stream split between disks only where an item
-// ends: so that no disk holds more than the given size (files rounded up to 512-byte clusters,
-// as on a floppy), or, to try the installer on every way a set may be cut, at chosen payload
-// sizes or after chosen items.
+// The installation-disk writer as a command (see disk_writer.h):
 //
 //   make_disks SOURCE OUTPUT [--disk-size BYTES] [--product NAME] [--directory DIR]
 //              [--program FILE] [--payload-sizes N[,N...]] [--cut-after ITEM[,ITEM...]]
@@ -14,266 +10,31 @@
 // --list-items writes nothing and prints one line per item as it would lie: its number, disk,
 // offset in the disk's stream, length and kind (tag, text, name, size, data-tag, length, data,
 // file-end, end).
-#include "archive_format.h"
+#include "disk_writer.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <random>
-#include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-using namespace quilmor;
+using namespace disk_writer;
 
 namespace {
-
-constexpr uint64_t CLUSTER_BYTES = 512;
-constexpr uint64_t FLOPPY_BYTES = 1457664; // a 1.44 MB floppy's data area
-constexpr unsigned MAX_DISKS = 255;
-
-struct Options {
-    fs::path source, output;
-    uint64_t disk_size = FLOPPY_BYTES;
-    std::vector<uint64_t> payload_sizes; // empty: what a disk of disk_size holds
-    std::set<uint64_t> cuts;             // items after which a disk ends
-    bool list_items = false;
-    std::string product = "VELMARO";
-    std::string directory = "C:\\VELMARO";
-    std::string program = "velmaro";
-};
-
-// What an item of the stream is, as --list-items names it.
-enum class Kind : uint8_t { TAG, TEXT, NAME, SIZE, DATA_TAG, LENGTH, DATA, FILE_END, END };
-constexpr const char* KIND_NAMES[] = {"tag",    "text", "name",     "size", "data-tag",
-                                      "length", "data", "file-end", "end"};
-
-struct Entry {
-    fs::path path;
-    std::string name; // relative, "\" between directories
-    uint32_t size = 0;
-};
-
-uint64_t clusters(uint64_t bytes) {
-    return (bytes + CLUSTER_BYTES - 1) / CLUSTER_BYTES * CLUSTER_BYTES;
-}
-
-[[noreturn]] void fail(const std::string& message) {
-    throw std::runtime_error(message);
-}
-
-std::vector<Entry> collect(const fs::path& source) {
-    std::vector<Entry> entries;
-    for (const auto& item : fs::recursive_directory_iterator(source)) {
-        if (item.is_directory()) {
-            if (fs::is_empty(item.path()))
-                std::cerr << "note: empty directory " << item.path() << " is not stored\n";
-            continue;
-        }
-        if (!item.is_regular_file())
-            continue;
-        std::string name = fs::relative(item.path(), source).generic_string();
-        std::replace(name.begin(), name.end(), '/', '\\');
-        if (name.size() >= PATH_FIELD_SIZE)
-            fail("name longer than " + std::to_string(PATH_FIELD_SIZE - 1) +
-                 " characters: " + name);
-        if (name.find(':') != std::string::npos)
-            fail("name with a ':' cannot be installed: " + name);
-        if (item.file_size() > UINT32_MAX)
-            fail("file larger than 4 GB: " + name);
-        entries.push_back({item.path(), name, static_cast<uint32_t>(item.file_size())});
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return entries;
-}
-
-// Lays the record stream out on disks. The first pass only counts the disks and items (and
-// lists them when asked); the second, given the disk count, writes them. Both make the same
-// choices, so the count holds.
-class SetWriter {
-  public:
-    SetWriter(const Options& options, const std::array<uint8_t, SET_ID_SIZE>& set_id,
-              unsigned disk_count, std::ostream* listing = nullptr)
-        : options_(options), set_id_(set_id), disk_count_(disk_count), listing_(listing) {}
-
-    unsigned disks() const { return place_.disk; }
-    uint64_t items() const { return items_; }
-
-    void write_set(const std::vector<Entry>& entries) {
-        text(TAG_PRODUCT, options_.product, PRODUCT_SIZE);
-        text(TAG_DEFAULT_DIR, options_.directory, PATH_FIELD_SIZE);
-        text(TAG_PROGRAM_FILE, options_.program, PATH_FIELD_SIZE);
-        std::vector<uint8_t> chunk(MAX_CHUNK);
-        for (const Entry& entry : entries) {
-            tag(TAG_FILE_BEGIN, Kind::TAG);
-            field(entry.name, PATH_FIELD_SIZE, Kind::NAME);
-            uint8_t size[FILE_SIZE_SIZE];
-            put_little_endian(size, entry.size, sizeof size);
-            item(Kind::SIZE, size, sizeof size);
-            std::ifstream in;
-            if (writing())
-                in.open(entry.path, std::ios::binary);
-            for (uint32_t left = entry.size; left > 0;) {
-                tag(TAG_FILE_DATA, Kind::DATA_TAG);
-                const uint16_t length = chunk_length(left);
-                uint8_t bytes[CHUNK_LENGTH_SIZE];
-                put_little_endian(bytes, length, sizeof bytes);
-                item(Kind::LENGTH, bytes, sizeof bytes);
-                if (writing() && !in.read(reinterpret_cast<char*>(chunk.data()), length))
-                    fail("cannot read " + entry.path.string());
-                item(Kind::DATA, chunk.data(), length);
-                left -= length;
-            }
-            tag(TAG_FILE_END, Kind::FILE_END);
-        }
-        tag(TAG_END, Kind::END);
-        if (place_.cut) { // the last item ends its disk: an empty one follows
-            place_ = {place_.disk + 1, 0, false};
-            start_disk();
-        }
-        finish_disk();
-    }
-
-  private:
-    // Where the stream stands after an item: its disk (0 before the first item), the bytes on
-    // that disk, and whether the disk ends there.
-    struct Place {
-        unsigned disk = 0;
-        uint64_t used = 0;
-        bool cut = false;
-    };
-
-    bool writing() const { return disk_count_ != 0; }
-
-    uint64_t capacity(unsigned disk) const {
-        if (options_.payload_sizes.empty())
-            return (options_.disk_size - clusters(DISK_ID_SIZE)) / CLUSTER_BYTES * CLUSTER_BYTES -
-                   ARCHIVE_HEADER_SIZE;
-        return options_.payload_sizes[std::min<size_t>(disk, options_.payload_sizes.size()) - 1];
-    }
-
-    uint64_t room(const Place& at) const {
-        return at.disk == 0 || at.cut ? 0 : capacity(at.disk) - at.used;
-    }
-
-    // Where item number `index`, of `length` bytes, leaves the stream when placed after `at`.
-    Place after(const Place& at, uint64_t index, uint64_t length) const {
-        Place next = at;
-        if (length > room(at))
-            next = {at.disk + 1, 0, false};
-        next.used += length;
-        next.cut = options_.cuts.count(index) > 0;
-        return next;
-    }
-
-    void tag(uint8_t value, Kind kind) { item(kind, &value, 1); }
-
-    void field(const std::string& value, size_t size, Kind kind) {
-        std::vector<uint8_t> bytes(size, 0);
-        std::memcpy(bytes.data(), value.data(), std::min(value.size(), size - 1));
-        item(kind, bytes.data(), bytes.size());
-    }
-
-    void text(uint8_t value, const std::string& content, size_t size) {
-        tag(value, Kind::TAG);
-        field(content, size, Kind::TEXT);
-    }
-
-    // The longest chunk that fits where its data will land, so that disks are filled to the
-    // brim and a file may continue on the next one. Called with the data tag placed.
-    uint16_t chunk_length(uint32_t left) const {
-        const Place length_at = after(place_, items_, CHUNK_LENGTH_SIZE);
-        uint64_t data_room = room(length_at);
-        if (data_room == 0) // the length ends its disk, the data opens the next
-            data_room = capacity(length_at.disk + 1);
-        return static_cast<uint16_t>(std::min<uint64_t>({left, MAX_CHUNK, data_room}));
-    }
-
-    void item(Kind kind, const uint8_t* bytes, size_t length) {
-        const Place next = after(place_, items_, length);
-        const bool new_disk = next.disk != place_.disk;
-        place_ = next;
-        if (new_disk)
-            start_disk();
-        if (listing_)
-            *listing_ << items_ << ' ' << place_.disk << ' ' << place_.used - length << ' '
-                      << length << ' ' << KIND_NAMES[static_cast<int>(kind)] << '\n';
-        if (writing())
-            archive_.write(reinterpret_cast<const char*>(bytes), static_cast<long>(length));
-        ++items_;
-    }
-
-    void start_disk() {
-        finish_disk();
-        if (place_.disk > MAX_DISKS)
-            fail("the set needs more than " + std::to_string(MAX_DISKS) + " disks");
-        if (!writing())
-            return;
-        const fs::path dir = options_.output / ("DISK" + std::to_string(place_.disk));
-        fs::create_directories(dir);
-        std::array<uint8_t, DISK_ID_SIZE> id{};
-        header(id.data(), DISK_ID_MAGIC, SET_ID_SIZE);
-        std::ofstream(dir / DISK_ID_NAME, std::ios::binary)
-            .write(reinterpret_cast<const char*>(id.data()), id.size());
-        char name[ARCHIVE_NAME_SIZE];
-        archive_name(static_cast<uint8_t>(place_.disk), name);
-        archive_.open(dir / name, std::ios::binary | std::ios::trunc);
-        archive_disk_ = place_.disk;
-        std::array<uint8_t, ARCHIVE_HEADER_SIZE> top{};
-        header(top.data(), ARCHIVE_MAGIC, ARCHIVE_SET_ID_SIZE);
-        archive_.write(reinterpret_cast<const char*>(top.data()), top.size());
-    }
-
-    void header(uint8_t* out, const char (&magic)[4], size_t set_id_bytes) const {
-        std::memcpy(out, magic, 4);
-        out[4] = FORMAT_VERSION;
-        out[5] = static_cast<uint8_t>(place_.disk);
-        out[6] = static_cast<uint8_t>(disk_count_);
-        std::memcpy(out + SET_ID_OFFSET, set_id_.data(), set_id_bytes);
-    }
-
-    void finish_disk() {
-        if (archive_.is_open()) {
-            archive_.close();
-            if (!archive_)
-                fail("cannot write disk " + std::to_string(archive_disk_));
-        }
-    }
-
-    const Options& options_;
-    const std::array<uint8_t, SET_ID_SIZE>& set_id_;
-    unsigned disk_count_;
-    std::ostream* listing_;
-    Place place_;
-    uint64_t items_ = 0;
-    std::ofstream archive_;
-    unsigned archive_disk_ = 0;
-};
-
-// Printable, so a set is easy to tell apart in a hex dump.
-std::array<uint8_t, SET_ID_SIZE> fresh_set_id() {
-    std::random_device random;
-    std::array<uint8_t, SET_ID_SIZE> id{};
-    for (uint8_t& c : id)
-        c = static_cast<uint8_t>("0123456789ABCDEF"[random() % 16]);
-    return id;
-}
 
 constexpr const char* USAGE =
     "usage: make_disks SOURCE OUTPUT [--disk-size BYTES] [--product NAME] [--directory DIR] "
     "[--program FILE] [--payload-sizes N[,N...]] [--cut-after ITEM[,ITEM...]]\n"
     "       make_disks SOURCE --list-items [the same options]";
+
+struct CommandLine {
+    SetOptions set;
+    bool list_items = false;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
 // A comma-separated list of whole numbers, the value of `option`.
 std::vector<uint64_t> numbers(const std::string& text, const std::string& option) {
@@ -292,8 +53,9 @@ std::vector<uint64_t> numbers(const std::string& text, const std::string& option
     }
 }
 
-Options parse(int argc, char** argv) {
-    Options options;
+CommandLine parse(int argc, char** argv) {
+    CommandLine line;
+    SetOptions& options = line.set;
     std::vector<std::string> positional;
     bool sized = false;
     for (int i = 1; i < argc; ++i) {
@@ -315,7 +77,7 @@ Options parse(int argc, char** argv) {
             for (uint64_t item : numbers(value(), arg))
                 options.cuts.insert(item);
         } else if (arg == "--list-items") {
-            options.list_items = true;
+            line.list_items = true;
         } else if (arg == "--product") {
             options.product = value();
         } else if (arg == "--directory") {
@@ -328,60 +90,31 @@ Options parse(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
-    if (positional.size() < (options.list_items ? 1u : 2u) || positional.size() > 2)
+    if (positional.size() < (line.list_items ? 1u : 2u) || positional.size() > 2)
         fail(USAGE);
     options.source = positional[0];
     if (positional.size() == 2)
         options.output = positional[1];
     if (sized && !options.payload_sizes.empty())
         fail("--disk-size and --payload-sizes cannot go together");
-    // Every item that cannot be split must fit on an empty disk: the largest is a 64-byte text
-    // field.
-    if (options.disk_size < clusters(DISK_ID_SIZE) + 2 * CLUSTER_BYTES)
-        fail("disk size too small: at least " +
-             std::to_string(clusters(DISK_ID_SIZE) + 2 * CLUSTER_BYTES) + " bytes");
-    for (uint64_t size : options.payload_sizes) {
-        if (size < PATH_FIELD_SIZE)
-            fail("payload size too small: at least " + std::to_string(PATH_FIELD_SIZE) + " bytes");
-    }
-    if (!fs::is_directory(options.source))
-        fail("not a directory: " + options.source.string());
-    return options;
-}
-
-void remove_old_disks(const fs::path& output) {
-    if (!fs::is_directory(output))
-        return;
-    for (const auto& item : fs::directory_iterator(output)) {
-        const std::string name = item.path().filename().string();
-        if (item.is_directory() && name.size() > 4 && name.compare(0, 4, "DISK") == 0 &&
-            name.find_first_not_of("0123456789", 4) == std::string::npos)
-            fs::remove_all(item.path());
-    }
+    return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     try {
-        const Options options = parse(argc, argv);
-        const std::vector<Entry> entries = collect(options.source);
-        const auto set_id = fresh_set_id();
-        std::ostringstream listing;
-        SetWriter count(options, set_id, 0, options.list_items ? &listing : nullptr);
-        count.write_set(entries);
-        if (!options.cuts.empty() && *options.cuts.rbegin() >= count.items())
-            fail("no item " + std::to_string(*options.cuts.rbegin()) +
-                 " to cut after: the set has " + std::to_string(count.items()) + " items");
-        if (options.list_items) {
-            std::cout << listing.str();
+        const CommandLine line = parse(argc, argv);
+        if (line.list_items) {
+            const std::vector<SetItem> items = lay_out_set(line.set);
+            for (size_t i = 0; i < items.size(); ++i)
+                std::cout << i << ' ' << items[i].disk << ' ' << items[i].offset << ' '
+                          << items[i].length << ' ' << item_kind_name(items[i].kind) << '\n';
             return 0;
         }
-        remove_old_disks(options.output);
-        SetWriter writer(options, set_id, count.disks());
-        writer.write_set(entries);
-        std::cout << entries.size() << " files on " << writer.disks() << " disk"
-                  << (writer.disks() == 1 ? "" : "s") << " in " << options.output.string() << "\n";
+        const WrittenSet written = write_set(line.set);
+        std::cout << written.files << " files on " << written.disks << " disk"
+                  << (written.disks == 1 ? "" : "s") << " in " << line.set.output.string() << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "make_disks: " << e.what() << "\n";

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -59,8 +58,12 @@ void empty_directory(const fs::path& dir) {
 } // namespace
 
 Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    Bytes bytes(error ? 0 : size);
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return bytes;
 }
 
 void write_file(const fs::path& path, const Bytes& bytes) {
@@ -110,12 +113,16 @@ void DiskDriveTest::insert(const Disk& disk) {
 
 std::vector<fs::path> DiskDriveTest::make_disks(const fs::path& source,
                                                 const std::string& options) {
-    const fs::path out = root / "disks";
-    output_of(std::string(MAKE_DISKS) + " " + quoted(source) + " " + quoted(out) + " " + options);
-    std::vector<fs::path> disks;
-    for (int n = 1; fs::exists(out / ("DISK" + std::to_string(n))); ++n)
-        disks.push_back(out / ("DISK" + std::to_string(n)));
-    return disks;
+    output_of(std::string(MAKE_DISKS) + " " + quoted(source) + " " + quoted(disk_set()) + " " +
+              options);
+    return disks();
+}
+
+std::vector<fs::path> DiskDriveTest::disks() const {
+    std::vector<fs::path> found;
+    for (int n = 1; fs::exists(disk_set() / ("DISK" + std::to_string(n))); ++n)
+        found.push_back(disk_set() / ("DISK" + std::to_string(n)));
+    return found;
 }
 
 std::vector<DiskDriveTest::Item> DiskDriveTest::items(const fs::path& source,
@@ -132,10 +139,10 @@ std::vector<DiskDriveTest::Item> DiskDriveTest::items(const fs::path& source,
     return items;
 }
 
-int DiskDriveTest::install(const std::vector<fs::path>& disks) {
+int DiskDriveTest::install(const std::vector<fs::path>& set) {
     DiskChangingView view([&](uint8_t disk) {
-        if (disk <= disks.size())
-            insert(disks[disk - 1]);
+        if (disk <= set.size())
+            insert(set[disk - 1]);
         else
             empty_directory(floppy);
     });
@@ -143,7 +150,7 @@ int DiskDriveTest::install(const std::vector<fs::path>& disks) {
     pc::Headless h;
     h.drive('C', drive_c.string());
     // Disk 1, the default directory, the confirmation, every further disk, the last screen.
-    for (size_t i = 0; i < disks.size() + 2; ++i)
+    for (size_t i = 0; i < set.size() + 2; ++i)
         h.key(pc::KEY_ENTER);
     h.key(pc::KEY_SPACE);
     return h.run([&]() -> int { run_installer(files, view); });

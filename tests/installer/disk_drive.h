@@ -32,10 +32,14 @@ class DiskDriveTest : public ::testing::Test {
     void insert(const std::filesystem::path& disk);
     void insert(const Disk& disk);
 
-    // Runs the disk writer on `source` with `options` into root/disks; the disk directories it
-    // made, DISK1 first.
+    // Runs the disk writer on `source` with `options` into disk_set(); the disk directories it
+    // made.
     std::vector<std::filesystem::path> make_disks(const std::filesystem::path& source,
                                                   const std::string& options = "");
+
+    // Where make_disks writes, and the disk directories there, DISK1 first.
+    std::filesystem::path disk_set() const { return root / "disks"; }
+    std::vector<std::filesystem::path> disks() const;
 
     // The items of the set the disk writer would make, by item number.
     struct Item {
@@ -44,9 +48,9 @@ class DiskDriveTest : public ::testing::Test {
     };
     std::vector<Item> items(const std::filesystem::path& source, const std::string& options = "");
 
-    // QUILMOR on a headless machine, given each disk of `disks` when it asks for it and Enter
-    // at every question, installs into its default directory; its exit code.
-    int install(const std::vector<std::filesystem::path>& disks);
+    // QUILMOR on a headless machine, given each disk of `set` when it asks for it and Enter at
+    // every question, installs into its default directory; its exit code.
+    int install(const std::vector<std::filesystem::path>& set);
 
   private:
     std::filesystem::path previous_;

@@ -1,6 +1,7 @@
 // Sets cut between disks wherever the format allows, written by the disk writer and installed
 // by QUILMOR on the headless machine: what lands on drive C is the source tree byte for byte.
 #include "disk_drive.h"
+#include "disk_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,11 @@ class DiskSets : public DiskDriveTest {
     fs::path source() const { return root / "source"; }
     fs::path installed() const { return drive_c / "VELMARO"; } // the disk writer's default
 
-    // The set the disk writer makes of the source tree with `options` (of `disk_count` disks
-    // unless 0) installs with success, and what it installs is the tree as it is.
-    void expect_installs_whole(const std::string& options, size_t disk_count = 0) {
+    // The set installs with success, and what it installs is the source tree as it is.
+    void expect_installs_whole(const std::vector<fs::path>& set, const std::string& how) {
         fs::remove_all(installed());
-        const std::vector<fs::path> disks = make_disks(source(), options);
-        if (disk_count != 0) {
-            EXPECT_EQ(disks.size(), disk_count) << options;
-        }
-        EXPECT_EQ(install(disks), 0) << options;
-        EXPECT_EQ(differences(tree(installed()), tree(source())), "") << options;
+        EXPECT_EQ(install(set), 0) << how;
+        EXPECT_EQ(differences(tree(installed()), tree(source())), "") << how;
     }
 
     // The names of the files that are missing, extra or different in `got`.
@@ -66,8 +62,10 @@ TEST_F(DiskSets, ATwoDiskSetCutAfterAnyItemInstallsTheTreeWhole) {
         const std::set<size_t> cuts = {numbers.front(), numbers[numbers.size() / 2],
                                        numbers.back()};
         for (size_t cut : cuts) {
-            SCOPED_TRACE("after " + kind + " item " + std::to_string(cut));
-            expect_installs_whole("--cut-after " + std::to_string(cut), 2);
+            const std::string options = "--cut-after " + std::to_string(cut);
+            const std::vector<fs::path> set = make_disks(source(), options);
+            EXPECT_EQ(set.size(), 2u) << options;
+            expect_installs_whole(set, "after " + kind + " item " + std::to_string(cut));
         }
     }
 }
@@ -93,26 +91,32 @@ TEST_F(DiskSets, RandomTreesOnRandomlyCutSetsInstallByteForByte) {
     for (int round = 0; round < 300; ++round) {
         fs::remove_all(source());
         write_random_tree(source(), random);
-        const auto items = this->items(source());
-        size_t stream = 0;
-        for (const auto& item : items)
-            stream += item.length;
+        disk_writer::SetOptions options;
+        options.source = source();
+        options.output = disk_set();
+        const std::vector<disk_writer::SetItem> items = disk_writer::lay_out_set(options);
         // Disks filled to random payload sizes (at most about 30 disks), or cut after random
         // items, which reach the places between items that filled disks seldom do.
-        std::string options;
+        std::string how;
         if (random() % 2) {
-            const size_t least = std::max<size_t>(64, stream / 30);
-            options = "--payload-sizes ";
+            uint64_t stream = 0;
+            for (const auto& item : items)
+                stream += item.length;
+            const uint64_t least = std::max<uint64_t>(64, stream / 30);
             for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
-                options +=
-                    std::to_string(least + random() % (stream + 100 - least)) + (n > 1 ? "," : "");
+                options.payload_sizes.push_back(least + random() % (stream + 100 - least));
+            how = "payload sizes";
+            for (uint64_t size : options.payload_sizes)
+                how += " " + std::to_string(size);
         } else {
-            options = "--cut-after ";
+            how = "cut after items";
             for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
-                options += std::to_string(random() % items.size()) + (n > 1 ? "," : "");
+                options.cuts.insert(random() % items.size());
+            for (uint64_t cut : options.cuts)
+                how += " " + std::to_string(cut);
         }
-        SCOPED_TRACE("round " + std::to_string(round));
-        expect_installs_whole(options);
+        disk_writer::write_set(options);
+        expect_installs_whole(disks(), "round " + std::to_string(round) + ", " + how);
         if (HasFailure())
             break;
     }

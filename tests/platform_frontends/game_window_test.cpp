@@ -14,6 +14,7 @@
 #include "services.h"
 #include "startup.h"
 #include "virtual_display.h"
+#include "x_window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -102,12 +104,6 @@ class GameWindowTest : public GameSession {
             close_window();
             program_.join();
         }
-        // The X server drops the window once it gets to the closed connection, which under load
-        // can be after the next test has searched for its own window by the same title.
-        for (int i = 0;
-             i < 100 && !run(std::string(XDOTOOL) + " search --name '^" + TITLE + "$'").empty();
-             ++i)
-            std::this_thread::sleep_for(50ms);
         GameSession::TearDown();
     }
 
@@ -119,12 +115,17 @@ class GameWindowTest : public GameSession {
     }
 
     // Runs body on the game's thread in the real window, with the media started as start-up
-    // leaves them and the mouse found; answers once the window is there to be typed at.
+    // leaves them and the mouse found; answers once the window is there to be typed at. The
+    // window is the one the program made, by its X id: a window found by its title may be the
+    // last test's, on its way out.
     void start(std::function<void()> body) {
         game_body = std::move(body);
+        window_made_ = std::promise<unsigned long>();
+        std::future<unsigned long> made = window_made_.get_future();
         program_ = std::thread([this] {
             pc::RealClock clock;
             pc::SdlFrontend frontend(TITLE);
+            window_made_.set_value(x_window_of(frontend.window()));
             pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
             pc::SdlAudio audio(machine);
             {
@@ -138,10 +139,11 @@ class GameWindowTest : public GameSession {
             }
             exit_code_ = code;
         });
-        window_ = run(std::string(XDOTOOL) + " search --sync --name '^" + TITLE + "$' | head -1");
-        while (!window_.empty() && window_.back() == '\n')
-            window_.pop_back();
-        ASSERT_FALSE(window_.empty());
+        ASSERT_EQ(made.wait_for(20s), std::future_status::ready) << "no window";
+        const unsigned long window = made.get();
+        ASSERT_NE(window, 0u) << "the window is not on X11";
+        ASSERT_TRUE(wait_until_viewable(window, 20s)) << "the window was never shown";
+        window_ = std::to_string(window);
         xdotool("windowfocus --sync " + window_);
     }
 
@@ -186,6 +188,7 @@ class GameWindowTest : public GameSession {
     }
 
     std::string window_;
+    std::promise<unsigned long> window_made_;
     std::thread program_;
     std::mutex machine_mutex_;
     pc::Machine* machine_ = nullptr; // while the program runs
