@@ -73,7 +73,7 @@ class SetWriter {
     unsigned disks() const { return place_.disk; }
     uint64_t items() const { return items_; }
 
-    void write_set(const std::vector<Entry>& entries) {
+    void lay_out(const std::vector<Entry>& entries) {
         text(TAG_PRODUCT, options_.product, PRODUCT_SIZE);
         text(TAG_DEFAULT_DIR, options_.directory, PATH_FIELD_SIZE);
         text(TAG_PROGRAM_FILE, options_.program, PATH_FIELD_SIZE);
@@ -262,7 +262,7 @@ void check_sizes(const SetOptions& options) {
 unsigned count_set(const SetOptions& options, const std::vector<Entry>& entries,
                    const std::array<uint8_t, SET_ID_SIZE>& set_id, std::vector<SetItem>* items) {
     SetWriter count(options, set_id, 0, items);
-    count.write_set(entries);
+    count.lay_out(entries);
     if (!options.cuts.empty() && *options.cuts.rbegin() >= count.items())
         fail("no item " + std::to_string(*options.cuts.rbegin()) + " to cut after: the set has " +
              std::to_string(count.items()) + " items");
@@ -290,7 +290,7 @@ WrittenSet write_set(const SetOptions& options) {
     const unsigned disks = count_set(options, entries, set_id, nullptr);
     remove_old_disks(options.output);
     SetWriter writer(options, set_id, disks);
-    writer.write_set(entries);
+    writer.lay_out(entries);
     return {entries.size(), writer.disks()};
 }
 
