@@ -17,12 +17,13 @@ web_packages=(
     emscripten node-acorn dpkg-dev python3 nodejs
 )
 # The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the
-# packaging's checks (dpkg-dev is in the web set), and the browser the page's test drives.
+# packaging's checks (dpkg-dev, which builds and unpacks the package, is in the web set), and
+# the browser the page's test drives.
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev clang libclang-rt-dev clang-format git ninja-build
     xvfb xauth tmux xdotool libxcb1-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream lintian
     chromium
 )
 # A Node from elsewhere may bring its own npm, which Debian's package would clash with.

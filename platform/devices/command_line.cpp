@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <getopt.h>
 
 namespace pc {
@@ -19,7 +20,16 @@ std::string option_text(const char* name, const char* value_name) {
     return text;
 }
 
-void print_help(const CommandLine& line) {
+// The name the program was started under, which an installed copy may have changed from the
+// one it was built with.
+std::string started_as(int argc, char** argv, const CommandLine& line) {
+    if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0')
+        return line.program;
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash ? slash + 1 : argv[0];
+}
+
+void print_help(const CommandLine& line, const std::string& name) {
     std::vector<std::pair<std::string, const char*>> rows;
     for (const CommandOption& option : line.options)
         rows.emplace_back(option_text(option.name, option.value_name), option.help);
@@ -28,7 +38,7 @@ void print_help(const CommandLine& line) {
     size_t width = 0;
     for (const auto& row : rows)
         width = std::max(width, row.first.size());
-    std::printf("Usage: %s [OPTION]...\n%s\n\nOptions:\n", line.program, line.summary);
+    std::printf("Usage: %s [OPTION]...\n%s\n\nOptions:\n", name.c_str(), line.summary);
     for (const auto& [text, help] : rows)
         std::printf("  %-*s  %s\n", static_cast<int>(width), text.c_str(), help);
     std::vector<std::pair<std::string, std::string>> variables;
@@ -48,8 +58,8 @@ void print_help(const CommandLine& line) {
         std::printf("\n%s", line.epilogue);
 }
 
-int complain(const CommandLine& line, const std::string& what) {
-    std::fprintf(stderr, "%s: %s (try '%s --help')\n", line.program, what.c_str(), line.program);
+int complain(const std::string& name, const std::string& what) {
+    std::fprintf(stderr, "%s: %s (try '%s --help')\n", name.c_str(), what.c_str(), name.c_str());
     return 2;
 }
 
@@ -68,6 +78,7 @@ std::string not_understood(const CommandLine& line, const std::string& argument)
 } // namespace
 
 int read_command_line(int argc, char** argv, const CommandLine& line) {
+    const std::string name = started_as(argc, argv, line);
     std::vector<option> table;
     for (size_t i = 0; i < line.options.size(); ++i) {
         const CommandOption& o = line.options[i];
@@ -91,30 +102,30 @@ int read_command_line(int argc, char** argv, const CommandLine& line) {
                                          ? std::string("-") + static_cast<char>(optopt)
                                          : std::string(argv[optind - 1]);
         if (got == HELP) {
-            print_help(line);
+            print_help(line, name);
             return 0;
         }
         if (got == VERSION) {
-            std::printf("%s %s\n", line.program, program_version());
+            std::printf("%s %s\n", name.c_str(), program_version());
             return 0;
         }
         if (got == ':')
-            return complain(line, "option '" + argument + "' needs a value");
+            return complain(name, "option '" + argument + "' needs a value");
         if (got == '?')
-            return complain(line, not_understood(line, argument));
+            return complain(name, not_understood(line, argument));
         given.emplace_back(&line.options[static_cast<size_t>(got - FIRST_OPTION)], optarg);
     }
     if (optind < argc)
-        return complain(line, std::string("unexpected argument '") + argv[optind] + "'");
+        return complain(name, std::string("unexpected argument '") + argv[optind] + "'");
 
     for (const CommandOption& o : line.options) {
         const char* value = o.variable ? std::getenv(o.variable) : nullptr;
         if (value && *value && !o.apply(value))
-            return complain(line, std::string("invalid value '") + value + "' in " + o.variable);
+            return complain(name, std::string("invalid value '") + value + "' in " + o.variable);
     }
     for (const auto& [o, value] : given) {
         if (!o->apply(value))
-            return complain(line, std::string("invalid value '") + (value ? value : "") +
+            return complain(name, std::string("invalid value '") + (value ? value : "") +
                                       "' for --" + o->name);
     }
     return RUN_PROGRAM;

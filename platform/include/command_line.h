@@ -19,7 +19,7 @@ struct CommandOption {
 };
 
 struct CommandLine {
-    const char* program; // the name messages start with
+    const char* program; // the name messages start with, when argv[0] gives none
     const char* summary; // the line under the usage
     std::vector<CommandOption> options;
     const char* epilogue; // the text after the options, or null

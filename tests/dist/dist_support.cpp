@@ -64,3 +64,7 @@ std::string file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string gunzipped(const fs::path& path) {
+    return run_command("gzip -dc " + quoted(path)).output;
+}

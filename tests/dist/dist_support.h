@@ -36,3 +36,6 @@ bool have_program(const std::string& name);
 std::vector<std::pair<std::string, std::string>> built_data_files();
 
 std::string file_bytes(const std::filesystem::path& path);
+
+// A gzip file's contents.
+std::string gunzipped(const std::filesystem::path& path);
