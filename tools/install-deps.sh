@@ -16,9 +16,10 @@ web_packages=(
     "${play_packages[@]}"
     emscripten node-acorn dpkg-dev python3 nodejs
 )
-# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the
-# packaging's checks (dpkg-dev, which builds and unpacks the package, is in the web set), and
-# the browser the page's test drives.
+# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display (and xcb, through
+# which the window tests see when their window is shown), xdotool, tmux, the packaging's checks
+# (dpkg-dev, which builds and unpacks the package, is in the web set), and the browser the
+# page's test drives.
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev clang libclang-rt-dev clang-format git ninja-build
