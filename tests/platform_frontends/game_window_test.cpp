@@ -57,6 +57,15 @@ void note(const std::string& what) {
     seen.push_back(what);
 }
 
+// A screen that starts while the button is still down takes the press for its own, as a screen
+// loop does; a click here is to act once, so the next screen comes only once the button is up.
+// Under load the release of a quick click can reach the program after the next screen's first
+// look at the mouse.
+void wait_for_button_up() {
+    for (int16_t x = 0, y = 0, buttons = 1; buttons & 1;)
+        mouse_read(x, y, buttons);
+}
+
 int run_game_body() {
     start_up_without_intro();
     mouse_present = mouse_reset();
@@ -227,6 +236,7 @@ TEST_F(GameWindowTest, AQuickClickOnAMenuButtonActsEveryTime) {
         for (int i = 0; i < 10; ++i) {
             run_main_menu();
             ++rounds;
+            wait_for_button_up();
         }
     });
     for (int i = 1; i <= 10; ++i) {
@@ -246,6 +256,7 @@ TEST_F(GameWindowTest, AQuickClickOnThePortScreenActsEveryTime) {
             forget_unsaved_changes();
             run_port_screen();
             ++rounds;
+            wait_for_button_up();
         }
     });
     for (int i = 1; i <= 10; ++i) {
