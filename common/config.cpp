@@ -40,7 +40,7 @@ int16_t write_sound_config(int16_t sound) {
     const int length = std::snprintf(text, sizeof text, "VELMARO_CONFIG=1\nSOUND=%d\n", sound);
     // A full disk must neither pass for a written file nor cost the setting already there.
     return file_replace(CONFIG_FILE_NAME, CONFIG_TEMPORARY_NAME, text, static_cast<size_t>(length),
-                        true)
+                        "write", true)
                ? 1
                : 0;
 }

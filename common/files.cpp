@@ -1,6 +1,8 @@
 #include "files.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,6 +38,20 @@ int peek_byte(File& file) {
     if (file.next == file.buffered && !refill(file))
         return -1;
     return file.buffer[file.next];
+}
+
+// Why the last file call failed, in the system's words when it failed on the host.
+std::string host_reason(uint16_t dos_error) {
+    if (const char* reason = pc::dos_host_reason())
+        return reason;
+    return "DOS error " + std::to_string(dos_error);
+}
+
+// One line on standard error: "<program>: cannot <doing> <host path of name>: <reason>".
+void report_failure(const char* doing, const char* name, const std::string& reason) {
+    const std::string line = std::string(program_invocation_short_name) + ": cannot " + doing +
+                             " " + pc::dos_host_path(name) + ": " + reason + "\n";
+    pc::dos_write_stderr(line.c_str());
 }
 
 } // namespace
@@ -180,18 +196,46 @@ int32_t file_size(File& file) {
 }
 
 int file_replace(const char* name, const char* temporary_name, const void* data, size_t length,
-                 bool text) {
+                 const char* doing, bool text) {
     File file;
-    if (!file_open(file, temporary_name, FileMode::WRITE, text))
+    if (!file_open(file, temporary_name, FileMode::WRITE, text)) {
+        report_failure(doing, name, host_reason(file.error));
         return 0;
-    const bool written =
+    }
+    bool written =
         file_write(file, data, length) == length && pc::dos_commit(file.handle) == pc::DOS_OK;
+    std::string reason = written ? "" : host_reason(file.error);
     file_close(file);
-    if (!written || pc::dos_rename(temporary_name, name) != pc::DOS_OK) {
+    if (written) {
+        const uint16_t error = pc::dos_rename(temporary_name, name);
+        written = error == pc::DOS_OK;
+        reason = written ? "" : host_reason(error);
+    }
+    if (!written) {
         pc::dos_delete(temporary_name);
+        report_failure(doing, name, reason);
         return 0;
     }
     return 1;
+}
+
+int file_delete(const char* name) {
+    const uint16_t error = pc::dos_delete(name);
+    if (error != pc::DOS_OK) {
+        report_failure("delete", name, host_reason(error));
+    }
+    return error == pc::DOS_OK ? 1 : 0;
+}
+
+bool directory_writable(const char* probe_name) {
+    File probe;
+    if (!file_open(probe, probe_name, FileMode::WRITE)) {
+        report_failure("write to", ".", host_reason(probe.error));
+        return false;
+    }
+    file_close(probe);
+    pc::dos_delete(probe_name);
+    return true;
 }
 
 void list_files(const char* pattern,

@@ -46,9 +46,19 @@ int32_t file_size(File& file);
 
 // Writes a whole file so that a failure never costs the old one: the new contents go under
 // temporary_name, are committed to the disk and only then renamed over name. 1 on success; 0
-// when any step fails, with name as it was and no temporary file left behind.
+// when any step fails, with name as it was and no temporary file left behind, and a line on
+// standard error that says where and why: "<program>: cannot <doing> <host path>: <reason>".
 int file_replace(const char* name, const char* temporary_name, const void* data, size_t length,
-                 bool text = false);
+                 const char* doing, bool text = false);
+
+// Whether files can be made in the current directory, where everything the program writes
+// goes: makes probe_name there and removes it again. When not, a line on standard error names
+// the directory and the reason.
+bool directory_writable(const char* probe_name);
+
+// Removes the file; 1 on success, 0 when it is not there or may not be removed (a data file, a
+// read-only one), with a line on standard error as file_replace says its failures.
+int file_delete(const char* name);
 
 // The files of the current directory whose 8.3 names match the pattern (* and ?), in name order,
 // each with when it was last written: the DOS date << 16 | the DOS time.

@@ -31,6 +31,10 @@ int read_key() {
     return ascii;
 }
 
+uint8_t keyboard_shift_flags() {
+    return pc::bios_shift_flags();
+}
+
 void delay_ms(uint32_t milliseconds) {
     pc::delay_ms(milliseconds);
 }
@@ -57,4 +61,32 @@ void exit_program(int code) {
 
 void set_break_handler(void (*handler)()) {
     pc::set_vector(pc::CTRL_BREAK_VECTOR, handler);
+}
+
+int read_host_setting(pc::HostSetting which) {
+    return pc::host_setting(which);
+}
+
+void change_host_setting(pc::HostSetting which, int value) {
+    pc::host_change_setting(which, value);
+}
+
+const char* user_directory_shown() {
+    return pc::host_user_directory();
+}
+
+void tell_unsaved_changes(bool unsaved) {
+    pc::host_set_unsaved_changes(unsaved);
+}
+
+bool close_requested() {
+    return pc::host_close_requested();
+}
+
+void decline_close() {
+    pc::host_close_declined();
+}
+
+bool host_terminating() {
+    return pc::host_quit_reason() == pc::HOST_QUIT_TERMINATE;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace quilmor {
 namespace {
@@ -21,6 +22,10 @@ void frame_line(uint8_t row, uint8_t left, uint8_t right) {
     put_char(row, SCREEN_COLUMNS - 1, WHITE_ON_BLUE, right);
 }
 
+// A limit that shortens a text in the middle so that it ends at the frame: for paths, which
+// are read by both ends.
+constexpr size_t TO_FRAME = 0;
+
 // A text of a screen at its place, at most limit characters.
 struct Text {
     uint8_t row, column;
@@ -33,7 +38,10 @@ struct Text {
 void draw_page(std::initializer_list<Text> texts) {
     clear_content();
     for (const Text& t : texts) {
-        put_text(t.row, t.column, t.colour, t.text, t.limit);
+        if (t.limit == TO_FRAME)
+            put_text_to_frame(t.row, t.column, t.colour, t.text);
+        else
+            put_text(t.row, t.column, t.colour, t.text, t.limit);
     }
 }
 
@@ -91,7 +99,7 @@ void draw_confirmation_screen(const Installation& state) {
     draw_page({
         {6, 30, YELLOW_ON_BLUE, "INSTALLATION SETUP"},
         {11, 12, GREY_ON_BLUE, "Destination:"},
-        {11, 27, YELLOW_ON_BLUE, state.destination, 45},
+        {11, 27, YELLOW_ON_BLUE, state.destination, TO_FRAME},
         {17, 14, WHITE_ON_BLUE, "Press ENTER to begin installation or ESC to cancel."},
     });
 }
@@ -100,7 +108,7 @@ void draw_copying_screen(const Installation& state) {
     draw_page({
         {5, 31, YELLOW_ON_BLUE, "INSTALLING FILES"},
         {7, 7, GREY_ON_BLUE, "Destination:"},
-        {7, 21, YELLOW_ON_BLUE, state.destination, 52},
+        {7, 21, YELLOW_ON_BLUE, state.destination, TO_FRAME},
         {10, 7, GREY_ON_BLUE, "Installation disk:"},
         {11, 7, GREY_ON_BLUE, "File number:"},
         {13, 7, GREY_ON_BLUE, "Current file:"},
@@ -142,11 +150,15 @@ void draw_total_bar(uint8_t filled) {
 }
 
 void draw_completion_screen(const Installation& state) {
+    // Where the DOS path landed on this computer, for finding the files outside DOS.
+    const std::string host_directory = pc::dos_host_path(state.destination);
     draw_page({
         {5, 28, YELLOW_ON_BLUE, "INSTALLATION COMPLETE"},
         {8, 18, WHITE_ON_BLUE, "The program was installed successfully."},
         {11, 12, GREY_ON_BLUE, "Installed directory:"},
-        {11, 33, YELLOW_ON_BLUE, state.destination, 40},
+        {11, 33, YELLOW_ON_BLUE, state.destination, TO_FRAME},
+        {12, 12, GREY_ON_BLUE, "Linux directory:"},
+        {12, 33, YELLOW_ON_BLUE, host_directory.c_str(), TO_FRAME},
         {14, 12, GREY_ON_BLUE, "Main program:"},
         {14, 33, YELLOW_ON_BLUE, state.program_file, 40},
         {17, 12, GREY_ON_BLUE, "Number of installed files:"},

@@ -4,6 +4,8 @@
 #include "records.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace quilmor {
 namespace {
@@ -45,6 +47,25 @@ void put_number(uint8_t row, uint8_t column, uint8_t colour, uint32_t value) {
     char digits[11];
     std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(value));
     put_text(row, column, colour, digits);
+}
+
+void put_text_to_frame(uint8_t row, uint8_t column, uint8_t colour, const char* text) {
+    static constexpr char ELLIPSIS[] = "...";
+    const size_t room = column < CONTENT_RIGHT ? CONTENT_RIGHT - column : 0u;
+    const size_t length = std::strlen(text);
+    if (length <= room) {
+        put_text(row, column, colour, text);
+        return;
+    }
+    if (room < sizeof ELLIPSIS) {
+        put_text(row, column, colour, text, room);
+        return;
+    }
+    const size_t kept = room - (sizeof ELLIPSIS - 1);
+    const size_t head = kept / 2;
+    const std::string shortened =
+        std::string(text, head) + ELLIPSIS + std::string(text + length - (kept - head));
+    put_text(row, column, colour, shortened.c_str());
 }
 
 void clear_content() {

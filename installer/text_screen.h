@@ -23,6 +23,10 @@ void put_char(uint8_t row, uint8_t column, uint8_t colour, uint8_t character);
 void put_text(uint8_t row, uint8_t column, uint8_t colour, const char* text,
               size_t limit = SIZE_MAX);
 void put_number(uint8_t row, uint8_t column, uint8_t colour, uint32_t value);
+// The whole text from (row, column) when it fits, with a blank left before the frame; otherwise
+// its start and its end around "...", so that it ends there and both ends of a path stay
+// readable.
+void put_text_to_frame(uint8_t row, uint8_t column, uint8_t colour, const char* text);
 
 // Rows 4 to 22, columns 1 to 78, blank in grey on blue.
 void clear_content();

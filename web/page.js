@@ -137,10 +137,21 @@
         return taken !== 0;
     }
 
+    // Shift, Ctrl, Alt and Caps Lock as the event had them: the game reads them as the PC's
+    // shift flags (a Shift+click trades more on the market).
+    function passModifiers(event) {
+        if (!running) return;
+        const caps = event.getModifierState && event.getModifierState('CapsLock');
+        Module._velmaro_modifiers(event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
+                                  event.altKey ? 1 : 0, caps ? 1 : 0);
+    }
+
+    window.addEventListener('keyup', passModifiers);
     window.addEventListener('keydown', (event) => {
         startSound();
         const target = event.target;
         if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT')) return;
+        passModifiers(event);
         if (event.key === 'Enter' && event.altKey) {
             event.preventDefault();
             if (!event.repeat) toggleFullScreen();
@@ -155,6 +166,7 @@
 
     function passPointer(event) {
         if (!running) return;
+        passModifiers(event);
         Module._velmaro_pointer(Math.round(event.offsetX), Math.round(event.offsetY),
                                 screen.clientWidth, screen.clientHeight, event.buttons);
         wakeProgram();
@@ -284,7 +296,9 @@
         storing = true;
         Module.FS.syncfs(false, (error) => {
             storing = false;
-            if (error) say('The browser could not store the saved game: ' + error);
+            // A file the program removed while this store ran (a save's temporary file) fails
+            // it; the store that follows, already asked for, takes the files as they are now.
+            if (error && !storeAgain) say('The browser could not store the saved game: ' + error);
             if (storeAgain) {
                 storeAgain = false;
                 storeFiles();

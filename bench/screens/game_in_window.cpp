@@ -24,6 +24,7 @@
 #include "music.h"
 #include "new_voyage.h"
 #include "port.h"
+#include "save.h"
 #include "sdl_frontend.h"
 #include "startup.h"
 #include "x_window.h"
@@ -173,8 +174,9 @@ int run_game_bench(
 }
 
 void sit_on_the_port_screen() {
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     new_voyage();
+    // As the form starts it: nothing to lose, so closing the window ends the game.
+    forget_unsaved_changes();
     run_port_screen();
 }

@@ -50,7 +50,7 @@ int measure_screens() {
     set_video_mode(VIDEO_MODE_GRAPHICS);
     load_game_font();
     cursor_load();
-    mouse_present = mouse_reset();
+    find_mouse();
     reset_new_voyage_form();
     new_voyage();
     game_state.has_ship = 1;

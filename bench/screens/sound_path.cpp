@@ -19,6 +19,7 @@
 #include "new_voyage.h"
 #include "port.h"
 #include "sample.h"
+#include "save.h"
 #include "sdl_frontend.h"
 #include "virtual_display.h"
 
@@ -138,10 +139,11 @@ int sit_on_the_port_screen() {
     start_media();
     load_game_font();
     cursor_load();
-    mouse_present = mouse_reset();
-    mouse_set_range();
+    find_mouse();
     reset_new_voyage_form();
     new_voyage();
+    // As the form starts it: nothing to lose, so closing the window ends the game.
+    forget_unsaved_changes();
     play_main_song();
     std::thread(measure_then_quit, pc::current_machine()).detach();
     run_port_screen();

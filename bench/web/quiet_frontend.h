@@ -10,5 +10,6 @@ class QuietFrontend final : public pc::Frontend {
     void poll_input(pc::Machine&, pc::Poll) override {}
     void wait_for_events(int64_t) override {}
     void write_stdout(std::string_view) override {}
+    void write_stderr(std::string_view) override {}
     void bell() override {}
 };

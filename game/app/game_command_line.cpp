@@ -59,7 +59,8 @@ constexpr const char* FILES =
     "../data beside the program (the build tree) or ../share/velmaro (an installed copy).\n"
     "Saved games (NAME.SAV) and VELMARO.CFG are kept in --user-dir, else beside a copy\n"
     "installed with QUILMOR, else in $XDG_DATA_HOME/velmaro (~/.local/share/velmaro), made\n"
-    "when first needed. A file there hides the data file of the same name.\n";
+    "when first needed. A file there hides the data file of the same name. settings.conf\n"
+    "there remembers the window and the sound mix; these options win over it for one run.\n";
 
 } // namespace
 
@@ -70,16 +71,24 @@ int read_game_command_line(int argc, char** argv, GameStart& start) {
         options.end(),
         {
             {"fullscreen", nullptr, "start in full screen (Alt+Enter switches)", nullptr,
-             [&window](const char*) { return window.fullscreen = true; }},
+             [&window](const char*) { return window.fullscreen = window.asked.fullscreen = true; }},
             {"window", "WxH", "start with a window of W x H pixels (at least 320x240)", nullptr,
-             [&window](const char* size) { return read_window_size(size, window); }},
+             [&window](const char* size) {
+                 return window.asked.size = read_window_size(size, window);
+             }},
             {"no-sound", nullptr, "play silently this time; VELMARO.CFG stays as it is", nullptr,
              [&start](const char*) { return start.no_sound = true; }},
             {"opl-core", "CORE", "FM synthesis: classic (default, cheaper) or nuked (exact)",
              "VELMARO_OPL_CORE",
-             [&window](const char* core) { return read_opl_core(core, window.opl_core); }},
-            {"volume", "PERCENT", "sound volume from 0 to 100 (default 100)", nullptr,
-             [&window](const char* volume) { return read_volume(volume, window.volume_percent); }},
+             [&window](const char* core) {
+                 return window.asked.opl_core = read_opl_core(core, window.opl_core);
+             }},
+            {"volume", "PERCENT", "music and effects volume from 0 to 100 (default 100)", nullptr,
+             [&window](const char* volume) {
+                 window.asked.volume = read_volume(volume, window.music_volume);
+                 window.effects_volume = window.music_volume;
+                 return window.asked.volume;
+             }},
         });
     return pc::read_command_line(argc, argv, {"velmaro", SUMMARY, options, FILES});
 }

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         return code;
     sound_off_this_run = start.no_sound;
     start.window.icon = {VELMARO_ICON_SIZE, VELMARO_ICON_SIZE, VELMARO_ICON};
-    return pc::run_in_window("VELMARO", pc::HardwareConfig{}, game_file_places(start.files),
-                             start.window, velmaro_main);
+    const pc::DosOptions dos = game_file_places(start.files);
+    start.window.settings_file = dos.user_dir + "/" + pc::HOST_SETTINGS_FILE;
+    return pc::run_in_window("VELMARO", pc::HardwareConfig{}, dos, start.window, velmaro_main);
 }

@@ -8,22 +8,27 @@
 #include "cursor.h"
 #include "digital.h"
 #include "display.h"
+#include "files.h"
 #include "font.h"
 #include "front_end.h"
+#include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "recovery.h"
 #include "services.h"
-#include "toolkit_keys.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
-constexpr uint32_t INTRO_PICTURE_MS = 10000;
+// Made and removed at start to learn whether saves can be written: a name no save, temporary
+// save or configuration file can have.
+constexpr const char* PROBE_FILE_NAME = "VELMARO.$$$";
 
-// The title picture stays until Enter; every other key, extended ones included, is swallowed.
-void wait_for_enter_with_intro_song() {
-    flush_keys();
-    play_intro_song();
-    while (wait_for_screen_key().code != KEYCODE_ENTER) {
+// The host going away ends the game at once: a voyage with unsaved changes is kept for the
+// load screen to offer at the next start.
+void keep_unsaved_voyage() {
+    if (host_terminating() && voyage_unsaved()) {
+        save_recovery();
     }
 }
 
@@ -32,6 +37,7 @@ void wait_for_enter_with_intro_song() {
 bool sound_off_this_run = false;
 
 void start_facilities() {
+    set_break_handler(keep_unsaved_voyage);
     music_start();
     digital_start();
     load_game_font();
@@ -41,14 +47,14 @@ void start_facilities() {
 
 void start_up() {
     sound_enabled = sound_off_this_run ? 0 : read_sound_config();
+    saves_will_fail = !directory_writable(PROBE_FILE_NAME);
     set_video_mode(VIDEO_MODE_GRAPHICS);
     seed_random(static_cast<uint16_t>(bios_ticks() & 0xFFFF));
     start_facilities();
-    show_picture("INTRO_SC.RAW", "INTRO_SC.PAL");
-    delay_ms(INTRO_PICTURE_MS);
-    flush_keys();
-    show_picture("SPLASH.RAW", "SPLASH.PAL");
-    wait_for_enter_with_intro_song();
+    // Before the intro, which a click ends.
+    find_mouse();
+    run_intro_picture();
+    run_title_screen();
 }
 
 void shut_down() {

@@ -32,16 +32,23 @@ void release_music() {
 } // namespace
 
 void music_start() {
+    if (!music_try_start()) {
+        fatal_error("Cannot initialize music system", music_error_text());
+    }
+}
+
+int16_t music_try_start() {
     music_ready = 0;
     music_state = MUSIC_NONE;
     if (!sound_enabled) {
-        return;
+        return 1;
     }
     if (!music_init(OPL_DEFAULT_PORT)) {
-        fatal_error("Cannot initialize music system", music_error_text());
+        return 0;
     }
     music_ready = 1;
     at_exit(release_music, RELEASE_MUSIC, true);
+    return 1;
 }
 
 void play_intro_song() {

@@ -13,6 +13,8 @@ extern int16_t music_state;
 
 // With sound on, sets the driver up or ends the program through fatal_error.
 void music_start();
+// The same, answering 0 instead when no FM chip answers (the driver then stays unready).
+int16_t music_try_start();
 void play_intro_song();
 void play_main_song();
 // The player's step, and the main song once the intro song has ended.

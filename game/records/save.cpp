@@ -91,11 +91,14 @@ void note_migration(const SaveVersion& row) {
     log_event(entry);
 }
 
+// A port out of range is loaded as the first port.
+PortId loaded_port(PortId port) {
+    return port < 0 || port >= PORT_COUNT ? PortId{0} : port;
+}
+
 void validate_loaded_state() {
     GameState& s = game_state;
-    if (s.port < 0 || s.port >= PORT_COUNT) {
-        s.port = 0;
-    }
+    s.port = loaded_port(s.port);
     if (s.difficulty < DIFFICULTY_EASY || s.difficulty > DIFFICULTY_HARD) {
         s.difficulty = DIFFICULTY_NORMAL;
     }
@@ -136,16 +139,19 @@ void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
 
 int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]) {
     game_save_file_name(file_name);
-
-    uint8_t file[SAVE_FILE_BYTES];
-    encode_save_file(game_state, file);
-    char temporary[SAVE_FILE_NAME_SIZE];
-    temporary_file_name(file_name, temporary);
-    if (!file_replace(file_name, temporary, file, sizeof file)) {
+    if (!write_save_file(file_name)) {
         return 0;
     }
     forget_unsaved_changes();
     return 1;
+}
+
+int16_t write_save_file(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
+    uint8_t file[SAVE_FILE_BYTES];
+    encode_save_file(game_state, file);
+    char temporary[SAVE_FILE_NAME_SIZE];
+    temporary_file_name(file_name, temporary);
+    return file_replace(file_name, temporary, file, sizeof file, "save") ? 1 : 0;
 }
 
 int16_t load_game(const char* typed_name, char (&file_name)[SAVE_FILE_NAME_SIZE]) {
@@ -164,20 +170,32 @@ int16_t load_game_file(const char* file_name) {
     return 1;
 }
 
-SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]) {
-    captain_name[0] = '\0';
+SaveFileState read_save_summary(const char* file_name, SaveSummary& summary) {
+    summary = SaveSummary{};
     uint8_t file[LARGEST_SAVE_FILE_BYTES];
     bool missing = false;
     const long size = read_file_start(file_name, file, sizeof file, missing);
     if (size < 0) {
         return missing ? SaveFileState::MISSING : SaveFileState::DAMAGED;
     }
-    if (loadable_version(file, static_cast<size_t>(size)) == nullptr) {
+    const SaveVersion* row = loadable_version(file, static_cast<size_t>(size));
+    if (row == nullptr) {
         return SaveFileState::DAMAGED;
     }
-    // Every version starts its record with the captain's name.
-    std::memcpy(captain_name, file + SAVE_HEADER_BYTES, CAPTAIN_NAME_SIZE);
-    terminate_text(captain_name);
+    GameState held{};
+    const uint8_t* payload = file + SAVE_HEADER_BYTES;
+    if (row->version == SAVE_VERSION) {
+        decode_game_state(payload, held);
+    } else {
+        decode_old_payload(row->version, payload, held);
+    }
+    std::memcpy(summary.captain_name, held.captain_name, CAPTAIN_NAME_SIZE);
+    terminate_text(summary.captain_name);
+    summary.port = loaded_port(held.port);
+    summary.day = held.day;
+    summary.month = held.month;
+    summary.year = held.year;
+    summary.ducats = held.ducats;
     return SaveFileState::READABLE;
 }
 
@@ -190,6 +208,10 @@ bool has_unsaved_changes() {
 void forget_unsaved_changes() {
     encode_save_file(game_state, unchanged_file);
     unchanged_known = true;
+}
+
+void mark_unsaved_changes() {
+    unchanged_known = false;
 }
 
 uint32_t games_loaded() {

@@ -17,9 +17,11 @@ void save_file_name(const char* captain_name, char (&file_name)[SAVE_FILE_NAME_S
 // The file name game_state saves under: save_file_name of its captain.
 void game_save_file_name(char (&file_name)[SAVE_FILE_NAME_SIZE]);
 
-// Saves game_state under its captain's file name; 1 on success, 0 on failure. The previous
-// save stays whole until the new one is on the disk.
+// Saves game_state under its captain's file name; 1 on success, 0 on failure, which a line on
+// standard error explains. The previous save stays whole until the new one is on the disk.
 int16_t save_game(char (&file_name)[SAVE_FILE_NAME_SIZE]);
+// The same under another file name, leaving what counts as unsaved as it was.
+int16_t write_save_file(const char (&file_name)[SAVE_FILE_NAME_SIZE]);
 
 // Loads the file chosen by the typed name into game_state; 1 on success, 0 on failure, when
 // game_state is left as it was.
@@ -31,16 +33,26 @@ int16_t load_game_file(const char* file_name);
 enum class SaveFileState : uint8_t {
     MISSING,  // no file of that name
     DAMAGED,  // there, but it cannot be read or would not load
-    READABLE, // a save that loads; its captain's name is given
+    READABLE, // a save that loads; what it holds is given
 };
-// The state of the file and, when READABLE, the captain it was saved for (cut to 16
-// characters).
-SaveFileState read_save_captain(const char* file_name, char (&captain_name)[CAPTAIN_NAME_SIZE]);
+// What tells one voyage from another: the captain (cut to 16 characters), where and when the
+// voyage stands, and the purse, as the game would load them.
+struct SaveSummary {
+    char captain_name[CAPTAIN_NAME_SIZE];
+    PortId port;
+    int16_t day, month, year;
+    int16_t ducats;
+};
+// The state of the file and, when READABLE, its summary (otherwise all zero).
+SaveFileState read_save_summary(const char* file_name, SaveSummary& summary);
 
 // Whether game_state changed since the last save, load or new voyage. Saving and loading mark
 // the state they leave as unchanged; a new voyage calls forget_unsaved_changes itself.
 bool has_unsaved_changes();
 void forget_unsaved_changes();
+// Counts the whole of game_state as unsaved, as for a voyage loaded from elsewhere than its
+// save.
+void mark_unsaved_changes();
 
 // The loading steps after the file has been read: checks the header and size, migrates older
 // versions and repairs what a damaged file can hold.

@@ -2,17 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "game_state.h"
 #include "save.h"
 
 struct SavedCaptain {
     char file_name[SAVE_FILE_NAME_SIZE];
-    char captain_name[CAPTAIN_NAME_SIZE]; // empty when the file is damaged
-    bool damaged;                         // the file would not load
-    uint32_t written;                     // last written: the DOS date << 16 | the DOS time
+    SaveFileState state; // DAMAGED: the file would not load
+    SaveSummary summary; // all zero unless READABLE
+    bool recovered;      // the voyage kept when the game was ended from outside
+    uint32_t written;    // last written: the DOS date << 16 | the DOS time
 };
 
-// The newest saves (*.SAV, by the time each was last written; the same time by name), at
-// most max of them, into saves; answers how many.
-int16_t list_saved_captains(SavedCaptain* saves, int16_t max);
+// Every save (*.SAV), newest first by the time each was last written (the same time by name),
+// each with what it holds.
+std::vector<SavedCaptain> list_saved_captains();
+// The entry of one file, read for what it holds.
+SavedCaptain read_saved_captain(const char* file_name, uint32_t written);

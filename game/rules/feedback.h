@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-enum MessageStyle : int16_t { MSG_STANDARD, MSG_PORT, MSG_CABIN, MSG_SHIPYARD, MSG_SEA };
+enum MessageStyle : int16_t { MSG_STANDARD, MSG_PORT, MSG_CABIN, MSG_SHIPYARD, MSG_SEA, MSG_MENU };
 
 enum SoundEffect : int16_t {
     CLICK,

@@ -33,10 +33,6 @@ int16_t percent_of_up(int16_t p, int16_t pct) {
     return static_cast<int16_t>((int32_t{p} * pct + 99) / 100);
 }
 
-int16_t refuse_trade(const char* line) {
-    return refuse(MSG_STANDARD, {"MARKET", line});
-}
-
 // Percentage of the price a port's standing gives: at 85 or more, at 70 or more, at 15 or
 // less, at 30 or less (tried in that order); 100 in between.
 int16_t standing_pct(PortId port, int16_t high, int16_t good, int16_t poor, int16_t low) {
@@ -97,47 +93,94 @@ Refusal why_cannot_trade() {
     return {};
 }
 
-int16_t buy_unit(GoodId good) {
-    GameState& g = game_state;
+namespace {
+
+Refusal why_cannot_buy(GoodId good) {
+    const GameState& g = game_state;
     if (const Refusal why = why_cannot_trade()) {
-        return refuse(MSG_STANDARD, why);
+        return why;
     }
-    good = market_index(good);
-    const int16_t price = buy_price(g.port, good);
-    if (g.ducats < price) {
-        return refuse_trade("NOT ENOUGH DUCATS");
+    if (g.ducats < buy_price(g.port, good)) {
+        return {"MARKET", "NOT ENOUGH DUCATS"};
     }
     if (g.cargo_used >= g.cargo_capacity) {
-        return refuse_trade("NO CARGO SPACE");
+        return {"MARKET", "NO CARGO SPACE"};
     }
-    ++g.hold[good];
-    ++g.cargo_used;
-    char text[RECORD_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "BOUGHT %s", good_name(good));
-    pay_ducats(price, text);
-    show_message(MSG_STANDARD, "MARKET", text);
-    return 1;
+    return {};
 }
 
-int16_t sell_unit(GoodId good) {
-    GameState& g = game_state;
+Refusal why_cannot_sell(GoodId good) {
     if (const Refusal why = why_cannot_trade()) {
-        return refuse(MSG_STANDARD, why);
+        return why;
     }
-    good = market_index(good);
-    if (g.hold[good] <= 0) {
-        return refuse_trade("NONE ON SHIP");
+    if (game_state.hold[good] <= 0) {
+        return {"MARKET", "NONE ON SHIP"};
     }
+    return {};
+}
+
+using TradeText = char[RECORD_TEXT_SIZE];
+
+void buy_one(GoodId good, TradeText& text) {
+    GameState& g = game_state;
+    const int16_t price = buy_price(g.port, good);
+    ++g.hold[good];
+    ++g.cargo_used;
+    std::snprintf(text, sizeof text, "BOUGHT %s", good_name(good));
+    pay_ducats(price, text);
+}
+
+void sell_one(GoodId good, TradeText& text) {
+    GameState& g = game_state;
     const int16_t price = sell_price(g.port, good);
     --g.hold[good];
     add_ducats(price);
     if (g.cargo_used > 0) {
         --g.cargo_used;
     }
-    char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "SOLD %s", good_name(good));
     play_effect(COININ);
-    show_message(MSG_STANDARD, "MARKET", text);
     record_income(price, text);
-    return 1;
+}
+
+struct Trade {
+    Refusal (*why_not)(GoodId good);
+    void (*one)(GoodId good, TradeText& text);
+};
+
+constexpr Trade BUYING{why_cannot_buy, buy_one};
+constexpr Trade SELLING{why_cannot_sell, sell_one};
+
+int16_t trade_units(const Trade& trade, GoodId good, int16_t most) {
+    good = market_index(good);
+    TradeText text = "";
+    int16_t done = 0;
+    do {
+        if (const Refusal why = trade.why_not(good)) {
+            refuse(MSG_STANDARD, why);
+            return done;
+        }
+        trade.one(good, text);
+        ++done;
+    } while (done < most);
+    show_message(MSG_STANDARD, "MARKET", text);
+    return done;
+}
+
+} // namespace
+
+int16_t buy_unit(GoodId good) {
+    return buy_units(good, 1);
+}
+
+int16_t sell_unit(GoodId good) {
+    return sell_units(good, 1);
+}
+
+int16_t buy_units(GoodId good, int16_t most) {
+    return trade_units(BUYING, good, most);
+}
+
+int16_t sell_units(GoodId good, int16_t most) {
+    return trade_units(SELLING, good, most);
 }

@@ -24,3 +24,10 @@ Refusal why_cannot_trade();
 // refused.
 int16_t buy_unit(GoodId good);
 int16_t sell_unit(GoodId good);
+
+// Trade up to `most` units (at least one) one after another, each exactly as one buy_unit or
+// sell_unit (price, purse, hold, sound, ledger line), until the first refusal. Only one message
+// box shows, at the end: the last unit's, or the refusal that stopped the run. Answers the
+// units traded.
+int16_t buy_units(GoodId good, int16_t most);
+int16_t sell_units(GoodId good, int16_t most);

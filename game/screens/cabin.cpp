@@ -121,9 +121,10 @@ void cargo_report() {
 // Another captain's save, or a file that is no save the game can read, is replaced only when
 // the player says so: captains whose names share their first eight letters share a file.
 bool may_replace_save(const char (&file_name)[SAVE_FILE_NAME_SIZE]) {
-    char owner[CAPTAIN_NAME_SIZE];
+    SaveSummary save;
+    const char* owner = save.captain_name;
     char question[CAPTAIN_NAME_SIZE + 8];
-    switch (read_save_captain(file_name, owner)) {
+    switch (read_save_summary(file_name, save)) {
     case SaveFileState::MISSING:
         return true;
     case SaveFileState::READABLE:
@@ -164,6 +165,13 @@ constexpr KeyButton CABIN_KEYS[] = {
     {KEYCODE_ESC, 0, CABIN_BACK},
     {'B', 0, CABIN_BACK},
     {'S', 0, CABIN_SAVE},
+};
+
+constexpr HelpLine CABIN_HELP[] = {
+    {"SHIP, CREW", "SHIP AND CREW REPORTS"}, {"CARGO", "WHAT THE HOLD CARRIES"},
+    {"MAP", "SEA MAP, TO SAIL FROM"},        {"FINANCES", "THE LEDGER OF DUCATS"},
+    {"LOGBOOK", "WHAT HAS HAPPENED"},        {"SAVE, S", "SAVE THE GAME"},
+    {"BACK, B, ESC", "BACK TO THE PORT"},
 };
 
 } // namespace
@@ -209,5 +217,6 @@ void run_cabin_screen() {
     run_screen(Screen{.draw = draw_cabin_screen,
                       .buttons = CABIN_BUTTONS,
                       .keys = CABIN_KEYS,
+                      .help = {"CABIN", CABIN_HELP},
                       .action = cabin_action});
 }

@@ -36,6 +36,14 @@ constexpr Button BOARD_BUTTONS[] = {
     {BOARD_BACK, 226, 154, 42, 16, "BACK"},
 };
 
+constexpr HelpLine BOARD_HELP[] = {
+    {"LEFT, P", "PREVIOUS OFFER"},          {"RIGHT, N", "NEXT OFFER"},
+    {"ENTER, A", "ACCEPT THE OFFER"},       {"ESC, B", "BACK TO THE PORT"},
+    {"REP", "YOUR STANDING HERE, 0-100"},   {"DIST", "LENGTH OF THE SEA ROUTE"},
+    {"CARGO", "HOLD SPACE THE GOODS TAKE"}, {"DEADLINE", "HOURS TO DELIVER IN"},
+    {"TIME", "HOURS GONE / ALLOWED"},
+};
+
 constexpr int16_t TEXT_X = 54;
 // The warning pair stands beside FROM and TO, the shortest rows of the offer.
 constexpr int16_t WARNING_X = 190;
@@ -182,6 +190,7 @@ void run_contract_board() {
     run_screen(Screen{.draw = draw_contract_board,
                       .buttons = BOARD_BUTTONS,
                       .keys = BOARD_KEYS,
+                      .help = {"CONTRACTS", BOARD_HELP},
                       .action = contract_board_action,
                       .key = contract_board_key});
 }

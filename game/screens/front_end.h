@@ -1,4 +1,5 @@
-// The front end: the main menu, the credits, the load screen and the new-voyage form.
+// The front end: the intro, the title, the main menu, the credits, the load screen and the
+// new-voyage form.
 #pragma once
 
 #include "view_value.h"
@@ -9,6 +10,13 @@
 extern ViewValue form_name_entry;
 extern ViewValue form_focused_row;
 
+// Set at start-up when nothing can be written where saves go: the main menu says so, once.
+extern bool saves_will_fail;
+
+// The intro picture for ten seconds; a key or a click ends it sooner and is used up.
+void run_intro_picture();
+// The title with the intro song, until Enter, Space or a click.
+void run_title_screen();
 // Runs until QUIT TO DOS, Esc or Q; sets mouse_present when it starts.
 void run_main_menu();
 void run_credits_screen();

@@ -34,6 +34,7 @@ constexpr int16_t ENTRY_CHARS = 33;
 
 // The two lists differ only in their texts, entries and page number; they share the buttons.
 struct RecordList {
+    const char* name;
     const char* title;
     const char* empty_text;
     const int16_t* count;
@@ -54,12 +55,13 @@ constexpr Button PAGE_BUTTONS[] = {
 };
 
 const RecordList LOGBOOK = {
-    "SHIP'S LOGBOOK", "NO LOGBOOK ENTRIES YET", &game_state.log_count, logbook_entry, &logbook_page,
+    "LOGBOOK",     "SHIP'S LOGBOOK", "NO LOGBOOK ENTRIES YET", &game_state.log_count,
+    logbook_entry, &logbook_page,
 };
 
 const RecordList LEDGER = {
-    "FINANCIAL LEDGER", "NO FINANCE ENTRIES YET", &game_state.ledger_count, ledger_entry,
-    &ledger_page,
+    "LEDGER",     "FINANCIAL LEDGER", "NO FINANCE ENTRIES YET", &game_state.ledger_count,
+    ledger_entry, &ledger_page,
 };
 
 // The list run_screen is showing; its operations are plain functions.
@@ -134,10 +136,19 @@ constexpr KeyButton PAGE_KEYS[] = {
     {'N', 0, PAGE_NEXT},       {KEYCODE_ESC, 0, PAGE_BACK}, {'B', 0, PAGE_BACK},
 };
 
+constexpr HelpLine PAGE_HELP[] = {
+    {"LEFT, P", "PREVIOUS PAGE"},      {"RIGHT, N", "NEXT PAGE"},
+    {"ESC, B", "BACK TO THE CABIN"},   {"ENTRIES", "NOW / AT MOST; OLDEST GO"},
+    {"+, -", "DUCATS IN, DUCATS OUT"},
+};
+
 void run_list(const RecordList& list) {
     shown = &list;
-    run_screen(Screen{
-        .draw = draw_shown, .buttons = PAGE_BUTTONS, .keys = PAGE_KEYS, .action = shown_action});
+    run_screen(Screen{.draw = draw_shown,
+                      .buttons = PAGE_BUTTONS,
+                      .keys = PAGE_KEYS,
+                      .help = {list.name, PAGE_HELP},
+                      .action = shown_action});
 }
 
 } // namespace

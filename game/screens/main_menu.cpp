@@ -5,19 +5,40 @@
 #include "mouse_calls.h"
 #include "music.h"
 #include "new_voyage.h"
+#include "options_panel.h"
 #include "toolkit.h"
 
 namespace {
 
-enum : int16_t { MENU_NEW_GAME = 1, MENU_LOAD_GAME = 2, MENU_CREDITS = 3, MENU_QUIT = 4 };
+enum : int16_t {
+    MENU_NEW_GAME = 1,
+    MENU_LOAD_GAME = 2,
+    MENU_CREDITS = 3,
+    MENU_QUIT = 4,
+    MENU_OPTIONS = 5,
+};
 
 // QUIT TO DOS is two pixels wider than the others: its label needs them to keep clear of the
-// frame.
+// frame. OPTIONS comes below the four, where the picture leaves the same room again.
 constexpr Button MENU_BUTTONS[] = {
-    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"},
-    {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
-    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},
-    {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_NEW_GAME, 224, 50, 92, 22, "NEW GAME"}, {MENU_LOAD_GAME, 224, 78, 92, 22, "LOAD GAME"},
+    {MENU_CREDITS, 224, 106, 92, 22, "CREDITS"},  {MENU_QUIT, 224, 134, 94, 22, "QUIT TO DOS"},
+    {MENU_OPTIONS, 224, 162, 92, 22, "OPTIONS"},
+};
+
+constexpr HelpLine MENU_HELP[] = {
+    {"N", "NEW GAME: A NEW CAPTAIN"},
+    {"L", "LOAD A SAVED CAPTAIN"},
+    {"C", "CREDITS"},
+    {"Q, ESC", "QUIT TO DOS"},
+    {"O", "OPTIONS: SOUND, SCREEN"},
+    {"CLICK", "THE BUTTON UNDER THE POINTER"},
+    {"F1", "HELP, ON EVERY SCREEN"},
+};
+
+constexpr HelpLine CREDITS_HELP[] = {
+    {"ANY KEY", "BACK TO THE MAIN MENU"},
+    {"CLICK", "BACK TO THE MAIN MENU"},
 };
 
 void draw_menu_buttons(int16_t hot) {
@@ -28,6 +49,8 @@ void draw_menu_buttons(int16_t hot) {
 
 void draw_main_menu(int16_t hot) {
     draw_menu_backdrop();
+    // Under the buttons, where a newcomer looks for what to do.
+    ui_text_centred_shadow(224, 318, 188, "F1 HELP", UI_BRIGHT, UI_SHADOW);
     draw_menu_buttons(hot);
 }
 
@@ -56,6 +79,9 @@ int16_t menu_action(int16_t id) {
         return 0;
     case MENU_QUIT:
         return 1;
+    case MENU_OPTIONS:
+        run_options_panel();
+        return 0;
     default:
         return 0;
     }
@@ -83,6 +109,11 @@ ScreenKeyResult main_menu_key(ScreenKey key) {
         play_effect(CLICK);
         start_new_game();
         return SCREEN_KEY_STAY;
+    case 'O':
+    case 'o':
+        play_effect(CLICK);
+        run_options_panel();
+        return SCREEN_KEY_STAY;
     default:
         return SCREEN_KEY_IGNORED;
     }
@@ -109,18 +140,22 @@ void draw_credits() {
 
 } // namespace
 
+bool saves_will_fail = false;
+
 void draw_menu_backdrop() {
     ui_show_picture("MENU.RAW", "MENU.PAL", apply_menu_colours);
 }
 
 void run_main_menu() {
-    mouse_present = mouse_reset();
-    if (mouse_present) {
-        mouse_set_range();
-        mouse_hide();
+    find_mouse();
+    if (saves_will_fail) {
+        draw_main_menu(-1);
+        show_message(MSG_MENU, "SAVES WILL FAIL", "USER FOLDER NOT WRITABLE");
+        saves_will_fail = false;
     }
     run_screen(Screen{.draw = draw_main_menu,
                       .buttons = MENU_BUTTONS,
+                      .help = {"MAIN MENU", MENU_HELP},
                       .action = menu_action,
                       .key = main_menu_key,
                       .draw_highlight = redraw_menu_buttons});
@@ -131,26 +166,16 @@ void run_main_menu() {
 void run_credits_screen() {
     draw_credits();
     flush_keys();
-    // A button still held from the click that opened the screen must be let go first.
-    bool seen_up = false;
+    FreshPress press;
     for (;;) {
         music_pump();
-        if (key_waiting()) {
-            read_screen_key();
+        if (key_waiting() && !help_key(read_screen_key(), {"CREDITS", CREDITS_HELP})) {
             flush_keys();
             return;
         }
-        if (mouse_present) {
-            int16_t x = 0;
-            int16_t y = 0;
-            int16_t buttons = 0;
-            mouse_read(x, y, buttons);
-            if (!(buttons & 1)) {
-                seen_up = true;
-            } else if (seen_up) {
-                flush_keys();
-                return;
-            }
+        if (press.pressed()) {
+            flush_keys();
+            return;
         }
     }
 }

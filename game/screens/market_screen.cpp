@@ -19,7 +19,15 @@ enum : int16_t {
     MARKET_BUY = 603,
     MARKET_SELL = 604,
     MARKET_BACK = 605,
+    // Runs of trades, from the keys and clicks with Shift or Ctrl.
+    MARKET_BUY_RUN = 606,
+    MARKET_BUY_ALL = 607,
+    MARKET_SELL_RUN = 608,
+    MARKET_SELL_ALL = 609,
 };
+
+// Units one Shift+B or Shift+S trades at most; Ctrl trades as many as the rules allow.
+constexpr int16_t RUN_UNITS = 10;
 
 constexpr Button MARKET_BUTTONS[] = {
     {MARKET_PREV, 34, 164, 48, 16, "PREV"},  {MARKET_NEXT, 88, 164, 48, 16, "NEXT"},
@@ -28,8 +36,37 @@ constexpr Button MARKET_BUTTONS[] = {
 };
 
 constexpr KeyButton MARKET_KEYS[] = {
-    {0, SCAN_LEFT, MARKET_PREV}, {0, SCAN_RIGHT, MARKET_NEXT},  {'B', 0, MARKET_BUY},
-    {'S', 0, MARKET_SELL},       {KEYCODE_ESC, 0, MARKET_BACK},
+    {0, SCAN_LEFT, MARKET_PREV},
+    {0, SCAN_RIGHT, MARKET_NEXT},
+    {'B', 0, MARKET_BUY_RUN, HELD_SHIFT},
+    {'B', 0, MARKET_BUY_ALL, HELD_CTRL},
+    {'B', 0, MARKET_BUY},
+    {'S', 0, MARKET_SELL_RUN, HELD_SHIFT},
+    {'S', 0, MARKET_SELL_ALL, HELD_CTRL},
+    {'S', 0, MARKET_SELL},
+    {KEYCODE_ESC, 0, MARKET_BACK},
+};
+
+constexpr HeldClick MARKET_HELD_CLICKS[] = {
+    {MARKET_BUY, HELD_SHIFT, MARKET_BUY_RUN},
+    {MARKET_BUY, HELD_CTRL, MARKET_BUY_ALL},
+    {MARKET_SELL, HELD_SHIFT, MARKET_SELL_RUN},
+    {MARKET_SELL, HELD_CTRL, MARKET_SELL_ALL},
+};
+
+constexpr HelpLine MARKET_HELP[] = {
+    {"LEFT, RIGHT", "PREVIOUS / NEXT GOODS"},
+    {"B, S", "BUY / SELL ONE UNIT"},
+    {"SHIFT+B, S", "BUY / SELL UP TO 10"},
+    {"CTRL+B, S", "BUY / SELL ALL YOU CAN"},
+    {"SHIFT+CLICK", "UP TO 10 ON BUY, SELL"},
+    {"CTRL+CLICK", "ALL YOU CAN ON BUY, SELL"},
+    {"ESC", "BACK TO THE PORT"},
+    {"ON SHIP", "UNITS OF IT ABOARD"},
+    {"CARGO", "HOLD USED / ITS SPACE"},
+    {"STANDING", "HOW THE PORT SEES YOU"},
+    {"REP", "REPUTATION HERE, 0-100"},
+    {"EVENT", "PORT NEWS WHILE IT LASTS"},
 };
 
 } // namespace
@@ -96,6 +133,18 @@ int16_t market_action(int16_t id) {
     case MARKET_SELL:
         sell_unit(market_good);
         return 0;
+    case MARKET_BUY_RUN:
+        buy_units(market_good, RUN_UNITS);
+        return 0;
+    case MARKET_BUY_ALL:
+        buy_units(market_good, INT16_MAX);
+        return 0;
+    case MARKET_SELL_RUN:
+        sell_units(market_good, RUN_UNITS);
+        return 0;
+    case MARKET_SELL_ALL:
+        sell_units(market_good, INT16_MAX);
+        return 0;
     case MARKET_BACK:
         return 1;
     default:
@@ -107,5 +156,7 @@ void run_market_screen() {
     run_screen(Screen{.draw = draw_market_screen,
                       .buttons = MARKET_BUTTONS,
                       .keys = MARKET_KEYS,
+                      .held_clicks = MARKET_HELD_CLICKS,
+                      .help = {"MARKET", MARKET_HELP},
                       .action = market_action});
 }

@@ -1,3 +1,5 @@
+#include <cctype>
+#include <cstring>
 #include <iterator>
 
 #include "display.h"
@@ -14,6 +16,9 @@ ViewValue form_name_entry{form_resets};
 ViewValue form_focused_row{form_resets};
 
 namespace {
+
+// 1 once the name has been typed into or rubbed out since the form was reset.
+ViewValue form_name_edited{form_resets};
 
 enum : int16_t {
     FORM_NAME = 101,
@@ -39,6 +44,14 @@ constexpr Button FORM_BUTTONS[] = {
     {FORM_DIFFICULTY_NEXT, 194, 143, 26, 18, ">"},
     {FORM_START, 64, 164, 104, 12, "START VOYAGE"},
     {FORM_BACK, 178, 164, 48, 12, "BACK"},
+};
+
+constexpr HelpLine FORM_HELP[] = {
+    {"A-Z, 0-9", "TYPE THE CAPTAIN'S NAME"}, {"BACKSPACE", "RUB OUT A LETTER"},
+    {"TAB", "NAME TYPING ON / OFF"},         {"UP, DOWN", "CHOOSE A ROW (THE ARROW)"},
+    {"LEFT, RIGHT", "CHANGE THAT ROW"},      {"< >", "PREVIOUS / NEXT CHOICE"},
+    {"ENTER", "NAME DONE / START VOYAGE"},   {"ESC", "BACK TO THE MAIN MENU"},
+    {"PURSE", "DUCATS YOU START WITH"},      {"DIFFICULTY", "PRICES, WAGES AND STORMS"},
 };
 
 struct FormRow {
@@ -177,6 +190,27 @@ void name_entry_off() {
     form_name_entry = 0;
 }
 
+// Letters, digits and spaces go to the name even when name entry is off, and turn it on.
+bool starts_name(uint8_t code) {
+    return std::isalnum(code) || code == ' ';
+}
+
+// The first character taken into the untouched default name replaces it.
+void type_form_name(uint8_t code) {
+    char* name = new_voyage_form.name;
+    if (!form_name_edited) {
+        char typed[NAME_MAX_CHARS + 1] = "";
+        type_name_char(typed, code);
+        if (typed[0] == '\0') {
+            return;
+        }
+        std::strcpy(name, typed);
+        form_name_edited = 1;
+        return;
+    }
+    type_name_char(name, code);
+}
+
 ScreenKeyResult new_voyage_form_key(ScreenKey key) {
     NewVoyageForm& f = new_voyage_form;
     const FormRow& focused = FORM_ROWS[form_focused_row];
@@ -200,6 +234,7 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
     case KEYCODE_BACKSPACE:
         if (form_name_entry) {
             erase_name_char(f.name);
+            form_name_edited = 1;
         }
         return SCREEN_KEY_STAY;
     case KEYCODE_TAB:
@@ -217,8 +252,11 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
         play_effect(CLICK);
         return SCREEN_KEY_LEAVE;
     default:
+        if (starts_name(key.code)) {
+            form_name_entry = 1;
+        }
         if (form_name_entry) {
-            type_name_char(f.name, key.code);
+            type_form_name(key.code);
         }
         return SCREEN_KEY_STAY;
     }
@@ -229,6 +267,7 @@ ScreenKeyResult new_voyage_form_key(ScreenKey key) {
 void run_new_voyage_form() {
     run_screen(Screen{.draw = draw_new_voyage_form,
                       .buttons = FORM_BUTTONS,
+                      .help = {"NEW VOYAGE", FORM_HELP},
                       .action = new_voyage_form_action,
                       .key = new_voyage_form_key,
                       .press_outside = name_entry_off});

@@ -8,12 +8,12 @@
 #include "hours.h"
 #include "market.h"
 #include "market_screen.h"
-#include "save.h"
 #include "ships.h"
 #include "shipyard.h"
 #include "standing.h"
 #include "tavern.h"
 #include "toolkit.h"
+#include "unsaved_voyage.h"
 #include "world.h"
 
 namespace {
@@ -35,6 +35,14 @@ constexpr Button PORT_BUTTONS[] = {
     {PORT_MENU, 224, 166, 92, 16, "MENU"},
 };
 
+constexpr HelpLine PORT_HELP[] = {
+    {"MARKET", "BUY AND SELL GOODS"},      {"CONTRACTS", "DELIVERIES FOR A REWARD"},
+    {"SHIPYARD", "BUY A SHIP, REPAIR IT"}, {"TAVERN", "HIRE SAILORS, REST CREW"},
+    {"CABIN", "REPORTS, SAVE, SEA MAP"},   {"HOURGLASS", "WAIT ONE HOUR"},
+    {"M, ESC", "BACK TO THE MAIN MENU"},   {"STANDING", "HOW THE PORT SEES YOU"},
+    {"EVENT", "PORT NEWS WHILE IT LASTS"}, {"TO START", "SHIPYARD, TAVERN, MARKET"},
+};
+
 constexpr int16_t PANEL_TEXT_X = 16;
 
 void draw_status_panel(PortId shown_port) {
@@ -54,13 +62,6 @@ void draw_status_panel(PortId shown_port) {
     if (port_event_active(g.port)) {
         ui_panel_textf(PANEL_TEXT_X, 82, UI_BRIGHT, "EVENT: %s", event_name(g.port_event[g.port]));
     }
-}
-
-// The main menu has no way back into a voyage: what happened since the last save would be
-// lost, so the player is asked first.
-bool may_leave_port() {
-    return !has_unsaved_changes() ||
-           ask_yes_no(MSG_PORT, "LEAVE WITHOUT SAVING?", "UNSAVED CHANGES  Y/N");
 }
 
 constexpr KeyButton PORT_KEYS[] = {
@@ -129,15 +130,19 @@ int16_t port_action(int16_t id) {
         report_crew_troubles(MSG_PORT);
         return 0;
     case PORT_MENU:
-        return may_leave_port() ? 1 : 0;
+        // The main menu has no way back into a voyage.
+        return may_leave_voyage() ? 1 : 0;
     default:
         return 0;
     }
 }
 
 void run_port_screen() {
+    begin_voyage();
     run_screen(Screen{.draw = draw_port_screen,
                       .buttons = PORT_BUTTONS,
                       .keys = PORT_KEYS,
+                      .help = {"PORT", PORT_HELP},
                       .action = port_action});
+    end_voyage();
 }

@@ -35,6 +35,20 @@ constexpr int16_t VOYAGE_HINT_X_MIN = 84;
 constexpr int16_t MARKER_REACH_X = 12;
 constexpr int16_t MARKER_REACH_Y = 10;
 
+constexpr HelpLine MAP_HELP[] = {
+    {"CLICK PORT", "SAIL THERE"},
+    {"M, ESC", "BACK TO THE CABIN"},
+    {"SPD", "YOUR SHIP'S SPEED"},
+    {"H: S:", "HULL, SAILS; 100 IS WHOLE"},
+    {"C:", "CONTRACT PORT, HOURS LEFT"},
+    {"TO:", "PORT UNDER THE POINTER"},
+    {"D: T:", "DISTANCE, HOURS AT SEA"},
+    {"SUP:2F 2W", "FOOD, WATER THE TRIP EATS"},
+    {"OK, LOW", "ENOUGH ABOARD, OR NOT"},
+    {"CTR", "ENOUGH, TO YOUR CONTRACT"},
+    {"PORT NEWS", "HOW LONG THE EVENT LASTS"},
+};
+
 void panel_line(int16_t y, const char* text, uint8_t colour) {
     ui_panel_text(PANEL_TEXT_X, y, text, colour);
 }
@@ -211,6 +225,9 @@ void draw_sea_map(int16_t hot) {
 }
 
 void run_sea_map() {
-    run_screen(
-        Screen{.draw = draw_sea_map, .hit = port_at, .action = sea_map_action, .key = sea_map_key});
+    run_screen(Screen{.draw = draw_sea_map,
+                      .help = {"SEA MAP", MAP_HELP},
+                      .hit = port_at,
+                      .action = sea_map_action,
+                      .key = sea_map_key});
 }

@@ -37,6 +37,15 @@ constexpr Button YARD_BUTTONS[] = {
     {YARD_SAIL, 212, 164, 42, 16, "SAIL"}, {YARD_BACK, 258, 164, 42, 16, "BACK"},
 };
 
+constexpr HelpLine YARD_HELP[] = {
+    {"LEFT, RIGHT", "PREVIOUS / NEXT SHIP"},   {"ENTER", "BUY IT, OR TRADE FOR IT"},
+    {"H, S", "REPAIR HULL / SAILS"},           {"ESC", "BACK TO THE PORT"},
+    {"SPEED", "FASTER, SHORTER VOYAGES"},      {"CARGO", "UNITS THE HOLD TAKES"},
+    {"CREW", "MOST SAILORS IT CARRIES"},       {"HULL, SAIL", "YOUR SHIP'S CONDITION"},
+    {"REP H: S:", "REPAIR COST, HULL, SAILS"}, {"VALUE", "YOUR SHIP'S TRADE-IN"},
+    {"TRADE", "TO PAY WITH YOUR SHIP"},        {"CREDIT", "YOU GET BACK IN A TRADE"},
+};
+
 constexpr int16_t SHIP_SPRITE_SIZE = 32;
 
 // Kept between visits so that coming back to the same ship does not reload its file.
@@ -211,6 +220,7 @@ void run_shipyard_screen() {
     run_screen(Screen{.draw = draw_shipyard_screen,
                       .buttons = YARD_BUTTONS,
                       .keys = YARD_KEYS,
+                      .help = {"SHIPYARD", YARD_HELP},
                       .action = shipyard_action,
                       .key = shipyard_key});
 }

@@ -27,6 +27,19 @@ constexpr KeyButton TAVERN_KEYS[] = {
     {KEYCODE_ESC, 0, TAVERN_BACK},
 };
 
+constexpr HelpLine TAVERN_HELP[] = {
+    {"ENTER, H", "HIRE ONE SAILOR"},
+    {"R", "REST THE CREW, 8 HOURS"},
+    {"ESC", "BACK TO THE PORT"},
+    {"CREW", "ABOARD / THE SHIP'S ROOM"},
+    {"HIRE COST", "DUCATS FOR ONE SAILOR"},
+    {"WAGE/DAY", "ALL WAGES, PAID EACH DAY"},
+    {"SUPPLY", "OF FOOD AND OF WATER"},
+    {"MORALE", "LOW: CREW REFUSES TO SAIL"},
+    {"FAT", "FATIGUE; REST LOWERS IT"},
+    {"REST", "WHAT A REST COSTS"},
+};
+
 } // namespace
 
 void draw_tavern_screen(int16_t hot) {
@@ -74,5 +87,6 @@ void run_tavern_screen() {
     run_screen(Screen{.draw = draw_tavern_screen,
                       .buttons = TAVERN_BUTTONS,
                       .keys = TAVERN_KEYS,
+                      .help = {"TAVERN", TAVERN_HELP},
                       .action = tavern_action});
 }

@@ -1,16 +1,20 @@
 #include "toolkit.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "cursor.h"
 #include "display.h"
 #include "font.h"
 #include "mouse_calls.h"
 #include "music.h"
+#include "options_panel.h"
+#include "unsaved_voyage.h"
 
 namespace {
 
@@ -53,6 +57,9 @@ constexpr MessageLayout MESSAGE_LAYOUTS[] = {
      UI_TEXT},
     // MSG_SEA: sea map, voyages, storms, wrecks, arrival news, deliveries
     {70, 78, 180, 44, 72, 80, 176, 40, UI_PANEL, UI_GOLD, UI_TEXT, 70, 250, 91, UI_BRIGHT, 106,
+     UI_TEXT},
+    // MSG_MENU: the main menu's own news, left of its buttons and wide enough for 24 letters
+    {12, 78, 204, 42, 14, 80, 200, 38, UI_PANEL, UI_GOLD, UI_TEXT, 12, 216, 91, UI_BRIGHT, 106,
      UI_TEXT},
 };
 
@@ -323,12 +330,22 @@ void show_message(MessageStyle style, const char* title, const char* line) {
     end_message_box();
 }
 
+namespace {
+
+constexpr HelpLine QUESTION_HELP[] = {
+    {"Y, ENTER", "YES"},
+    {"N, ESC", "NO"},
+};
+
+} // namespace
+
 bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
     draw_message_box(style, title, line);
     // Keys typed before the question cannot answer it.
     flush_keys();
     for (;;) {
         const ScreenKey key = wait_for_screen_key();
+        help_key(key, {"QUESTION", QUESTION_HELP});
         if (is_letter_key(key, 'Y') || key.code == KEYCODE_ENTER) {
             end_message_box();
             return true;
@@ -338,6 +355,122 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
             return false;
         }
     }
+}
+
+// ---- Presses on screens that close on any click ---------------------------------------------
+
+bool FreshPress::pressed() {
+    if (!mouse_present) {
+        return false;
+    }
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t buttons = 0;
+    mouse_read(x, y, buttons);
+    if (!(buttons & 1)) {
+        seen_up = true;
+        return false;
+    }
+    return seen_up;
+}
+
+void wait_for_button_up() {
+    while (mouse_present) {
+        music_pump();
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t buttons = 0;
+        mouse_read(x, y, buttons);
+        if (!(buttons & 1)) {
+            return;
+        }
+    }
+}
+
+// ---- Help -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t HELP_X = 4;
+constexpr int16_t HELP_Y = 4;
+constexpr int16_t HELP_WIDTH = 312;
+constexpr int16_t HELP_HEIGHT = 192;
+constexpr int16_t HELP_TEXT_X = 14;
+constexpr int16_t HELP_TEXT_RIGHT = 306;
+constexpr int16_t HELP_FIRST_LINE_Y = 28;
+constexpr int16_t HELP_LINE_HEIGHT = 10;
+// Between the longest key and the meanings beside it.
+constexpr int16_t HELP_COLUMN_GAP = 12;
+
+void draw_help(const ScreenHelp& help, Table<HelpLine> also) {
+    ui_panel(HELP_X, HELP_Y, HELP_WIDTH, HELP_HEIGHT);
+    char title[64];
+    std::snprintf(title, sizeof title, "HELP - %s", help.title);
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 12, title, UI_BRIGHT, UI_SHADOW);
+    ui_hline(HELP_TEXT_X, 23, HELP_TEXT_RIGHT - HELP_TEXT_X, UI_GOLD);
+    int16_t keys_width = 0;
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            keys_width = std::max(keys_width, ui_text_width(line.keys));
+        }
+    }
+    const auto meaning_x = static_cast<int16_t>(HELP_TEXT_X + keys_width + HELP_COLUMN_GAP);
+    int16_t y = HELP_FIRST_LINE_Y;
+    for (const Table<HelpLine>& table : {help.lines, also}) {
+        for (const HelpLine& line : table) {
+            ui_panel_text(HELP_TEXT_X, y, line.keys, UI_GOLD);
+            ui_panel_text(meaning_x, y, line.meaning, UI_TEXT);
+            y = static_cast<int16_t>(y + HELP_LINE_HEIGHT);
+        }
+    }
+    ui_text_centred_shadow(HELP_X, HELP_X + HELP_WIDTH, 180, "F1, ESC OR A CLICK CLOSES THE HELP",
+                           UI_BRIGHT, UI_SHADOW);
+}
+
+void wait_to_close_help() {
+    FreshPress press;
+    for (;;) {
+        music_pump();
+        if (key_waiting()) {
+            const ScreenKey key = read_screen_key();
+            if (is_extended_key(key, SCAN_F1) || key.code == KEYCODE_ESC) {
+                return;
+            }
+        }
+        if (press.pressed()) {
+            wait_for_button_up();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void show_help(const ScreenHelp& help, Table<HelpLine> also) {
+    cursor_hide();
+    mouse_hide();
+    // What the panel covers comes back when it closes, whatever screen it was drawn over.
+    std::vector<uint8_t> covered(static_cast<size_t>(HELP_WIDTH) * HELP_HEIGHT);
+    const uint8_t* screen = screen_pixels();
+    for (int16_t row = 0; screen != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(&covered[static_cast<size_t>(row) * HELP_WIDTH],
+                    screen + (HELP_Y + row) * SCREEN_WIDTH + HELP_X, HELP_WIDTH);
+    }
+    draw_help(help, also);
+    wait_to_close_help();
+    uint8_t* restored = screen_pixels();
+    for (int16_t row = 0; restored != nullptr && row < HELP_HEIGHT; ++row) {
+        std::memcpy(restored + (HELP_Y + row) * SCREEN_WIDTH + HELP_X,
+                    &covered[static_cast<size_t>(row) * HELP_WIDTH], HELP_WIDTH);
+    }
+}
+
+bool help_key(ScreenKey key, const ScreenHelp& help, Table<HelpLine> also) {
+    if (!is_extended_key(key, SCAN_F1) || help.lines.count == 0) {
+        return false;
+    }
+    show_help(help, also);
+    return true;
 }
 
 // ---- Layout hook ----------------------------------------------------------------------------
@@ -350,32 +483,70 @@ void set_layout_hook(LayoutHook hook) {
 
 namespace {
 
+// The keys run_screen itself answers on every screen, listed under each screen's own.
+constexpr HelpLine EVERY_SCREEN_HELP[] = {
+    {"F2", "OPTIONS, OPEN OR CLOSE"},
+};
+
 bool key_is(const KeyButton& button, ScreenKey key) {
     if (button.code == 0) {
         return is_extended_key(key, button.scan);
     }
-    const bool letter = button.code >= 'A' && button.code <= 'Z';
-    return letter ? is_letter_key(key, static_cast<char>(button.code)) : key.code == button.code;
+    const auto letter = static_cast<char>(button.code);
+    if (letter < 'A' || letter > 'Z') {
+        return key.code == button.code;
+    }
+    switch (button.held) {
+    case HELD_SHIFT:
+        return typed_with_shift(key, letter);
+    case HELD_CTRL:
+        return typed_with_ctrl(key, letter);
+    default:
+        return is_letter_key(key, letter);
+    }
 }
 
 ScreenKeyResult act_on_key(const Screen& screen, ScreenKey key) {
+    if (help_key(key, screen.help, EVERY_SCREEN_HELP)) {
+        return SCREEN_KEY_STAY;
+    }
     if (screen.key != nullptr) {
         if (const ScreenKeyResult result = screen.key(key); result != SCREEN_KEY_IGNORED) {
             return result;
         }
     }
-    for (int16_t i = 0; i < screen.keys.count; ++i) {
-        if (key_is(screen.keys.keys[i], key)) {
+    if (is_extended_key(key, SCAN_F2)) {
+        play_effect(CLICK);
+        run_options_panel();
+        return SCREEN_KEY_STAY;
+    }
+    for (const KeyButton& button : screen.keys) {
+        if (key_is(button, key)) {
             play_effect(CLICK);
-            return screen.action(screen.keys.keys[i].id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
+            return screen.action(button.id) ? SCREEN_KEY_LEAVE : SCREEN_KEY_STAY;
         }
     }
     return SCREEN_KEY_IGNORED;
 }
 
+// What a click on the button does with what the keyboard holds now.
+int16_t clicked_action(const Screen& screen, int16_t button) {
+    const Held held = held_now();
+    for (const HeldClick& click : screen.held_clicks) {
+        if (click.button == button && click.held == held) {
+            return click.id;
+        }
+    }
+    return button;
+}
+
+// Counts the screens run, so that a screen knows when one ran inside it.
+uint32_t screens_run = 0;
+
 } // namespace
 
 void run_screen(const Screen& screen) {
+    ++screens_run;
     constexpr int16_t NONE_YET = -2;
     int16_t last_hot = NONE_YET;
     int16_t last_x = -1;
@@ -391,17 +562,26 @@ void run_screen(const Screen& screen) {
     };
 
     screen.draw(-1);
+    if (screen.opens_under_pointer && mouse_present) {
+        int16_t x = 0;
+        int16_t y = 0;
+        mouse_read(x, y, previous_left);
+        previous_left = static_cast<int16_t>(previous_left & 1);
+    }
     bool running = true;
     while (running) {
         music_pump();
+        if (answer_close_request()) {
+            redraw_plain();
+        }
         if (mouse_present) {
             int16_t x = 0;
             int16_t y = 0;
             int16_t buttons = 0;
             mouse_read(x, y, buttons);
-            const int16_t hot = screen.hit != nullptr ? screen.hit(x, y)
-                                                      : hit_button(screen.buttons.buttons,
-                                                                   screen.buttons.count, x, y);
+            const int16_t hot = screen.hit != nullptr
+                                    ? screen.hit(x, y)
+                                    : hit_button(screen.buttons.items, screen.buttons.count, x, y);
             if (hot != last_hot) {
                 (screen.draw_highlight != nullptr ? screen.draw_highlight : screen.draw)(hot);
                 cursor_show(x, y);
@@ -417,7 +597,7 @@ void run_screen(const Screen& screen) {
             if (left && !previous_left) {
                 if (hot >= 0) {
                     play_effect(CLICK);
-                    if (screen.action(hot)) {
+                    if (screen.action(clicked_action(screen, hot))) {
                         running = false;
                     } else {
                         redraw_plain();
@@ -426,18 +606,30 @@ void run_screen(const Screen& screen) {
                     screen.press_outside();
                     redraw_plain();
                 }
+                report_unsaved_changes();
             }
             previous_left = left;
+            const int16_t steps = mouse_wheel_turned();
+            if (running && steps != 0 && screen.wheel != nullptr && screen.wheel(steps)) {
+                redraw_plain();
+            }
         }
         // A click that left the screen leaves a waiting key to the screen that comes next:
         // the form must not start a second voyage on an Enter typed as the game ended.
         if (running && key_waiting()) {
+            const uint32_t screens_before = screens_run;
             const ScreenKeyResult result = act_on_key(screen, read_screen_key());
+            // A screen the key opened may have been left by a click: the button still held is
+            // no press here.
+            if (screens_run != screens_before) {
+                previous_left = 1;
+            }
             if (result == SCREEN_KEY_LEAVE) {
                 running = false;
             } else if (result == SCREEN_KEY_STAY) {
                 redraw_plain();
             }
+            report_unsaved_changes();
         }
     }
     cursor_hide();

@@ -7,13 +7,15 @@
 //     void draw_market(int16_t hot);              // everything, button `hot` highlighted (-1 none)
 //     constexpr Button MARKET_BUTTONS[] = {...};  // tried in table order under the pointer
 //     constexpr KeyButton MARKET_KEYS[] = {...};  // Esc for BACK, B for BUY, ...
+//     constexpr HelpLine MARKET_HELP[] = {...};   // what F1 shows: the keys, the short labels
 //     int16_t market_action(int16_t id);          // 1 leaves the screen, 0 stays
 //
 //     run_screen(Screen{.draw = draw_market, .buttons = MARKET_BUTTONS, .keys = MARKET_KEYS,
-//                       .action = market_action});
+//                       .help = {"MARKET", MARKET_HELP}, .action = market_action});
 //
 // A screen whose keys do more than its buttons adds a key handler (SCREEN_KEY_IGNORED / _STAY
-// / _LEAVE), and one whose places are not all buttons a hit test.
+// / _LEAVE), one whose places are not all buttons a hit test, and one whose buttons do more
+// with Shift or Ctrl held a table of such clicks.
 //
 // Draw operations take the pointer off the screen (cursor_hide, mouse_hide) before drawing.
 //
@@ -134,33 +136,53 @@ enum ScreenKeyResult : int16_t {
     SCREEN_KEY_LEAVE = 2,   // leaves the screen (the handler has played the click)
 };
 
-// A screen's buttons in table order, the order the pointer tries them in.
-struct ButtonTable {
-    const Button* buttons = nullptr;
+// A fixed table of a screen's (buttons, keys, help lines), handed over whole.
+template <typename T> struct Table {
+    const T* items = nullptr;
     int16_t count = 0;
 
-    constexpr ButtonTable() = default;
+    constexpr Table() = default;
     template <size_t N>
-    constexpr ButtonTable(const Button (&table)[N])
-        : buttons(table), count(static_cast<int16_t>(N)) {}
+    constexpr Table(const T (&table)[N]) : items(table), count(static_cast<int16_t>(N)) {}
+    constexpr const T* begin() const { return items; }
+    constexpr const T* end() const { return items + count; }
 };
+
+// A screen's buttons in table order, the order the pointer tries them in.
+using ButtonTable = Table<Button>;
 
 // A key that does what one of the screen's buttons does: a capital letter stands for the letter
 // in either case, another code for that character, and code 0 for the extended key whose scan
-// code is given.
+// code is given. With `held` a letter counts only when typed with Shift (a capital, or a small
+// letter under Caps Lock) or with Ctrl; keys are tried in table order, so these come before the
+// letter's own entry.
 struct KeyButton {
     uint8_t code;
     uint8_t scan;
     int16_t id;
+    Held held = HELD_NOTHING;
 };
 
-struct KeyTable {
-    const KeyButton* keys = nullptr;
-    int16_t count = 0;
+using KeyTable = Table<KeyButton>;
 
-    constexpr KeyTable() = default;
-    template <size_t N>
-    constexpr KeyTable(const KeyButton (&table)[N]) : keys(table), count(static_cast<int16_t>(N)) {}
+// A click on a button with Shift or Ctrl held that runs another action than the plain click.
+struct HeldClick {
+    int16_t button;
+    Held held;
+    int16_t id;
+};
+
+// One line of a screen's help: a key (or keys, or a click), or a short label the screen shows,
+// and what it means.
+struct HelpLine {
+    const char* keys;
+    const char* meaning;
+};
+
+// What F1 shows over a screen: its name and its lines, kept beside its buttons and keys.
+struct ScreenHelp {
+    const char* title = nullptr;
+    Table<HelpLine> lines{};
 };
 
 struct Screen {
@@ -170,6 +192,10 @@ struct Screen {
     ButtonTable buttons{};
     // Keys that act as buttons: the click sound, then the action, as for a click.
     KeyTable keys{};
+    // Clicks with Shift or Ctrl held that act otherwise.
+    Table<HeldClick> held_clicks{};
+    // What F1 shows.
+    ScreenHelp help{};
     int16_t (*hit)(int16_t x, int16_t y) = nullptr;
     int16_t (*action)(int16_t id) = nullptr;
     // Optional: the keys that do more than a button does; asked before the key table.
@@ -180,11 +206,44 @@ struct Screen {
     // Optional: a press of the left button over no button (the new-voyage form turns name
     // entry off); the screen is then redrawn with nothing highlighted, without a sound.
     void (*press_outside)() = nullptr;
+    // Optional: notches of the mouse wheel, towards the player positive (the load screen's list
+    // scrolls); answers true when the screen changed, to be redrawn with nothing highlighted.
+    bool (*wheel)(int16_t steps) = nullptr;
+    // A screen laid over another wherever the pointer is (the options panel): a button still
+    // held from the click that opened it must be let go before it presses one of its own.
+    bool opens_under_pointer = false;
 };
 
 // Polls music, mouse and keyboard until the action or the key handler leaves; a button acts on
 // the press edge of the left button, with the click sound, and never repeats while held.
+// On every screen F1 shows the screen's help, F2 opens the options (run_options_panel) and a
+// close of the window waiting for its answer is asked about (answer_close_request).
 void run_screen(const Screen& screen);
+
+// ---- Screens that close on any click --------------------------------------------------------
+
+// A press of the left button on a screen that any click closes (the title, the credits, the
+// help): it counts only once the button has been seen up there, so a button still held from
+// what opened the screen does not close it.
+struct FreshPress {
+    bool seen_up = false;
+    // Reads the mouse; true on such a press (never without a mouse).
+    bool pressed();
+};
+
+// Waits with the music going until the left button is up: the click that closed a screen is
+// then used up and does not also act on the screen that comes next.
+void wait_for_button_up();
+
+// ---- Help -----------------------------------------------------------------------------------
+
+// The help panel over whatever is on the screen: the title, the lines (keys in gold, what they
+// do beside them), then the lines `also` shared with other screens, and how to close it. It
+// stays until F1, Esc or a click (which it uses up, and so returns only once the button is up),
+// then puts back what it covered.
+void show_help(const ScreenHelp& help, Table<HelpLine> also = {});
+// Shows the help when the key is F1 and there is one; answers whether it did.
+bool help_key(ScreenKey key, const ScreenHelp& help, Table<HelpLine> also = {});
 
 // ---- Layout hook ----------------------------------------------------------------------------
 

@@ -20,6 +20,25 @@ constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_LEFT = 75;
 constexpr uint8_t SCAN_RIGHT = 77;
 constexpr uint8_t SCAN_DOWN = 80;
+constexpr uint8_t SCAN_F1 = 59;
+constexpr uint8_t SCAN_F2 = 60;
+constexpr uint8_t SCAN_PAGE_UP = 73;
+constexpr uint8_t SCAN_PAGE_DOWN = 81;
+constexpr uint8_t SCAN_DELETE = 83;
+
+// Shift or Ctrl held with a key or a click.
+enum Held : uint8_t { HELD_NOTHING, HELD_SHIFT, HELD_CTRL };
+
+// What the keyboard holds now, from the BIOS shift flags; Ctrl wins over Shift.
+Held held_now();
+
+// The letter typed with Shift: a capital without Caps Lock, a small letter with it.
+bool typed_with_shift(ScreenKey key, char capital);
+
+// The letter typed with Ctrl, which the keyboard gives as the codes 1..26.
+constexpr bool typed_with_ctrl(ScreenKey key, char capital) {
+    return key.code == capital - 'A' + 1;
+}
 
 // The letter typed in either case; capital is the upper-case letter.
 constexpr bool is_letter_key(ScreenKey key, char capital) {

@@ -24,6 +24,18 @@ int64_t frames_at(int64_t ns, int rate_hz) {
     return ns / NS_PER_S * rate_hz + ns % NS_PER_S * rate_hz / NS_PER_S;
 }
 
+// A share of full loudness on a square law, so that equal steps sound like equal steps.
+float loudness(int percent) {
+    const float share = static_cast<float>(std::clamp(percent, 0, 100)) / 100;
+    return share * share;
+}
+
+// The key-on registers: written last when a new core takes over, so each note starts with its
+// sound already set.
+constexpr bool is_key_on_register(int reg) {
+    return reg >= 0xB0 && reg <= 0xB8;
+}
+
 int16_t to_sample(float value) {
     const float size = std::abs(value);
     if (size > SOFT_KNEE)
@@ -40,7 +52,9 @@ void AudioOutput::configure(int rate_hz, bool synthesise, OplCore core) {
     if (rate_hz > 0)
         rate_hz_ = rate_hz;
     synthesise_ = synthesise;
+    core_ = core;
     synth_ = synthesise ? make_opl_synth(core, rate_hz_) : nullptr;
+    opl_registers_.fill(0);
     device_ = false;
     next_frame_ = 0;
     device_timed_ = false;
@@ -55,9 +69,28 @@ void AudioOutput::start_at(int64_t now_ns) {
     device_timed_ = false;
 }
 
-void AudioOutput::set_volume(int percent) {
-    const float share = static_cast<float>(std::clamp(percent, 0, 100)) / 100;
-    volume_ = share * share;
+void AudioOutput::set_volumes(int music_percent, int effects_percent) {
+    music_volume_ = loudness(music_percent);
+    effects_volume_ = loudness(effects_percent);
+}
+
+void AudioOutput::switch_core(OplCore core) {
+    if (core == core_)
+        return;
+    core_ = core;
+    if (!synth_)
+        return;
+    synth_ = make_opl_synth(core, rate_hz_);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int reg = 0; reg < static_cast<int>(opl_registers_.size()); ++reg)
+            if (is_key_on_register(reg) == (pass == 1))
+                synth_->write(static_cast<uint8_t>(reg), opl_registers_[static_cast<size_t>(reg)]);
+    silent_frames_ = 0;
+}
+
+void AudioOutput::write_synth(uint8_t reg, uint8_t value) {
+    synth_->write(reg, value);
+    opl_registers_[reg] = value;
 }
 
 int64_t AudioOutput::frame_time_ns(int64_t frame) const {
@@ -83,7 +116,7 @@ void AudioOutput::fold_unheard(int64_t now_ns) {
         return;
     size_t applied = 0;
     for (; applied < opl_events_.size() && opl_events_[applied].frame < heard_before; ++applied)
-        synth_->write(opl_events_[applied].reg, opl_events_[applied].value);
+        write_synth(opl_events_[applied].reg, opl_events_[applied].value);
     if (applied > 0)
         silent_frames_ = 0;
     opl_events_.erase(opl_events_.begin(), opl_events_.begin() + static_cast<ptrdiff_t>(applied));
@@ -161,7 +194,7 @@ void AudioOutput::render(int16_t* out, size_t count) {
         add_sound_blaster(count);
     }
     for (size_t i = 0; i < count; ++i)
-        out[i] = to_sample(mix_[i] * volume_);
+        out[i] = to_sample(mix_[i]);
     next_frame_ += static_cast<int64_t>(count);
 }
 
@@ -171,7 +204,7 @@ void AudioOutput::synthesise_chip(size_t count) {
     while (done < count) {
         const int64_t frame = next_frame_ + static_cast<int64_t>(done);
         for (; applied < opl_events_.size() && opl_events_[applied].frame <= frame; ++applied) {
-            synth_->write(opl_events_[applied].reg, opl_events_[applied].value);
+            write_synth(opl_events_[applied].reg, opl_events_[applied].value);
             silent_frames_ = 0;
         }
         const size_t end =
@@ -195,7 +228,7 @@ void AudioOutput::synthesise_chip(size_t count) {
     }
     opl_events_.erase(opl_events_.begin(), opl_events_.begin() + static_cast<ptrdiff_t>(applied));
     for (size_t i = 0; i < count; ++i)
-        mix_[i] = chip_[i] * MUSIC_GAIN;
+        mix_[i] = chip_[i] * MUSIC_GAIN * music_volume_;
 }
 
 void AudioOutput::add_sound_blaster(size_t count) {
@@ -212,7 +245,7 @@ void AudioOutput::add_sound_blaster(size_t count) {
             continue;
         }
         if (run.speaker)
-            mix_[i] += EFFECT_GAIN * band_limited_at(run.samples, position);
+            mix_[i] += EFFECT_GAIN * effects_volume_ * band_limited_at(run.samples, position);
     }
 }
 

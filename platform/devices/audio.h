@@ -7,6 +7,7 @@
 
 #include "opl_synth.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,8 +29,12 @@ class AudioOutput {
     // The stream starts at this moment: nothing before it is rendered.
     void start_at(int64_t now_ns);
     void set_opl(bool present) { opl_present_ = present; }
-    // 0 (silent) to 100 (full), on a square law so that equal steps sound like equal steps.
-    void set_volume(int percent);
+    // 0 (silent) to 100 (full), on a square law so that equal steps sound like equal steps:
+    // the FM chip's music and the Sound Blaster's effects each on its own.
+    void set_volumes(int music_percent, int effects_percent);
+    // Another synthesis core from now on, holding what the chip's registers hold, so that the
+    // notes sounding go on sounding.
+    void switch_core(OplCore core);
     // Called once, at the program's first register write or Sound Blaster run, with mutex()
     // held: a frontend can leave its device closed until then, so that a program that never
     // makes a sound keeps no audio thread busy. It answers whether a device now pulls; without
@@ -76,13 +81,16 @@ class AudioOutput {
     // The next `count` frames of the stream.
     void render(int16_t* out, size_t count);
     void synthesise_chip(size_t count);
+    void write_synth(uint8_t reg, uint8_t value);
     void add_sound_blaster(size_t count);
 
     std::mutex mutex_;
     int rate_hz_;
     bool synthesise_ = false;
     bool opl_present_ = true;
-    float volume_ = 1;
+    float music_volume_ = 1, effects_volume_ = 1;
+    OplCore core_ = OplCore::NUKED;
+    std::array<uint8_t, 256> opl_registers_{}; // what the synthesis has been written so far
     std::function<bool()> first_sound_;
     bool device_ = false; // a frontend's device pulls the stream
     std::unique_ptr<OplSynth> synth_;

@@ -37,8 +37,10 @@ struct Devices {
     // Every service starts here: a quit request ends the program, devices catch up with the
     // clock, and pending hardware interrupts run.
     void service();
-    // Closing the window (or a signal) ends the program here, through its Ctrl+Break handler.
+    // Closing the window (or a signal) ends the program here, through its Ctrl+Break handler;
+    // a close while it holds unsaved changes waits for it to ask its user instead.
     void end_if_quit_requested();
+    [[noreturn]] void break_program(HostQuit reason);
     void end_program();
     void deliver_interrupts();
     // A port access takes about a microsecond of ISA bus time.
@@ -53,6 +55,7 @@ struct Devices {
     void present_if_due(Poll why);
     void present();
     void write_stdout(std::string_view text);
+    void write_stderr(std::string_view text) { frontend.write_stderr(text); }
     uint32_t ticks();
     int64_t ns_to_next_tick();
     int64_t us_since_midnight();
@@ -74,6 +77,7 @@ struct Devices {
     BiosVideo video;
     MouseDriver mouse;
     KeyboardBuffer keys;
+    uint8_t shift_flags = 0; // as the frontend last saw the host's modifier keys
     DosFiles files;
     DosSearches searches{files};
     std::map<std::string, std::string> environment;
@@ -82,7 +86,16 @@ struct Devices {
     std::array<InterruptHandler, 256> vectors{};
     int handler_depth = 0;
 
-    std::atomic<bool> quit_requested{false};
+    // Host requests from any thread, taken on the program's at its next call.
+    std::atomic<int> close_requests{0};
+    std::atomic<bool> termination_requested{false};
+    // The program's side of a close: it holds unsaved changes; a close waits for it to ask.
+    enum class Close : uint8_t { NONE, WAITING, ASKING } close = Close::NONE;
+    bool unsaved_changes = false;
+    HostQuit quit_reason = HOST_QUIT_CLOSE;
+    int music_volume = 100, effects_volume = 100;
+    OplCore opl_core = OplCore::NUKED;
+    std::string user_dir_shown; // the user's directory for people to read: ~ for home
     int64_t last_present_ns = -1;
     int64_t last_idle_ns = -1;
     int64_t last_tick_read_ns = -1;

@@ -42,6 +42,10 @@ class DosFiles {
 
     // The host path a DOS name stands for; none for a name that names nothing (empty).
     std::optional<std::string> host_path(const char* name);
+    // The host's errno for the last call above, when it failed or fell short there; 0 when not.
+    // Refusals the host would not make itself (a data file, a read-only target) count as the
+    // errno the host gives for the like.
+    int host_error() const { return host_error_; }
     // The host directories a DOS directory name lists: the user's, then the data's.
     std::vector<std::string> host_directories(const char* name);
 
@@ -56,11 +60,14 @@ class DosFiles {
     // Opening a data file for writing first copies it to the user's side.
     uint16_t copy_to_user_side(const char* name, const std::string& data_path);
     void changed() const;
+    // Notes the host's reason and answers the DOS error.
+    uint16_t failed(int error, uint16_t dos_error);
 
     HostPaths paths_;
     Output standard_output_;
     Changed files_changed_;
     std::vector<OpenFile> table_;
+    int host_error_ = 0;
 };
 
 } // namespace pc

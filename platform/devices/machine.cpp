@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 
 extern char** environ;
@@ -59,6 +62,23 @@ std::map<std::string, std::string> initial_environment(const HardwareConfig& con
     return env;
 }
 
+// An absolute path, with the home directory written as ~.
+std::string path_to_show(const std::string& dir) {
+    std::error_code error;
+    std::string path =
+        std::filesystem::absolute(std::filesystem::path(dir.empty() ? "." : dir), error)
+            .lexically_normal()
+            .string();
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const char* home = std::getenv("HOME");
+    const size_t home_length = home ? std::strlen(home) : 0;
+    if (home_length > 1 && path.compare(0, home_length, home) == 0 &&
+        (path.size() == home_length || path[home_length] == '/'))
+        path = "~" + path.substr(home_length);
+    return path;
+}
+
 } // namespace
 
 Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
@@ -68,7 +88,7 @@ Devices::Devices(Machine& m, const HardwareConfig& cfg, Clock& c, Frontend& f,
       files(
           dos.drive_roots, dos.user_dir, dos.data_dir,
           [this](std::string_view text) { write_stdout(text); }, dos.files_changed),
-      environment(initial_environment(cfg, dos)) {
+      environment(initial_environment(cfg, dos)), user_dir_shown(path_to_show(dos.user_dir)) {
     audio.set_opl(cfg.opl2);
     bus.map(
         vga_port::DAC_READ_INDEX, vga_port::DAC_READ_INDEX,
@@ -168,11 +188,25 @@ void Devices::poll(Poll why) {
 }
 
 void Devices::end_if_quit_requested() {
-    if (!quit_requested.load(std::memory_order_relaxed))
+    if (termination_requested.load(std::memory_order_relaxed)) {
+        termination_requested = false;
+        break_program(HOST_QUIT_TERMINATE);
+    }
+    if (close_requests.load(std::memory_order_relaxed) == 0)
         return;
+    // A second close, one while the program asks, or two at once, will not wait any longer.
+    if (close_requests.exchange(0) == 1 && unsaved_changes && close == Close::NONE) {
+        close = Close::WAITING;
+        return;
+    }
+    break_program(HOST_QUIT_CLOSE);
+}
+
+void Devices::break_program(HostQuit reason) {
     // As DOS does on Ctrl+Break: the program's handler runs first and may end it with a code
     // of its own. It runs once, and the services it calls do not break into it again.
-    quit_requested = false;
+    quit_reason = reason;
+    close = Close::NONE;
     if (const InterruptHandler handler = std::exchange(vectors[CTRL_BREAK_VECTOR], nullptr))
         handler();
     throw ProgramExit{0};
@@ -290,6 +324,10 @@ void Machine::press_key(uint16_t bios_code) {
         d_->frontend.bell();
 }
 
+void Machine::set_shift_flags(uint8_t flags) {
+    d_->shift_flags = flags;
+}
+
 void Machine::move_mouse(int x, int y) {
     d_->mouse.host_move(x, y);
 }
@@ -298,8 +336,16 @@ void Machine::set_mouse_buttons(uint16_t buttons) {
     d_->mouse.host_buttons(buttons);
 }
 
+void Machine::turn_wheel(int steps) {
+    d_->mouse.host_wheel(steps);
+}
+
 void Machine::request_quit() {
-    d_->quit_requested = true;
+    ++d_->close_requests;
+}
+
+void Machine::request_termination() {
+    d_->termination_requested = true;
 }
 
 size_t Machine::keys_waiting() const {
@@ -310,11 +356,24 @@ void Machine::set_audio_rate(int rate_hz, OplCore core) {
     std::lock_guard lock(d_->audio.mutex());
     d_->audio.configure(rate_hz, true, core);
     d_->audio.start_at(d_->clock.now_ns());
+    d_->opl_core = core;
+}
+
+void Machine::set_opl_core(OplCore core) {
+    std::lock_guard lock(d_->audio.mutex());
+    d_->opl_core = core;
+    d_->audio.switch_core(core);
 }
 
 void Machine::set_audio_volume(int percent) {
+    set_audio_volumes(percent, percent);
+}
+
+void Machine::set_audio_volumes(int music_percent, int effects_percent) {
     std::lock_guard lock(d_->audio.mutex());
-    d_->audio.set_volume(percent);
+    d_->music_volume = std::clamp(music_percent, 0, 100);
+    d_->effects_volume = std::clamp(effects_percent, 0, 100);
+    d_->audio.set_volumes(d_->music_volume, d_->effects_volume);
 }
 
 void Machine::on_first_sound(std::function<bool()> start) {

@@ -14,8 +14,12 @@ enum : uint16_t {
     FN_SET_POSITION = 0x04,
     FN_X_RANGE = 0x07,
     FN_Y_RANGE = 0x08,
+    FN_WHEEL_SUPPORT = 0x11,
 };
 constexpr uint16_t RESET_ANSWER = 0xFFFF;
+constexpr uint16_t WHEEL_ANSWER = 0x574D; // "WM"
+constexpr uint16_t HAS_WHEEL = 1;
+constexpr int WHEEL_LIMIT = 127; // what BH holds of a signed count
 constexpr uint16_t BUTTON_COUNT = 2;
 
 } // namespace
@@ -27,6 +31,8 @@ void MouseDriver::reset() {
     min_y_ = 0;
     max_y_ = 199;
     shown_counter_ = -1;
+    wheel_asked_ = false;
+    wheel_steps_ = 0;
     place();
 }
 
@@ -50,6 +56,10 @@ void MouseDriver::host_buttons(uint16_t buttons) {
     buttons_ = buttons;
 }
 
+void MouseDriver::host_wheel(int steps) {
+    wheel_steps_ = std::clamp(wheel_steps_ + steps, -WHEEL_LIMIT, WHEEL_LIMIT);
+}
+
 void MouseDriver::interrupt(MouseRegs& regs) {
     // Without a driver nothing answers: the registers come back as they went in.
     if (!installed_)
@@ -70,6 +80,10 @@ void MouseDriver::interrupt(MouseRegs& regs) {
     case FN_READ:
         regs.bx = buttons_ | pressed_since_read_;
         pressed_since_read_ = 0;
+        if (wheel_asked_) {
+            regs.bx |= static_cast<uint16_t>(static_cast<uint8_t>(wheel_steps_) << 8);
+            wheel_steps_ = 0;
+        }
         regs.cx = static_cast<uint16_t>(x_);
         regs.dx = static_cast<uint16_t>(y_);
         break;
@@ -92,6 +106,12 @@ void MouseDriver::interrupt(MouseRegs& regs) {
         place();
         break;
     }
+    case FN_WHEEL_SUPPORT:
+        wheel_asked_ = true;
+        wheel_steps_ = 0;
+        regs.ax = WHEEL_ANSWER;
+        regs.cx = HAS_WHEEL;
+        break;
     default:
         break;
     }

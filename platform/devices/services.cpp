@@ -2,6 +2,7 @@
 #include "devices.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace pc {
@@ -125,6 +126,10 @@ uint16_t bios_read_key() {
     return key;
 }
 
+uint8_t bios_shift_flags() {
+    return machine().shift_flags;
+}
+
 void mouse_interrupt(MouseRegs& regs) {
     Devices& d = machine();
     const bool reading = regs.ax == 3;
@@ -188,6 +193,22 @@ uint16_t dos_rename(const char* from, const char* to) {
     return machine().files.rename(from, to);
 }
 
+const char* dos_host_reason() {
+    const int error = machine().files.host_error();
+    return error != 0 ? std::strerror(error) : nullptr;
+}
+
+std::string dos_host_path(const char* name) {
+    const auto path = machine().files.host_path(name);
+    if (!path)
+        return {};
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(*path, ignored).lexically_normal().string();
+    if (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return absolute;
+}
+
 uint16_t dos_find_first(const char* pattern, uint8_t attributes, DosFindData& found) {
     return machine().searches.first(pattern, attributes, found);
 }
@@ -219,6 +240,8 @@ void dos_buffered_input(uint8_t* buffer) {
             if (count > 0) {
                 --count;
                 d.video.write_tty("\b \b");
+            } else {
+                d.frontend.bell(); // nothing to take back
             }
         } else if (ascii == ASCII_ESC) {
             if (count == 0 && room > 0) {
@@ -233,6 +256,9 @@ void dos_buffered_input(uint8_t* buffer) {
             buffer[2 + count++] = ascii;
             const char echo = static_cast<char>(ascii);
             d.video.write_tty(std::string_view(&echo, 1));
+        } else {
+            // A full line, or a key that is no character: refused with the bell, as DOS does.
+            d.frontend.bell();
         }
     }
     buffer[1] = count;
@@ -246,8 +272,81 @@ void dos_write_stdout(const char* text) {
         d.write_stdout(text);
 }
 
+void dos_write_stderr(const char* text) {
+    Devices& d = machine();
+    if (text)
+        d.write_stderr(text);
+}
+
 void dos_exit(uint8_t code) {
     throw ProgramExit{code};
+}
+
+int host_setting(HostSetting which) {
+    Devices& d = machine();
+    switch (which) {
+    case HOST_FULL_SCREEN:
+        return d.frontend.full_screen() ? 1 : 0;
+    case HOST_MUSIC_VOLUME:
+        return d.music_volume;
+    case HOST_EFFECTS_VOLUME:
+        return d.effects_volume;
+    case HOST_OPL_CORE:
+        return static_cast<int>(d.opl_core);
+    }
+    return 0;
+}
+
+void host_change_setting(HostSetting which, int value) {
+    Devices& d = machine();
+    switch (which) {
+    case HOST_FULL_SCREEN:
+        d.frontend.set_full_screen(value != 0);
+        break;
+    case HOST_MUSIC_VOLUME:
+        d.machine.set_audio_volumes(value, d.effects_volume);
+        break;
+    case HOST_EFFECTS_VOLUME:
+        d.machine.set_audio_volumes(d.music_volume, value);
+        break;
+    case HOST_OPL_CORE:
+        if (value != static_cast<int>(OplCore::NUKED) &&
+            value != static_cast<int>(OplCore::CLASSIC))
+            return;
+        d.machine.set_opl_core(static_cast<OplCore>(value));
+        break;
+    default:
+        return;
+    }
+    d.frontend.setting_changed(which, host_setting(which));
+}
+
+const char* host_user_directory() {
+    return machine().user_dir_shown.c_str();
+}
+
+void host_set_unsaved_changes(bool unsaved) {
+    Devices& d = machine();
+    if (unsaved == d.unsaved_changes)
+        return;
+    d.unsaved_changes = unsaved;
+    d.frontend.unsaved_changes(unsaved);
+}
+
+bool host_close_requested() {
+    Devices& d = machine();
+    if (d.close != Devices::Close::WAITING)
+        return false;
+    d.close = Devices::Close::ASKING;
+    return true;
+}
+
+void host_close_declined() {
+    machine().close = Devices::Close::NONE;
+}
+
+HostQuit host_quit_reason() {
+    return machine().quit_reason;
 }
 
 void delay_ms(uint32_t milliseconds) {

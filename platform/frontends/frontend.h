@@ -3,6 +3,8 @@
 // thread, except pull_audio, which a frontend's audio callback may call from its own thread.
 #pragma once
 
+#include "pc.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -100,7 +102,8 @@ class Frontend {
     virtual void present(const ScreenView& screen) = 0;
 
     // Move pending host input into the machine: Machine::press_key, Machine::move_mouse,
-    // Machine::set_mouse_buttons, Machine::request_quit.
+    // Machine::set_mouse_buttons, Machine::turn_wheel, Machine::request_quit,
+    // Machine::request_termination.
     virtual void poll_input(Machine& machine, Poll why) = 0;
 
     // Nothing new for a program that polls in a tight loop: block until a host event arrives or
@@ -110,9 +113,21 @@ class Frontend {
 
     // Text the program wrote to standard output (already drawn on the text screen).
     virtual void write_stdout(std::string_view text) = 0;
+    // Text the program wrote to standard error, for the host's standard error only.
+    virtual void write_stderr(std::string_view text) = 0;
 
-    // A key was lost because the keyboard buffer and the queue behind it are full.
+    // A key was lost because the keyboard buffer and the queue behind it are full, or a line
+    // input (DOS buffered input) refused one.
     virtual void bell() = 0;
+
+    // ---- The host services of pc.h; the defaults suit a frontend without a window -----------
+    virtual bool full_screen() const { return false; }
+    virtual void set_full_screen(bool) {}
+    // A host setting the program changed, already in force: a frontend that keeps settings
+    // remembers it for the next run.
+    virtual void setting_changed(HostSetting, int) {}
+    // The program now holds (or no longer holds) work the user would lose by ending it.
+    virtual void unsaved_changes(bool) {}
 };
 
 // Audio, for a frontend's audio callback (any thread): the machine renders the OPL2 and the

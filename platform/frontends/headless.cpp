@@ -23,7 +23,7 @@ constexpr int64_t UNDELIVERABLE_NS = 60000 * MS;
 struct HarnessStop {};
 
 struct Step {
-    enum Kind { KEY, PASTE, MOUSE, TAP, WAIT, AT, THEN, QUIT };
+    enum Kind { KEY, PASTE, MOUSE, TAP, WHEEL, SHIFT, WAIT, AT, THEN, QUIT, TERMINATE };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     uint16_t code = 0;
@@ -57,13 +57,15 @@ struct Headless::Impl final : Frontend {
     std::vector<OplWrite> opl_log;
     std::vector<SbBlock> sb_log;
     std::string out;
+    std::string errors;
     std::vector<int16_t> samples;
     int bells = 0;
 
     std::deque<Step> script;
     int64_t last_step_ns = 0;
     bool last_check_found_nothing = false;
-    bool quit_sent = false;
+    bool full_screen_on = false;
+    bool unsaved = false;
 
     std::function<int()> program;
     std::thread thread;
@@ -80,11 +82,16 @@ struct Headless::Impl final : Frontend {
     void present(const ScreenView&) override {}
     void wait_for_events(int64_t) override {}
     void write_stdout(std::string_view text) override { out.append(text); }
+    void write_stderr(std::string_view text) override { errors.append(text); }
     void bell() override { ++bells; }
+    bool full_screen() const override { return full_screen_on; }
+    void set_full_screen(bool on) override { full_screen_on = on; }
+    void unsaved_changes(bool on) override { unsaved = on; }
 
     void poll_input(Machine& m, Poll why) override {
         for (;;) {
-            run_script(m, why);
+            // After a quit the program goes on only when it holds unsaved changes, to ask.
+            const bool quit_sent = run_script(m, why);
             if (quit_sent || (!stuck(why) && (!script.empty() || !waiting_for_input(m, why))))
                 break;
             // A program run on the caller's own thread has no test to hand control to.
@@ -112,6 +119,7 @@ struct Headless::Impl final : Frontend {
                    (why == Poll::KeyWait || (why == Poll::KeyCheck && last_check_found_nothing));
         case Step::MOUSE:
         case Step::TAP:
+        case Step::WHEEL:
             return why == Poll::Mouse;
         case Step::WAIT:
             return now >= last_step_ns + s.ms * MS;
@@ -122,7 +130,8 @@ struct Headless::Impl final : Frontend {
         }
     }
 
-    void run_script(Machine& m, Poll why) {
+    // Answers whether it closed the window or ended the host.
+    bool run_script(Machine& m, Poll why) {
         while (!script.empty() && step_ready(script.front(), m, why)) {
             Step s = std::move(script.front());
             script.pop_front();
@@ -141,20 +150,32 @@ struct Headless::Impl final : Frontend {
                 if (s.kind == Step::TAP)
                     m.set_mouse_buttons(0);
                 last_step_ns = clock->now_ns();
-                return; // one mouse step per read, so every step is seen
+                return false; // one mouse step per read, so every step is seen
+            case Step::WHEEL:
+                m.turn_wheel(s.x);
+                last_step_ns = clock->now_ns();
+                return false;
 
+            case Step::SHIFT:
+                m.set_shift_flags(static_cast<uint8_t>(s.code));
+                break;
             case Step::THEN:
                 s.check();
                 break;
             case Step::QUIT:
-                m.request_quit();
-                quit_sent = true; // the program ends now, it does not wait for more
-                break;
+            case Step::TERMINATE:
+                if (s.kind == Step::QUIT)
+                    m.request_quit();
+                else
+                    m.request_termination();
+                last_step_ns = clock->now_ns();
+                return true;
             default:
                 break;
             }
             last_step_ns = clock->now_ns();
         }
+        return false;
     }
 
     // A test must never hang: past the time limit, or when the program has ignored a scripted
@@ -166,7 +187,8 @@ struct Headless::Impl final : Frontend {
         if (script.empty())
             return false;
         const Step::Kind next = script.front().kind;
-        if (next != Step::KEY && next != Step::PASTE && next != Step::MOUSE && next != Step::TAP)
+        if (next != Step::KEY && next != Step::PASTE && next != Step::MOUSE && next != Step::TAP &&
+            next != Step::WHEEL)
             return false;
         const bool input_poll = why == Poll::KeyCheck || why == Poll::KeyWait || why == Poll::Mouse;
         return input_poll && now - last_step_ns >= UNDELIVERABLE_NS;
@@ -228,7 +250,6 @@ struct Headless::Impl final : Frontend {
         build();
         program = std::move(main);
         last_step_ns = clock->now_ns();
-        quit_sent = false;
         std::unique_lock lock(mutex);
         stop_requested = false;
         state = State::RUNNING;
@@ -386,6 +407,20 @@ Headless& Headless::tap(int x, int y) {
     return *this;
 }
 
+Headless& Headless::wheel(int steps) {
+    Step s(Step::WHEEL);
+    s.x = steps;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
+Headless& Headless::shift_flags(uint8_t flags) {
+    Step s(Step::SHIFT);
+    s.code = flags;
+    impl_->script.push_back(std::move(s));
+    return *this;
+}
+
 Headless& Headless::wait_ms(int64_t ms) {
     Step s(Step::WAIT);
     s.ms = ms;
@@ -409,6 +444,11 @@ Headless& Headless::then(std::function<void()> check) {
 
 Headless& Headless::quit() {
     impl_->script.push_back(Step(Step::QUIT));
+    return *this;
+}
+
+Headless& Headless::terminate() {
+    impl_->script.push_back(Step(Step::TERMINATE));
     return *this;
 }
 
@@ -520,8 +560,20 @@ const std::string& Headless::stdout_text() const {
     return impl_->out;
 }
 
+const std::string& Headless::stderr_text() const {
+    return impl_->errors;
+}
+
 int Headless::bells() const {
     return impl_->bells;
+}
+
+bool Headless::full_screen() const {
+    return impl_->full_screen_on;
+}
+
+bool Headless::unsaved_changes() const {
+    return impl_->unsaved;
 }
 
 std::vector<int16_t> Headless::audio() {

@@ -25,10 +25,14 @@
 //                delivers them: what the BIOS buffer has no room for waits in the host queue;
 //   mouse        position (screen pixels 0..319, 0..199) and buttons, at the next mouse read;
 //   tap          a left click whose press and release both arrive before the next mouse read;
+//   wheel        notches of the mouse wheel, at the next mouse read (towards the user positive);
+//   shift_flags  Shift, Ctrl, Alt and Caps Lock held from here on (pc.h's SHIFT_FLAG_...);
 //   wait_ms      the next step comes no earlier than this much virtual time after the last;
 //   at_ms        the next step comes no earlier than this virtual time since the start;
 //   then         a check of yours, run at the program's next call for input (a quiet point);
-//   quit         closing the window: the program ends with exit code 0.
+//   quit         closing the window: the program ends with exit code 0, or, while it holds
+//                unsaved changes, is asked to ask its user;
+//   terminate    the host going away (SIGTERM): the program ends at once with exit code 0.
 // The program "waits for input" when the script is used up and it either blocks reading a key
 // or has polled keyboard or mouse for idle_limit_ms of virtual time (default 500). So that no
 // test hangs, it also counts as waiting past time_limit_ms, and when it leaves a key or mouse
@@ -89,10 +93,13 @@ class Headless {
     Headless& mouse(int x, int y, uint16_t buttons = 0);
     Headless& click(int x, int y); // left button down at one mouse read, up at the next
     Headless& tap(int x, int y);   // left button down and up again before one mouse read
+    Headless& wheel(int steps);
+    Headless& shift_flags(uint8_t flags);
     Headless& wait_ms(int64_t ms);
     Headless& at_ms(int64_t ms);
     Headless& then(std::function<void()> check);
     Headless& quit();
+    Headless& terminate();
 
     // ---- Running ----------------------------------------------------------------------------
     int run(std::function<int()> program); // start, then stop it if it waits for input
@@ -117,7 +124,11 @@ class Headless {
     const std::vector<OplWrite>& opl_writes() const;
     const std::vector<SbBlock>& sb_blocks() const;
     const std::string& stdout_text() const;
-    int bells() const;            // keys lost to a full keyboard buffer and queue
+    const std::string& stderr_text() const;
+    int bells() const; // keys lost to a full keyboard buffer and queue, or refused by a line input
+    // What the program asked of the host: a full screen, and whether it holds unsaved changes.
+    bool full_screen() const;
+    bool unsaved_changes() const;
     std::vector<int16_t> audio(); // samples synthesised so far (after listen())
     int64_t now_ms() const;
     // The screen as a picture for people: PPM (P6) of the graphics or text screen.

@@ -2,6 +2,7 @@
 
 #include "cp437.h"
 #include "keys.h"
+#include "pc.h"
 
 #include <cctype>
 #include <string>
@@ -54,6 +55,12 @@ uint16_t bios_key_ctrl_letter(char letter) {
 
 uint16_t bios_key_alt_letter(char letter) {
     return letter_scan(letter);
+}
+
+uint8_t bios_shift_flags_for(bool shift, bool ctrl, bool alt, bool caps_lock) {
+    return static_cast<uint8_t>((shift ? SHIFT_FLAG_LEFT_SHIFT : 0) | (ctrl ? SHIFT_FLAG_CTRL : 0) |
+                                (alt ? SHIFT_FLAG_ALT : 0) |
+                                (caps_lock ? SHIFT_FLAG_CAPS_LOCK : 0));
 }
 
 uint16_t bios_key_for_unicode(char32_t code_point) {

@@ -19,6 +19,9 @@ uint16_t bios_key_for_unicode(char32_t code_point);
 // skipped at a time).
 char32_t next_code_point(const unsigned char*& text);
 
+// The BIOS shift flags (pc.h) for the host's modifier keys; Shift counts as the left one.
+uint8_t bios_shift_flags_for(bool shift, bool ctrl, bool alt, bool caps_lock);
+
 // A key as a web page names it (KeyboardEvent.key: "Enter", "ArrowUp", "F5", "a", "é"), with
 // Ctrl or Alt held (AltGr counts as neither); 0 when the PC has no such key.
 uint16_t bios_key_for_web_key(std::string_view key, bool ctrl, bool alt);

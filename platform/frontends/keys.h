@@ -22,6 +22,7 @@ constexpr uint16_t KEY_PAGE_DOWN = 0x5100;
 constexpr uint16_t KEY_INSERT = 0x5200;
 constexpr uint16_t KEY_DELETE = 0x5300;
 constexpr uint16_t KEY_F1 = 0x3B00; // F1..F10 follow as 0x3C00 .. 0x4400
+constexpr uint16_t KEY_F2 = 0x3C00;
 
 // The BIOS code of a typed character on a US keyboard: "a" is 0x1E61, "A" 0x1E41, Enter 0x1C0D.
 // Characters without a key (above 126, other control codes) get scan code 0.

@@ -33,16 +33,28 @@ class Machine {
     // Into the BIOS buffer, or queued behind it when it is full (keyboard.h); when the queue is
     // full too, the frontend rings its bell and the key is lost.
     void press_key(uint16_t bios_code);
+    // Shift, Ctrl, Alt and Caps Lock as the host has them now (pc.h's SHIFT_FLAG_...).
+    void set_shift_flags(uint8_t flags);
     void move_mouse(int x, int y);            // host pointer over the screen, 0..319 x 0..199
     void set_mouse_buttons(uint16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
-    void request_quit();                      // ends the program: see CTRL_BREAK_VECTOR
-    size_t keys_waiting() const;              // keystrokes in the BIOS buffer
+    void turn_wheel(int steps);               // towards the user positive
+    // Closing the window (from any thread): ends the program as Ctrl+Break does (see
+    // CTRL_BREAK_VECTOR), or, while it holds unsaved changes, asks it to ask its user (see
+    // pc::host_close_requested); a second close before it answers ends it.
+    void request_quit();
+    // The host is going away (SIGTERM, SIGHUP; from any thread): ends the program at once
+    // through its Ctrl+Break handler, which pc::host_quit_reason tells so.
+    void request_termination();
+    size_t keys_waiting() const; // keystrokes in the BIOS buffer
 
     // ---- Audio, for a frontend's audio callback (thread-safe) ------------------------------
     // Before the program starts: the output rate (default 44100) and the OPL core.
     void set_audio_rate(int rate_hz, OplCore core = OplCore::NUKED);
-    // 0 (silent) to 100 (full, the default).
+    // 0 (silent) to 100 (full, the default): music and effects alike, or each on its own.
     void set_audio_volume(int percent);
+    void set_audio_volumes(int music_percent, int effects_percent);
+    // Another core from now on, the chip's notes going on.
+    void set_opl_core(OplCore core);
     // Called once, on the program's thread, when the program first makes a sound; it runs with
     // the audio locked and must not call back into the machine. It answers whether a device
     // now pulls; without one the machine stops synthesising.

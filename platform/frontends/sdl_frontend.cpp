@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
@@ -114,15 +116,29 @@ bool takes_scaled_pixels(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
-// F12: the game keeps running whatever happens to the file.
-void take_screenshot(const ScreenView& screen, const std::filesystem::path& user_dir) {
-    try {
-        std::filesystem::path path = save_screenshot(screen, user_dir / "screenshots");
-        std::printf("Screenshot saved to %s\n", path.c_str());
-        std::fflush(stdout);
-    } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+constexpr uint64_t SCREENSHOT_NOTICE_MS = 2000;
+
+// The signals that say the host is going away, caught while a window is open.
+constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction previous_actions[std::size(TERMINATION_SIGNALS)];
+volatile std::sig_atomic_t termination_signalled = 0;
+
+void note_termination(int) {
+    termination_signalled = 1;
+}
+
+// The window's place when the desktop can show it there: somewhere on one of its displays.
+bool place_on_desktop(const WindowOptions& options, int width, int height) {
+    if (!options.placed)
+        return false;
+    const SDL_Rect window{options.x, options.y, width, height};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 &&
+            SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 64 && overlap.h >= 64)
+            return true;
     }
+    return false;
 }
 
 void audio_callback(void* user, Uint8* stream, int length_bytes) {
@@ -130,11 +146,23 @@ void audio_callback(void* user, Uint8* stream, int length_bytes) {
                                             static_cast<size_t>(length_bytes) / sizeof(int16_t));
 }
 
+// What the BIOS keeps of SDL's modifier state.
+uint8_t shift_flags_of(uint16_t modifiers) {
+    return bios_shift_flags_for(modifiers & KMOD_SHIFT, modifiers & KMOD_CTRL, modifiers & KMOD_ALT,
+                                modifiers & KMOD_CAPS);
+}
+
 } // namespace
 
-SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
-    : user_dir_(options.user_dir.empty() ? std::filesystem::current_path()
-                                         : std::filesystem::path(options.user_dir)) {
+SdlFrontend::SdlFrontend(const char* title, const WindowOptions& asked)
+    : settings_(asked.settings_file), options_(settings_.options_for_run(asked)), title_(title),
+      user_dir_(asked.user_dir.empty() ? std::filesystem::current_path()
+                                       : std::filesystem::path(asked.user_dir)) {
+    const WindowOptions& options = options_;
+    // Signals end the program as the host going away, which SDL would take for a close of the
+    // window; the one close it sends is the window's own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const char* asked_driver = std::getenv("SDL_VIDEODRIVER");
     const bool any_driver = !asked_driver || !*asked_driver;
     // Without a desktop SDL would try the console, then settle for drivers that draw nowhere:
@@ -156,7 +184,9 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
     // rectangle; SDL's default there would draw it through a GL texture, the whole window a time.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    const bool placed = place_on_desktop(options, width, height);
+    window_ = SDL_CreateWindow(title, placed ? options.x : SDL_WINDOWPOS_CENTERED,
+                               placed ? options.y : SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string error = SDL_GetError();
@@ -174,6 +204,8 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
     previous_timer_slack_ns_ = prctl(PR_GET_TIMERSLACK);
     prctl(PR_SET_TIMERSLACK, 500000UL);
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_GetWindowPosition(window_, &opened_.x, &opened_.y);
+    SDL_GetWindowSize(window_, &opened_.w, &opened_.h);
     if (const WindowIcon& icon = options.icon; icon.argb != nullptr) {
         // SDL copies the pixels for the window system; the surface only lends them.
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -186,6 +218,13 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
     }
     SDL_ShowCursor(SDL_DISABLE); // the programs draw their own pointer
     SDL_StartTextInput();
+    termination_signalled = 0;
+    for (size_t i = 0; i < std::size(TERMINATION_SIGNALS); ++i) {
+        struct sigaction action {};
+        action.sa_handler = note_termination;
+        sigemptyset(&action.sa_mask);
+        sigaction(TERMINATION_SIGNALS[i], &action, &previous_actions[i]);
+    }
     // As Alt+Enter does, so that a desktop without a window manager is covered too.
     if (options.fullscreen)
         toggle_full_screen();
@@ -193,6 +232,9 @@ SdlFrontend::SdlFrontend(const char* title, const WindowOptions& options)
 }
 
 SdlFrontend::~SdlFrontend() {
+    settings_.write_changes();
+    for (size_t i = 0; i < std::size(TERMINATION_SIGNALS); ++i)
+        sigaction(TERMINATION_SIGNALS[i], &previous_actions[i], nullptr);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (previous_timer_slack_ns_ > 0)
@@ -291,6 +333,13 @@ void SdlFrontend::poll_input(Machine& machine, Poll) {
         x_requests_pending_ = true;
     }
     waited_quietly_ = false;
+    if (termination_signalled)
+        machine.request_termination();
+    if (title_back_at_ms_ != 0 && now_ms >= title_back_at_ms_) {
+        SDL_SetWindowTitle(window_, title_.c_str());
+        title_back_at_ms_ = 0;
+        x_requests_pending_ = true;
+    }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle_event(event, machine);
@@ -310,8 +359,12 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         case SDL_WINDOWEVENT_CLOSE:
             machine.request_quit();
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            remember_geometry();
+            stale_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             stale_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -323,7 +376,11 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         }
         break;
     case SDL_KEYDOWN:
+        machine.set_shift_flags(shift_flags_of(event.key.keysym.mod));
         handle_key(event.key, machine);
+        break;
+    case SDL_KEYUP:
+        machine.set_shift_flags(shift_flags_of(event.key.keysym.mod));
         break;
     case SDL_TEXTINPUT: {
         // Ctrl and Alt combinations arrive as key presses instead.
@@ -351,7 +408,17 @@ void SdlFrontend::handle_event(const SDL_Event& event, Machine& machine) {
         else
             mouse_buttons_ &= static_cast<uint16_t>(~bit);
         move_mouse(event.button.x, event.button.y, machine);
+        // A click with Shift or Ctrl held means more to some screens.
+        machine.set_shift_flags(shift_flags_of(SDL_GetModState()));
         machine.set_mouse_buttons(mouse_buttons_);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        // SDL counts away from the user; the driver, like the programs, towards.
+        const int away =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (away != 0)
+            machine.turn_wheel(-away);
         break;
     }
     default:
@@ -363,13 +430,15 @@ void SdlFrontend::handle_key(const SDL_KeyboardEvent& key, Machine& machine) {
     SDL_Keycode code = key.keysym.sym;
     uint16_t modifiers = key.keysym.mod;
     if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
-        if (!key.repeat)
+        if (!key.repeat) {
             toggle_full_screen();
+            settings_.remember_setting(HOST_FULL_SCREEN, full_screen());
+        }
         return;
     }
     if (code == SDLK_F12) {
         if (!key.repeat)
-            take_screenshot(machine.screen(), user_dir_);
+            take_screenshot(machine.screen());
         return;
     }
     // Held keys repeat through SDL's repeated key events, like the BIOS typematic.
@@ -390,6 +459,48 @@ void SdlFrontend::move_mouse(int window_x, int window_y, Machine& machine) {
     SDL_GetWindowSize(window_, &width, &height);
     if (window_point_to_screen(width, height, window_x, window_y, x, y))
         machine.move_mouse(x, y);
+}
+
+void SdlFrontend::take_screenshot(const ScreenView& screen) {
+    // The game keeps running whatever happens to the file.
+    try {
+        const std::filesystem::path path = save_screenshot(screen, user_dir_ / "screenshots");
+        std::printf("Screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+        const std::string notice = "Screenshot saved: " + path.filename().string();
+        SDL_SetWindowTitle(window_, notice.c_str());
+        title_back_at_ms_ = SDL_GetTicks64() + SCREENSHOT_NOTICE_MS;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.what());
+    }
+}
+
+bool SdlFrontend::full_screen() const {
+    return covering_display_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlFrontend::set_full_screen(bool on) {
+    if (on != full_screen())
+        toggle_full_screen();
+}
+
+void SdlFrontend::setting_changed(HostSetting which, int value) {
+    settings_.remember_setting(which, value);
+}
+
+void SdlFrontend::remember_geometry() {
+    if (full_screen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+        return;
+    SDL_Rect now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.w, &now.h);
+    // Until the player moves or resizes it, the window is as this run's options opened it,
+    // which the next run must not take for the player's choice.
+    if (!moved_by_player_ && SDL_RectEquals(&now, &opened_))
+        return;
+    moved_by_player_ = true;
+    settings_.remember_size(now.w, now.h);
+    settings_.remember_place(now.x, now.y);
 }
 
 void SdlFrontend::toggle_full_screen() {
@@ -443,6 +554,10 @@ void SdlFrontend::write_stdout(std::string_view text) {
     std::fflush(stdout);
 }
 
+void SdlFrontend::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 // The desktop's own alert: the X bell, or a flash of the window where there is no X.
 void SdlFrontend::bell() {
     if (x_display_) {
@@ -453,7 +568,11 @@ void SdlFrontend::bell() {
     }
 }
 
-SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine_(machine) {
+SdlAudio::SdlAudio(Machine& machine, OplCore core, int music_volume, int effects_volume)
+    : machine_(machine) {
+    // Kept without a device too, so the program is told what this run has.
+    machine.set_opl_core(core);
+    machine.set_audio_volumes(music_volume, effects_volume);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     // Buffers of 40 ms: the audio thread wakes 25 times a second, and an effect reaches the
@@ -478,7 +597,6 @@ SdlAudio::SdlAudio(Machine& machine, OplCore core, int volume_percent) : machine
     SDL_CloseAudioDevice(probe);
     available_ = true;
     machine.set_audio_rate(spec_.freq, core);
-    machine.set_audio_volume(volume_percent);
     machine.on_first_sound([this] { return start(); });
 }
 
@@ -513,7 +631,8 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
     RealClock clock;
     Machine machine(config, clock, *frontend, dos);
     // Stops before the machine goes away.
-    SdlAudio audio(machine, window.opl_core, window.volume_percent);
+    const WindowOptions& run = frontend->options();
+    SdlAudio audio(machine, run.opl_core, run.music_volume, run.effects_volume);
     return machine.run(program);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "frontend.h"
+#include "host_settings.h"
 #include "run.h"
 #include "screen_frame.h"
 #include "screen_image.h"
@@ -23,9 +24,12 @@ namespace pc {
 
 class SdlFrontend final : public Frontend {
   public:
-    // Opens the window; throws std::runtime_error when there is no display to open it on:
-    // unless SDL_VIDEODRIVER names a driver, that is without DISPLAY and WAYLAND_DISPLAY, or
-    // when SDL falls back on its offscreen or dummy driver.
+    // Opens the window as the options ask and, for what they do not ask, as the settings file
+    // (options.settings_file) remembers it; throws std::runtime_error when there is no display
+    // to open it on: unless SDL_VIDEODRIVER names a driver, that is without DISPLAY and
+    // WAYLAND_DISPLAY, or when SDL falls back on its offscreen or dummy driver.
+    // While it is open, SIGTERM, SIGHUP and SIGINT end the program as the host going away
+    // (Machine::request_termination); closing the window is Machine::request_quit.
     explicit SdlFrontend(const char* title, const WindowOptions& options = {});
     ~SdlFrontend() override;
     SdlFrontend(const SdlFrontend&) = delete;
@@ -35,7 +39,14 @@ class SdlFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void write_stderr(std::string_view text) override;
     void bell() override;
+    bool full_screen() const override;
+    void set_full_screen(bool on) override;
+    void setting_changed(HostSetting which, int value) override;
+
+    // What this run started with: the options asked for, the rest as remembered.
+    const WindowOptions& options() const { return options_; }
 
     // The window's picture as it is shown now (0xAARRGGBB, row by row).
     std::vector<uint32_t> capture(int& width, int& height);
@@ -50,7 +61,17 @@ class SdlFrontend final : public Frontend {
     // Scales the bands into the surface; answers the window rectangles written.
     std::vector<SDL_Rect> paint(SDL_Surface* surface, const std::vector<ScreenFrame::Band>& bands);
     void toggle_full_screen();
+    // The window's size and place, when it is a window (not full screen), for the next run.
+    void remember_geometry();
+    // F12: the picture into the user's screenshots, and where it went in the title for a while.
+    void take_screenshot(const ScreenView& screen);
 
+    HostSettingsFile settings_;
+    WindowOptions options_;
+    SDL_Rect opened_{};            // the window's place and size as it opened
+    bool moved_by_player_ = false; // since then moved or resized
+    std::string title_;
+    uint64_t title_back_at_ms_ = 0; // when the title stops telling of a screenshot; 0: it does not
     std::filesystem::path user_dir_;
     SDL_Window* window_ = nullptr;
     ScreenFrame frame_; // the screen as host pixels at its own size
@@ -74,7 +95,8 @@ class SdlFrontend final : public Frontend {
 // Without an audio device the machine runs on silently.
 class SdlAudio {
   public:
-    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED, int volume_percent = 100);
+    explicit SdlAudio(Machine& machine, OplCore core = OplCore::NUKED, int music_volume = 100,
+                      int effects_volume = 100);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

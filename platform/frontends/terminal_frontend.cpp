@@ -259,6 +259,7 @@ TerminalFrontend::~TerminalFrontend() {
     remove_signal_handlers();
     std::fwrite(output_.data(), 1, output_.size(), stdout);
     std::fflush(stdout);
+    std::fwrite(errors_.data(), 1, errors_.size(), stderr);
 }
 
 short TerminalFrontend::colour_pair(int foreground, int background) {
@@ -359,6 +360,10 @@ void TerminalFrontend::wait_for_events(int64_t timeout_ns) {
 
 void TerminalFrontend::write_stdout(std::string_view text) {
     output_.append(text);
+}
+
+void TerminalFrontend::write_stderr(std::string_view text) {
+    errors_.append(text);
 }
 
 void TerminalFrontend::bell() {

@@ -14,8 +14,8 @@ class TerminalFrontend final : public Frontend {
   public:
     // Takes over the terminal; throws std::runtime_error when there is none to take.
     TerminalFrontend();
-    // Gives the terminal back, then prints what the program wrote to standard output so that
-    // it stays readable after the screen is gone.
+    // Gives the terminal back, then prints what the program wrote to standard output and
+    // standard error, so that it stays readable after the screen is gone.
     ~TerminalFrontend() override;
     TerminalFrontend(const TerminalFrontend&) = delete;
     TerminalFrontend& operator=(const TerminalFrontend&) = delete;
@@ -24,6 +24,7 @@ class TerminalFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void write_stderr(std::string_view text) override;
     void bell() override;
 
   private:
@@ -37,6 +38,7 @@ class TerminalFrontend final : public Frontend {
     std::vector<short> pairs_; // pair number for each foreground + 16 * background, 0: none yet
     short next_pair_ = 1;
     std::string output_;
+    std::string errors_;
 };
 
 } // namespace pc

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
 // What the page's script (web/page.js, Module.page) does for the program.
 // clang-format off
@@ -32,6 +33,11 @@ EM_JS(void, page_write_text, (const char* text, int length), {
     Module.page.writeText(UTF8ToString(text, length));
 });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// The page warns before its tab closes while the game holds unsaved changes.
+EM_JS(void, page_unsaved_changes, (int unsaved), {
+    if (typeof Module.onUnsavedChanges === "function")
+        Module.onUnsavedChanges(unsaved !== 0);
+});
 // clang-format on
 
 namespace pc {
@@ -106,6 +112,9 @@ void WebFrontend::poll_input(Machine& machine, Poll) {
         case Event::RELEASE:
             machine.set_mouse_buttons(0);
             break;
+        case Event::SHIFT:
+            machine.set_shift_flags(static_cast<uint8_t>(event.value));
+            break;
         }
     }
     events_.clear();
@@ -122,12 +131,21 @@ void WebFrontend::wait_for_events(int64_t timeout_ns) {
 
 // A page may not make a sound of its own before the player's first click or key: the game's
 // screen flashes its edge instead.
+void WebFrontend::unsaved_changes(bool on) {
+    page_unsaved_changes(on ? 1 : 0);
+}
+
 void WebFrontend::bell() {
     page_bell();
 }
 
 void WebFrontend::write_stdout(std::string_view text) {
     page_write_text(text.data(), static_cast<int>(text.size()));
+}
+
+// The browser's console.
+void WebFrontend::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 bool WebFrontend::key_down(std::string_view key, bool ctrl, bool alt) {
@@ -149,6 +167,14 @@ void WebFrontend::focus_lost() {
     events_.push_back({Event::RELEASE, 0, 0, 0});
 }
 
+void WebFrontend::modifiers(bool shift, bool ctrl, bool alt, bool caps_lock) {
+    const uint8_t flags = bios_shift_flags_for(shift, ctrl, alt, caps_lock);
+    if (flags != shift_flags_) {
+        shift_flags_ = flags;
+        events_.push_back({Event::SHIFT, flags, 0, 0});
+    }
+}
+
 int run_in_window(const char* title, const HardwareConfig& config, const DosOptions& dos,
                   const WindowOptions& window, ProgramMain program) {
     // The user's files (saves, settings) live in the browser's storage, over the data files
@@ -165,7 +191,7 @@ int run_in_window(const char* title, const HardwareConfig& config, const DosOpti
     // The page's sound starts with the program's first sound, as the window's device does.
     if (const int rate = page_audio_rate(); rate > 0) {
         machine.set_audio_rate(rate, window.opl_core);
-        machine.set_audio_volume(window.volume_percent);
+        machine.set_audio_volumes(window.music_volume, window.effects_volume);
         machine.on_first_sound([] {
             page_start_audio();
             return true;
@@ -193,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE int velmaro_key(const char* key, int ctrl, int alt) {
 EMSCRIPTEN_KEEPALIVE void velmaro_pointer(int x, int y, int width, int height, int buttons) {
     if (pc::g_frontend)
         pc::g_frontend->pointer(x, y, width, height, static_cast<uint16_t>(buttons & 7));
+}
+
+EMSCRIPTEN_KEEPALIVE void velmaro_modifiers(int shift, int ctrl, int alt, int caps_lock) {
+    if (pc::g_frontend)
+        pc::g_frontend->modifiers(shift != 0, ctrl != 0, alt != 0, caps_lock != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmaro_focus_lost() {

@@ -27,7 +27,9 @@ class WebFrontend final : public Frontend {
     void poll_input(Machine& machine, Poll why) override;
     void wait_for_events(int64_t timeout_ns) override;
     void write_stdout(std::string_view text) override;
+    void write_stderr(std::string_view text) override;
     void bell() override;
+    void unsaved_changes(bool on) override;
 
     // ---- Events from the page, held until the program next polls --------------------------
     // A key pressed, as the page names it (KeyboardEvent.key); false when it means nothing to
@@ -37,6 +39,8 @@ class WebFrontend final : public Frontend {
     // (bit 0 left, bit 1 right, bit 2 middle, as the page and the mouse driver both count).
     void pointer(int x, int y, int width, int height, uint16_t buttons);
     void focus_lost();
+    // Shift, Ctrl, Alt and Caps Lock as the page's last event had them.
+    void modifiers(bool shift, bool ctrl, bool alt, bool caps_lock);
     // The canvas changed size or was cleared: it is drawn whole at the next poll.
     void canvas_changed() { stale_ = true; }
 
@@ -47,8 +51,8 @@ class WebFrontend final : public Frontend {
     void paint(const std::vector<ScreenFrame::Band>& bands);
 
     struct Event {
-        enum Kind : uint8_t { KEY, POINTER, RELEASE } kind; // RELEASE: every button up
-        uint16_t value;                                     // BIOS code, or buttons held
+        enum Kind : uint8_t { KEY, POINTER, RELEASE, SHIFT } kind; // RELEASE: every button up
+        uint16_t value; // BIOS code, buttons held, or shift flags
         int16_t x, y;
     };
     std::vector<Event> events_;
@@ -59,6 +63,7 @@ class WebFrontend final : public Frontend {
     std::vector<uint32_t> canvas_;
     int canvas_width_ = 0, canvas_height_ = 0;
     bool stale_ = true; // the whole canvas must be drawn again
+    uint8_t shift_flags_ = 0;
     double last_yield_ms_ = 0;
 };
 

@@ -16,7 +16,9 @@ namespace pc {
 //         (an installed copy); else the current directory.
 //   user: --user-dir (or VELMARO_USER_DIR), else the program's own directory when the data is
 //         there (saves stay beside the game, as on DOS), else $XDG_DATA_HOME/velmaro, else
-//         ~/.local/share/velmaro.
+//         ~/.local/share/velmaro; with no home directory at all (no HOME, no password-file
+//         entry) .local/share/velmaro in the current directory, named in a line on standard
+//         error.
 void place_files(const FilePlaces& asked, const std::string& program_dir, const char* data_file,
                  DosOptions& dos);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -27,9 +28,10 @@ void outb(uint16_t port, uint8_t value);
 
 using InterruptHandler = void (*)();
 
-// Closing the window or a termination signal breaks into the program as Ctrl+Break does: the
-// handler in this vector runs (it may end the program with its own code through dos_exit),
-// then the program ends with code 0.
+// Closing the window (unless the program holds unsaved changes: see host_set_unsaved_changes)
+// or a termination signal breaks into the program as Ctrl+Break does: the handler in this vector
+// runs (host_quit_reason tells which; it may end the program with its own code through
+// dos_exit), then the program ends with code 0.
 constexpr uint8_t CTRL_BREAK_VECTOR = 0x23;
 
 void disable_interrupts(); // cli
@@ -82,6 +84,15 @@ uint32_t bios_ticks(); // int 1Ah AH=00h: ticks since midnight, ~18.2 a second
 bool bios_key_waiting(); // int 16h AH=01h
 // int 16h AH=00h: waits; scan code in the high byte, ASCII in the low byte (0 for extended keys).
 uint16_t bios_read_key();
+// int 16h AH=02h: the shift flags, what is held or locked on the keyboard now.
+enum ShiftFlag : uint8_t {
+    SHIFT_FLAG_RIGHT_SHIFT = 0x01,
+    SHIFT_FLAG_LEFT_SHIFT = 0x02,
+    SHIFT_FLAG_CTRL = 0x04,
+    SHIFT_FLAG_ALT = 0x08,
+    SHIFT_FLAG_CAPS_LOCK = 0x40,
+};
+uint8_t bios_shift_flags();
 
 // ---- Mouse driver (int 33h); registers in and out. With no mouse, reset leaves AX = 0. -----
 
@@ -123,7 +134,16 @@ uint16_t dos_close(uint16_t handle);                   // 3Eh
 uint16_t dos_mkdir(const char* name);                  // 39h
 uint16_t dos_delete(const char* name);                 // 41h
 uint16_t dos_rename(const char* from, const char* to); // 56h, replaces an existing `to`
-// (a read-only `to` is not replaced: access denied, as for a directory)
+// (a read-only `to` is not replaced: access denied, as for a directory); the new name is on the
+// disk when it answers
+
+// The host's side of the file services, for messages that tell the user where and why: the
+// system's reason (strerror) when the last DOS file call failed or fell short (a write that
+// took fewer bytes) on the host, null when it did not; and the absolute host path a DOS name
+// stands for (the file, or where it would be made; "." the current directory), empty for a
+// name that names nothing. Neither changes what the DOS calls answer.
+const char* dos_host_reason();
+std::string dos_host_path(const char* name);
 
 // 4Eh / 4Fh: the entries of a directory whose 8.3 names match a pattern with * and ? ("*.SAV",
 // "SAVES\A?.DAT"), one per call, in name order; the search goes on from `found`. Files come
@@ -145,14 +165,56 @@ uint16_t dos_find_next(DosFindData& found);
 const char* dos_getenv(const char* name);
 
 // int 21h AH=0Ah: buffer[0] holds the capacity including the final CR; on return buffer[1]
-// holds the count of characters, then the characters, then CR. Echoes and edits on screen.
+// holds the count of characters, then the characters, then CR. Echoes and edits on screen; a
+// key it cannot take (a character past the capacity, a key that is none) rings the bell.
 void dos_buffered_input(uint8_t* buffer);
 
 // Standard output: reaches the text screen at the cursor and the host's standard output.
 void dos_write_stdout(const char* text);
+// Standard error: the host's only (after the terminal is given back, for a program in one); the
+// screen stays the program's.
+void dos_write_stderr(const char* text);
 
 // int 21h AH=4Ch. Ends the program; does not return.
 [[noreturn]] void dos_exit(uint8_t code);
+
+// ---- The host around the machine ------------------------------------------------------------
+// What only the host has, which no DOS program on a real PC could ask for: its window, the mix
+// of its sound, where it keeps the user's files, and the user closing the window.
+
+// The synthesis core that makes the OPL2's sound.
+enum class OplCore : uint8_t {
+    NUKED,   // libadplug's Nuked OPL3 core, kept in OPL2 mode (OPL3 registers never enabled)
+    CLASSIC, // libadplug's older core: less exact, about six times cheaper
+};
+
+enum HostSetting : uint8_t {
+    HOST_FULL_SCREEN,    // 1 when the window fills the screen; always 0 without a window
+    HOST_MUSIC_VOLUME,   // the FM chip's loudness, 0 (silent) to 100 percent
+    HOST_EFFECTS_VOLUME, // the Sound Blaster's loudness, 0 to 100 percent
+    HOST_OPL_CORE,       // the OplCore synthesising the FM chip
+};
+int host_setting(HostSetting which);
+// Takes effect at once; a host that keeps settings remembers it for the next run.
+void host_change_setting(HostSetting which, int value);
+// Where the host keeps the user's files (and its own settings beside them), as a host path to
+// show people; "" when that is the process's current directory.
+const char* host_user_directory();
+
+// The program holds work the user would lose by ending now. While it does, closing the window
+// does not end the program: it is told (host_close_requested) and asks its user.
+void host_set_unsaved_changes(bool unsaved);
+// True once for each close asked for while the program held unsaved changes. The program then
+// ends (dos_exit) or calls host_close_declined; a second close meanwhile ends it at once.
+bool host_close_requested();
+void host_close_declined();
+
+// Why the program is being broken into, for its CTRL_BREAK_VECTOR handler.
+enum HostQuit : uint8_t {
+    HOST_QUIT_CLOSE,     // the window closed (or Ctrl+Break): the user's own choice
+    HOST_QUIT_TERMINATE, // the host is going away (SIGTERM, SIGHUP): no time to ask anyone
+};
+HostQuit host_quit_reason();
 
 // ---- C library services the programs use -----------------------------------------------------
 

@@ -41,23 +41,33 @@ struct DosOptions {
     std::function<void()> files_changed;
 };
 
-// The synthesis core that makes the OPL2's sound.
-enum class OplCore : uint8_t {
-    NUKED,   // libadplug's Nuked OPL3 core, kept in OPL2 mode (OPL3 registers never enabled)
-    CLASSIC, // libadplug's older core: less exact, about six times cheaper
-};
-
 // How the game's window starts.
 struct WindowOptions {
     bool fullscreen = false;
     // The window's size; 0: the largest whole multiple of 320 x 240 that fits the desktop.
     int width = 0, height = 0;
+    // Where the window's top-left corner goes, when the desktop allows; else it is centred.
+    bool placed = false;
+    int x = 0, y = 0;
     OplCore opl_core = OplCore::CLASSIC;
-    int volume_percent = 100; // of the sound: 0 silent .. 100 full
+    // Of the sound: 0 silent .. 100 full.
+    int music_volume = 100, effects_volume = 100;
     WindowIcon icon;
     // F12 writes screenshots into <user_dir>/screenshots; empty: the current directory.
     std::string user_dir;
+    // The host's settings file (see HOST_SETTINGS_FILE), which remembers from run to run how
+    // the window was and how the sound was mixed; empty: nothing is remembered.
+    std::string settings_file;
+    // What the command line asked for this run: it wins over what the settings file remembers,
+    // which keeps its own values unless the player changes them while playing.
+    struct Asked {
+        bool fullscreen = false, size = false, opl_core = false, volume = false;
+    } asked;
 };
+
+// The name of the host's settings file in the user's directory: not a DOS 8.3 name, so the
+// programs never see it among their files.
+constexpr const char* HOST_SETTINGS_FILE = "settings.conf";
 
 // The game: an SDL window with audio, real time. Without a display to open the window on, it
 // says so on standard error and answers 1.

@@ -34,14 +34,17 @@ class ScratchDirTest : public ::testing::Test {
         out << bytes;
     }
 
-    // Runs code that uses the DOS file services on a machine of its own, answering its result.
-    template <class Code> static auto on_machine(Code code) {
+    // Runs code that uses the DOS file services on a machine of its own, answering its result;
+    // what it wrote to standard error goes to *errors when asked for.
+    template <class Code> static auto on_machine(Code code, std::string* errors = nullptr) {
         decltype(code()) result{};
         pc::Headless machine;
         machine.run([&] {
             result = code();
             return 0;
         });
+        if (errors)
+            *errors = machine.stderr_text();
         return result;
     }
 

@@ -364,4 +364,54 @@ TEST_F(Quilmor, CopyingScreenShowsFieldsBarsAndStatus) {
     EXPECT_EQ(ended.at(22, 16, 30), "Installation completed.       ");
 }
 
+// A whole row of a content screen: the frame at both ends, the texts at their columns, blanks.
+std::string framed_row(std::initializer_list<std::pair<size_t, std::string>> texts) {
+    std::string row = "\xBA" + std::string(78, ' ') + "\xBA";
+    for (const auto& [column, text] : texts)
+        row.replace(column, text.size(), text);
+    return row;
+}
+
+TEST_F(Quilmor, ALongDestinationRingsForEveryKeyPastTheLineAndIsShownShortenedInTheMiddle) {
+    SetBuilder set;
+    set.header().file("X.DAT", pattern(5)).end();
+    insert(set.disks()[0]);
+    std::string typed = "C:\\";
+    for (int n = 1; typed.size() < 200; ++n)
+        typed += "DIR" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "\\";
+    typed.resize(200);
+    const std::string taken =
+        "C:\\DIR01\\DIR02\\DIR03\\DIR04\\DIR05\\DIR06\\DIR07\\DIR08\\DIR09\\DIR10";
+    ASSERT_EQ(taken, typed.substr(0, 62)); // the line input holds 62 characters
+    DosFileServices files;
+    SnapshotView view;
+    h.key(pc::KEY_ENTER).keys(typed).key(pc::KEY_TAB).key(pc::KEY_ENTER);
+    h.start([&]() -> int { run_installer(files, view); });
+    EXPECT_EQ(h.bells(), 200 - 62 + 1) << "every character past the line, and the Tab";
+
+    // Each screen shows both ends of the path and ends a blank short of the frame.
+    EXPECT_EQ(h.text_row(11),
+              framed_row({{12, "Destination:"},
+                          {27, "C:\\DIR01\\DIR02\\DIR03\\DIR...\\DIR07\\DIR08\\DIR09\\DIR10"}}));
+    h.key(pc::KEY_ENTER).resume();
+    EXPECT_EQ(view.first.at(Shown::CreatingFile).at(7, 7, 72),
+              "Destination:  C:\\DIR01\\DIR02\\DIR03\\DIR04\\...R06\\DIR07\\DIR08\\DIR09\\DIR10 ");
+
+    ASSERT_EQ(at(5, 28, 21), "INSTALLATION COMPLETE");
+    EXPECT_EQ(h.text_row(11),
+              framed_row({{12, "Installed directory:"},
+                          {33, "C:\\DIR01\\DIR02\\DIR03\\...R07\\DIR08\\DIR09\\DIR10"}}));
+    // The Linux directory the DOS path landed in, on a line of its own.
+    std::string host = (drive_c / "DIR01").string();
+    for (int n = 2; n <= 10; ++n)
+        host += "/DIR" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    ASSERT_GT(host.size(), 45u);
+    EXPECT_EQ(h.text_row(12),
+              framed_row({{12, "Linux directory:"},
+                          {33, host.substr(0, 21) + "..." + host.substr(host.size() - 21)}}));
+    EXPECT_EQ(h.text_attribute(12, 33), 0x1E);
+    EXPECT_EQ(h.text_row(13), framed_row({}));
+    EXPECT_EQ(read_file(fs::path(host) / "X.DAT"), pattern(5));
+}
+
 } // namespace

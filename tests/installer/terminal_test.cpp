@@ -48,7 +48,9 @@ TEST(QuilmorTerminal, InstallsAOneDiskSetInTmux) {
         ASSERT_EQ(destination.size(), 60u);
         t.type(destination);
         t.keys("Enter");
-        ASSERT_TRUE(t.wait_for_text("Destination:   C:\\GAMES\\MEDITERRANEAN\\TRADERS"))
+        // Too long for its line: shortened in the middle, both ends kept.
+        ASSERT_TRUE(t.wait_for_text(
+            "Destination:   C:\\GAMES\\MEDITERRANEAN\\T...EEN\\EIGHTY\\SEVEN\\VELMARO"))
             << t.screen();
         t.keys("Enter");
         ASSERT_TRUE(t.wait_for_text("INSTALLATION COMPLETE")) << t.screen();

@@ -40,7 +40,7 @@ class StartupTest : public MediaTest {
 };
 
 TEST_F(StartupTest, IntroThenSplashUntilAFreshEnterThenShutdown) {
-    push_key(KEY_ENTER, 3000); // during the intro: thrown away
+    push_key(KEY_ENTER, 3000); // ends the intro and is thrown away
     push_key(KEY_UP, 10500);   // on the splash: swallowed
     push_key(KEY_A, 11000);
     bool splash_checked = false;
@@ -70,13 +70,16 @@ TEST_F(StartupTest, IntroThenSplashUntilAFreshEnterThenShutdown) {
     EXPECT_EQ(sound_enabled, 0);
 }
 
-TEST_F(StartupTest, IntroPictureStaysTenSecondsWhateverTheKeys) {
-    push_key(KEY_ENTER, 0);
-    push_key(KEY_ENTER, 9999);
+TEST_F(StartupTest, IntroPictureStaysTenSecondsWithoutAKey) {
+    int intro_seen = -1;
+    harness().at_ms(9950).then([&] { intro_seen = screen_pixel(0, 0); });
+    int splash_seen = -1;
+    harness().at_ms(10100).then([&] { splash_seen = screen_pixel(0, 0); });
     push_key(KEY_ENTER, 10500);
     push_key(KEY_Q, 10600);
     EXPECT_EQ(run_program(velmaro_main), 0);
-    EXPECT_GE(elapsed_ms(), 10600);
+    EXPECT_EQ(intro_seen, 1);
+    EXPECT_EQ(splash_seen, 2);
 }
 
 TEST_F(StartupTest, FatalErrorsEndTheProgramWithTheirScreen) {

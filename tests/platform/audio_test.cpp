@@ -82,7 +82,7 @@ TEST(BandLimit, ASteadyLevelStaysExactAndNothingSoundsBeyondTheEdges) {
 
 // ---- The mix -------------------------------------------------------------------------------
 
-TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
+TEST(AudioMix, TheEffectsVolumeScalesTheCardOnASquareLawWhateverTheMusicVolume) {
     // A 1 kHz tone of amplitude 100 on the card plays 2 dB under its share of full scale.
     const double full = 20 * std::log10(100.0 / 128 * 0.8);
     const struct {
@@ -93,7 +93,7 @@ TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
         SCOPED_TRACE(c.percent);
         AudioOutput audio;
         audio.configure(RATE_HZ, true, OplCore::CLASSIC);
-        audio.set_volume(c.percent);
+        audio.set_volumes(0, c.percent);
         play_on_card(audio, 0, card_tone(1000, 100, 11111));
         audio.render_until(900 * MS);
         const auto samples = audio.take_rendered();
@@ -104,6 +104,34 @@ TEST(AudioMix, TheVolumeScalesEverythingOnASquareLaw) {
         else
             EXPECT_NEAR(level_db(middle, 1000, 32767), full + c.db, 0.3);
     }
+}
+
+TEST(AudioMix, AnotherCoreCarriesOnTheNoteThatSounds) {
+    AudioOutput audio;
+    audio.configure(RATE_HZ, true, OplCore::CLASSIC);
+    // A sustained note (EG type set), held at its loudest.
+    const uint8_t patch[][2] = {{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x10}, {0x43, 0x00},
+                                {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x07}, {0x83, 0x07},
+                                {0xA0, 0x41}, {0xB0, 0x32}};
+    for (const auto& rv : patch)
+        audio.opl_write(10 * MS, rv[0], rv[1]);
+    audio.render_until(200 * MS);
+    audio.take_rendered();
+    // The note's sustain holds it; the music volume scales it as the effects volume does the card.
+    audio.switch_core(OplCore::NUKED);
+    audio.render_until(400 * MS);
+    const auto nuked = audio.take_rendered();
+    audio.set_volumes(50, 100);
+    audio.render_until(600 * MS);
+    const auto half = audio.take_rendered();
+    const auto peak = [](const std::vector<int16_t>& x) {
+        int loudest = 0;
+        for (int16_t sample : x)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        return loudest;
+    };
+    EXPECT_GT(peak(nuked), 500) << "the new core was given the chip's registers";
+    EXPECT_NEAR(static_cast<double>(peak(half)) / peak(nuked), 0.25, 0.05);
 }
 
 // ---- What a device pulls ---------------------------------------------------------------------

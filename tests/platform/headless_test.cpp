@@ -75,6 +75,29 @@ TEST(Headless, AFlushRightAfterAKeyNeverSwallowsTheNextScriptedKey) {
     EXPECT_EQ(h.stdout_text(), "abc");
 }
 
+// Writes the shift flags seen at each press of the left button, one digit each, until a key.
+int shift_flags_at_clicks() {
+    std::string seen;
+    mouse_call(0);
+    uint16_t previous = 0;
+    while (!bios_key_waiting()) {
+        const uint16_t buttons = mouse_call(3).bx & 1;
+        if (buttons && !previous)
+            seen += static_cast<char>('0' + bios_shift_flags());
+        previous = buttons;
+    }
+    dos_write_stdout(seen.c_str());
+    return 0;
+}
+
+TEST(Headless, ShiftFlagsHoldFromTheirStepOn) {
+    Headless h;
+    h.click(1, 1).shift_flags(SHIFT_FLAG_LEFT_SHIFT).click(2, 2).click(3, 3);
+    h.shift_flags(SHIFT_FLAG_CTRL).click(4, 4).shift_flags(0).click(5, 5).key(KEY_ESC);
+    EXPECT_EQ(h.run(shift_flags_at_clicks), 0);
+    EXPECT_EQ(h.stdout_text(), "02240");
+}
+
 TEST(Headless, TimedStepsWaitForVirtualTimeAndChecksRunAtQuietPoints) {
     Headless h;
     int64_t seen_at = -1;

@@ -33,6 +33,7 @@ struct RecordingFrontend : Frontend {
         std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(timeout_ns, MILLISECOND_NS)));
     }
     void write_stdout(std::string_view) override {}
+    void write_stderr(std::string_view) override {}
     void bell() override {}
 };
 
@@ -63,34 +64,42 @@ TEST(RealTime, DelaysTakeTheirTimeAndFramesStayUnderSixtyASecond) {
     EXPECT_GE(frontend.presents, 8);
 }
 
-// Polls for a key, as a menu waits, after `setup`; answers the waits asked for.
-std::vector<int64_t> waits_while_polling(void (*setup)()) {
+// Polls for a key, as a menu waits, after `setup` (and `each_poll` before every poll, as a
+// wait loop that reads the clock does); answers the waits asked for.
+std::vector<int64_t> waits_while_polling(
+    void (*setup)(), void (*each_poll)() = [] {}) {
     static void (*prepare)() = nullptr;
+    static void (*before_poll)() = nullptr;
     prepare = setup;
+    before_poll = each_poll;
     RealClock clock;
     RecordingFrontend frontend;
     Machine machine(HardwareConfig{}, clock, frontend);
     machine.run([] {
         bios_key_waiting(); // the first frame
         prepare();
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
+            before_poll();
             bios_key_waiting();
+        }
         return 0;
     });
     EXPECT_GE(frontend.waits.size(), 25u);
     return frontend.waits;
 }
 
-int64_t longest_wait_while_polling(void (*setup)()) {
-    const std::vector<int64_t> waits = waits_while_polling(setup);
+int64_t longest_wait_while_polling(
+    void (*setup)(), void (*each_poll)() = [] {}) {
+    const std::vector<int64_t> waits = waits_while_polling(setup, each_poll);
     return waits.empty() ? -1 : *std::max_element(waits.begin(), waits.end());
 }
 
 TEST(RealTime, AWaitLastsUntilTheNextChangeTheProgramCouldSee) {
     // Nothing to see but host input: the longest wait.
     EXPECT_GE(longest_wait_while_polling([] {}), 400 * MILLISECOND_NS);
-    // The tick count is watched: the next tick, 55 ms at most.
-    EXPECT_LE(longest_wait_while_polling([] { pc::bios_ticks(); }), 55 * MILLISECOND_NS);
+    // The tick count is watched: the next tick, 55 ms at most. Read at every poll, as a wait
+    // loop reads it: a single read is watched for only a moment, which a busy host can outlast.
+    EXPECT_LE(longest_wait_while_polling([] {}, [] { pc::bios_ticks(); }), 55 * MILLISECOND_NS);
     // A frame written and held back by the frame rate: its turn, within a 60th of a second.
     EXPECT_LE(waits_while_polling([] {
                   host_pointer({VGA_SEGMENT, 0}, 1)[0] = 7;

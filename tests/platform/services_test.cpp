@@ -26,6 +26,7 @@ using pc::Headless;
 
 using host_files::read_file;
 using host_files::TempDir;
+using pc::HostQuit;
 
 // ---- Keyboard -----------------------------------------------------------------------------
 
@@ -190,6 +191,26 @@ TEST(Mouse, AClickBetweenTwoReadsReadsAsDownThenUp) {
     EXPECT_EQ(buttons, (std::vector<int>{1, 1, 1, 0, 1, 0, 0}));
 }
 
+TEST(Mouse, TheWheelReadsInBhOnceTheProgramAsksForIt) {
+    Headless h;
+    h.wheel(2).wheel(-3).wheel(500).mouse(0, 0, 1);
+    std::vector<int> high;
+    pc::MouseRegs asked;
+    h.run([&] {
+        mouse_call(0);
+        high.push_back(mouse_call(3).bx >> 8); // not asked: an old program sees no wheel
+        asked = mouse_call(0x11);
+        for (int i = 0; i < 3; ++i)
+            high.push_back(mouse_call(3).bx);
+        return 0;
+    });
+    EXPECT_EQ(asked.ax, 0x574D);
+    EXPECT_EQ(asked.cx & 1, 1);
+    // Notches since the last read, towards the user positive, as a signed byte above the
+    // buttons; a burst larger than a byte holds stops at its edge.
+    EXPECT_EQ(high, (std::vector<int>{0, 0xFD00, 0x7F00, 0x0001}));
+}
+
 TEST(Mouse, AResetForgetsATapNotYetRead) {
     Headless h;
     h.then([&] {
@@ -231,6 +252,91 @@ TEST(CtrlBreak, ClosingEndsTheProgramThroughItsHandlerOrWithCodeZero) {
     // DOS takes the handler back when the program ends.
     with_handler.wait_ms(10).quit();
     EXPECT_EQ(with_handler.run(wait_for_a_key), 0);
+}
+
+// A program that holds unsaved changes from the start: told of a close, it asks its user, who
+// answers with a key (y ends it with code 3); q ends it with code 9.
+int holds_work_and_asks() {
+    pc::host_set_unsaved_changes(true);
+    for (;;) {
+        if (pc::host_close_requested()) {
+            write_stdout("asked;");
+            if (read_key() == 'y')
+                return 3;
+            pc::host_close_declined();
+        }
+        if (key_waiting() && read_key() == 'q')
+            return 9;
+    }
+}
+
+TEST(CtrlBreak, AProgramWithUnsavedWorkIsAskedAndASecondCloseEndsIt) {
+    Headless declines;
+    declines.wait_ms(10).quit().keys("n").wait_ms(10).quit().keys("nq");
+    EXPECT_EQ(declines.run(holds_work_and_asks), 9);
+    EXPECT_EQ(declines.stdout_text(), "asked;asked;") << "each close asked once";
+    EXPECT_TRUE(declines.unsaved_changes());
+
+    Headless agrees;
+    agrees.wait_ms(10).quit().keys("y");
+    EXPECT_EQ(agrees.run(holds_work_and_asks), 3);
+
+    // Closed again while it asks: it ends, through its handler, as any close does.
+    Headless insists;
+    insists.wait_ms(10).quit().wait_ms(10).quit();
+    EXPECT_EQ(insists.run(holds_work_and_asks), 0);
+    EXPECT_EQ(insists.stdout_text(), "asked;");
+}
+
+HostQuit seen_reason = pc::HOST_QUIT_CLOSE;
+
+void note_reason() {
+    seen_reason = pc::host_quit_reason();
+}
+
+TEST(CtrlBreak, TheHostGoingAwayEndsEvenUnsavedWorkAndSaysWhy) {
+    for (const bool terminate : {true, false}) {
+        Headless h;
+        h.wait_ms(10);
+        if (terminate)
+            h.terminate();
+        else
+            h.quit();
+        seen_reason = terminate ? pc::HOST_QUIT_CLOSE : pc::HOST_QUIT_TERMINATE;
+        EXPECT_EQ(h.run([&] {
+            set_break_handler(note_reason);
+            pc::host_set_unsaved_changes(!terminate);
+            if (!terminate)
+                pc::host_set_unsaved_changes(false);
+            read_key();
+            return 7;
+        }),
+                  0);
+        EXPECT_EQ(seen_reason, terminate ? pc::HOST_QUIT_TERMINATE : pc::HOST_QUIT_CLOSE);
+    }
+}
+
+TEST(HostSettings, TheProgramChangesWhatTheHostHolds) {
+    Headless h;
+    std::vector<int> seen;
+    h.run([&] {
+        for (const pc::HostSetting which : {pc::HOST_FULL_SCREEN, pc::HOST_MUSIC_VOLUME,
+                                            pc::HOST_EFFECTS_VOLUME, pc::HOST_OPL_CORE})
+            seen.push_back(pc::host_setting(which));
+        pc::host_change_setting(pc::HOST_FULL_SCREEN, 1);
+        pc::host_change_setting(pc::HOST_MUSIC_VOLUME, 130);
+        pc::host_change_setting(pc::HOST_EFFECTS_VOLUME, 40);
+        pc::host_change_setting(pc::HOST_OPL_CORE, static_cast<int>(pc::OplCore::CLASSIC));
+        pc::host_change_setting(pc::HOST_OPL_CORE, 7); // no such core: nothing changes
+        for (const pc::HostSetting which : {pc::HOST_FULL_SCREEN, pc::HOST_MUSIC_VOLUME,
+                                            pc::HOST_EFFECTS_VOLUME, pc::HOST_OPL_CORE})
+            seen.push_back(pc::host_setting(which));
+        return 0;
+    });
+    const int nuked = static_cast<int>(pc::OplCore::NUKED);
+    const int classic = static_cast<int>(pc::OplCore::CLASSIC);
+    EXPECT_EQ(seen, (std::vector<int>{0, 100, 100, nuked, 1, 100, 40, classic}));
+    EXPECT_TRUE(h.full_screen());
 }
 
 // ---- DOS files ------------------------------------------------------------------------------
@@ -373,6 +479,55 @@ TEST(DosFiles, RenameDoesNotReplaceAReadOnlyFile) {
     EXPECT_EQ(fs::status(dir.path / "OLD.SAV").permissions(),
               fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(read_file(dir.file("NEW.TMP")), "new");
+}
+
+TEST(DosFiles, TheHostsReasonAndPathStandBesideTheDosAnswer) {
+    TempDir dir;
+    fs::create_directory(dir.path / "GAMES");
+    std::ofstream(dir.file("GAMES/SAVE.DAT")) << "x";
+    std::ofstream(dir.file("NEW.TMP")) << "new";
+    fs::create_symlink("/dev/full", dir.path / "FULL.DAT");
+    Headless h;
+    h.drive('C', dir.path.string());
+    struct Seen {
+        uint16_t code;
+        std::string reason;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::string> paths;
+    h.run([&] {
+        uint16_t handle = 0, done = 0;
+        auto note = [&](uint16_t code) {
+            const char* reason = pc::dos_host_reason();
+            seen.push_back({code, reason ? reason : "-"});
+        };
+        note(pc::dos_open("C:\\GAMES\\MISSING.DAT", pc::DOS_READ, handle));
+        note(pc::dos_create("C:\\GAMES\\SAVE.DAT\\INSIDE", handle));
+        note(pc::dos_rename("C:\\NEW.TMP", "C:\\GAMES"));
+        note(pc::dos_create("C:\\FULL.DAT", handle));
+        note(pc::dos_write(handle, "abc", 3, done)); // a full disk: short, with its reason
+        note(pc::dos_close(handle));
+        paths = {pc::dos_host_path("c:\\games\\save.dat"), pc::dos_host_path("C:\\GAMES\\NEW"),
+                 pc::dos_host_path("")};
+        return 0;
+    });
+    const std::vector<std::pair<uint16_t, std::string>> expected = {
+        {pc::DOS_FILE_NOT_FOUND, "No such file or directory"},
+        {pc::DOS_PATH_NOT_FOUND, "Not a directory"},
+        {pc::DOS_ACCESS_DENIED, "Is a directory"},
+        {pc::DOS_OK, "-"},
+        {pc::DOS_OK, "No space left on device"},
+        {pc::DOS_OK, "-"},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].code, expected[i].first) << i;
+        EXPECT_EQ(seen[i].reason, expected[i].second) << i;
+    }
+    const auto host = [&](const char* name) {
+        return (dir.path / name).lexically_normal().string();
+    };
+    EXPECT_EQ(paths, (std::vector<std::string>{host("GAMES/SAVE.DAT"), host("GAMES/NEW"), ""}));
 }
 
 // The names a search finds, with its last answer after them.
@@ -556,6 +711,13 @@ TEST(BufferedInput, EscOnATypedLineWipesItAndTheCapacityHolds) {
     h.keys("xyz").key(pc::KEY_ESC).keys("12345").key(pc::KEY_ENTER);
     EXPECT_EQ(buffered_line(h, 4), "123\r");
     EXPECT_EQ(h.text_row(0).substr(0, 4), "123 ");
+}
+
+TEST(BufferedInput, EveryKeyItCannotTakeRingsTheBell) {
+    Headless h;
+    h.key(pc::KEY_BACKSPACE).keys("12345").key(pc::KEY_UP).key(pc::KEY_TAB).key(pc::KEY_ENTER);
+    EXPECT_EQ(buffered_line(h, 4), "123\r");
+    EXPECT_EQ(h.bells(), 5) << "Backspace on the empty line, 4 and 5, Up and Tab";
 }
 
 // ---- Video, standard output, environment, console -------------------------------------------

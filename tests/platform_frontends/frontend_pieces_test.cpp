@@ -3,6 +3,7 @@
 #include "cp437.h"
 #include "host_keys.h"
 #include "keys.h"
+#include "pc.h"
 #include "screen_image.h"
 #include "sharp_scaler.h"
 #include "text_font.h"
@@ -96,6 +97,11 @@ TEST(HostKeys, CtrlAltAndForeignCharacters) {
     EXPECT_EQ(pc::bios_key_for_unicode(U'q'), 0x1071);
     EXPECT_EQ(pc::bios_key_for_unicode(U'\u00E9'), 0x0082); // é
     EXPECT_EQ(pc::bios_key_for_unicode(U'\u20AC'), 0);
+    EXPECT_EQ(pc::bios_shift_flags_for(false, false, false, false), 0);
+    EXPECT_EQ(pc::bios_shift_flags_for(true, false, false, true),
+              pc::SHIFT_FLAG_LEFT_SHIFT | pc::SHIFT_FLAG_CAPS_LOCK);
+    EXPECT_EQ(pc::bios_shift_flags_for(false, true, true, false),
+              pc::SHIFT_FLAG_CTRL | pc::SHIFT_FLAG_ALT);
 }
 
 // The page names keys as KeyboardEvent.key does; each reaches the game as the window's would.

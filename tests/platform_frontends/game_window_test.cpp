@@ -4,6 +4,8 @@
 #include "front_end.h"
 #include "game_session.h"
 #include "game_state.h"
+#include "host_files.h"
+#include "hours.h"
 #include "machine.h"
 #include "mouse_calls.h"
 #include "new_voyage.h"
@@ -13,16 +15,19 @@
 #include "sdl_frontend.h"
 #include "services.h"
 #include "startup.h"
+#include "toolkit.h"
 #include "virtual_display.h"
 #include "x_window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -31,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -68,9 +74,7 @@ void wait_for_button_up() {
 
 int run_game_body() {
     start_up_without_intro();
-    mouse_present = mouse_reset();
-    mouse_set_range();
-    mouse_hide();
+    find_mouse();
     game_body();
     shut_down();
     return 0;
@@ -109,6 +113,7 @@ class GameWindowTest : public GameSession {
     }
 
     void TearDown() override {
+        set_layout_hook(nullptr);
         if (program_.joinable()) {
             close_window();
             program_.join();
@@ -127,13 +132,14 @@ class GameWindowTest : public GameSession {
     // leaves them and the mouse found; answers once the window is there to be typed at. The
     // window is the one the program made, by its X id: a window found by its title may be the
     // last test's, on its way out.
-    void start(std::function<void()> body) {
+    void start(std::function<void()> body, const pc::WindowOptions& options = {}) {
         game_body = std::move(body);
+        exit_code_ = -1;
         window_made_ = std::promise<unsigned long>();
         std::future<unsigned long> made = window_made_.get_future();
-        program_ = std::thread([this] {
+        program_ = std::thread([this, options] {
             pc::RealClock clock;
-            pc::SdlFrontend frontend(TITLE);
+            pc::SdlFrontend frontend(TITLE, options);
             window_made_.set_value(x_window_of(frontend.window()));
             pc::Machine machine(pc::HardwareConfig{}, clock, frontend);
             pc::SdlAudio audio(machine);
@@ -190,6 +196,25 @@ class GameWindowTest : public GameSession {
         xdotool("mousemove --window " + window_ + " " + window_point(x, y) + " click 1");
     }
 
+    // The window's size as the X server has it.
+    std::pair<int, int> window_size() const {
+        const std::string geometry = run(std::string(XDOTOOL) + " getwindowgeometry " + window_);
+        int width = 0, height = 0;
+        const size_t at = geometry.find("Geometry: ");
+        if (at != std::string::npos)
+            std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height);
+        return {width, height};
+    }
+
+    void ask_window_to_close() const { ASSERT_TRUE(::ask_window_to_close(window_)); }
+
+    // Waits up to ten seconds for the condition.
+    static bool soon(const std::function<bool()>& condition) {
+        for (int i = 0; i < 200 && !condition(); ++i)
+            std::this_thread::sleep_for(50ms);
+        return condition();
+    }
+
     bool wait_for_round(int round) const {
         for (int i = 0; i < 200 && rounds < round; ++i)
             std::this_thread::sleep_for(50ms);
@@ -203,6 +228,167 @@ class GameWindowTest : public GameSession {
     pc::Machine* machine_ = nullptr; // while the program runs
     std::atomic<int> exit_code_{-1};
 };
+
+// The texts the game draws, as it draws them, for the test to see what is on screen.
+void note_texts(const LayoutItem& item) {
+    if (item.shape == LAYOUT_TEXT && item.text != nullptr)
+        note(item.text);
+}
+
+bool was_drawn(const std::string& text) {
+    std::lock_guard lock(seen_mutex);
+    return std::find(seen.begin(), seen.end(), text) != seen.end();
+}
+
+void forget_drawn() {
+    std::lock_guard lock(seen_mutex);
+    seen.clear();
+}
+
+// A voyage an hour old, never saved, at its port.
+void unsaved_voyage_in_port() {
+    set_layout_hook(note_texts);
+    new_voyage();
+    forget_unsaved_changes();
+    advance_hours(1);
+    run_port_screen();
+}
+
+TEST_F(GameWindowTest, F2TogglesFullScreenAndSoundAsSetupWritesIt) {
+    start([] { run_main_menu(); });
+    const std::pair<int, int> windowed = window_size();
+    // The options, full screen (the fourth row) and back up to sound.
+    xdotool("key --window " + window_ + " F2 Down Down Down Return");
+    EXPECT_TRUE(soon([&] { return window_size() == std::pair(1280, 1024); }))
+        << "the window covers the display";
+    xdotool("key --window " + window_ + " Up Up Up Return");
+    const std::filesystem::path config = dir_ / "VELMARO.CFG";
+    EXPECT_TRUE(soon([&] {
+        return host_files::read_file(config) == "VELMARO_CONFIG=1\r\nSOUND=0\r\n";
+    })) << host_files::read_file(config);
+    xdotool("key --window " + window_ + " Down Down Down Return Escape");
+    EXPECT_TRUE(soon([&] { return window_size() == windowed; }));
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(exit_code_, 0);
+}
+
+TEST_F(GameWindowTest, TheWindowComesBackAtItsLastSize) {
+    pc::WindowOptions asked;
+    asked.settings_file = (dir_ / pc::HOST_SETTINGS_FILE).string();
+    asked.width = 800;
+    asked.height = 600;
+    asked.asked.size = true;
+    start([] { run_main_menu(); }, asked);
+    EXPECT_EQ(window_size(), std::pair(800, 600));
+    xdotool("windowsize --sync " + window_ + " 1000 750");
+    xdotool("windowmove --sync " + window_ + " 40 30");
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+    EXPECT_NE(host_files::read_file(dir_ / pc::HOST_SETTINGS_FILE).find("window_width=1000\n"),
+              std::string::npos);
+
+    pc::WindowOptions plain;
+    plain.settings_file = asked.settings_file;
+    start([] { run_main_menu(); }, plain);
+    EXPECT_EQ(window_size(), std::pair(1000, 750));
+    EXPECT_NE(run(std::string(XDOTOOL) + " getwindowgeometry " + window_).find("Position: 40,30"),
+              std::string::npos)
+        << "where it was";
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+
+    // A size asked on the command line is for its run only.
+    start([] { run_main_menu(); }, asked);
+    EXPECT_EQ(window_size(), std::pair(800, 600));
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+    EXPECT_NE(host_files::read_file(dir_ / pc::HOST_SETTINGS_FILE).find("window_width=1000\n"),
+              std::string::npos);
+}
+
+TEST_F(GameWindowTest, ClosingWithUnsavedChangesAsksAndOnlyYesEnds) {
+    start(unsaved_voyage_in_port);
+    ASSERT_TRUE(soon([] { return was_drawn("MARKET"); }));
+    ask_window_to_close();
+    ASSERT_TRUE(soon([] { return was_drawn("LEAVE WITHOUT SAVING?"); }));
+    EXPECT_TRUE(was_drawn("UNSAVED CHANGES  Y/N"));
+    forget_drawn();
+    xdotool("key --window " + window_ + " n");
+    EXPECT_TRUE(soon([] { return was_drawn("MARKET"); })) << "the port again";
+    EXPECT_EQ(exit_code_, -1) << "N keeps playing";
+
+    ask_window_to_close();
+    ASSERT_TRUE(soon([] { return was_drawn("LEAVE WITHOUT SAVING?"); }));
+    xdotool("key --window " + window_ + " y");
+    EXPECT_TRUE(soon([&] { return exit_code_ >= 0; }));
+    EXPECT_EQ(exit_code_, 0);
+    finish();
+
+    // A second close while the question is up ends the game too.
+    forget_drawn();
+    start(unsaved_voyage_in_port);
+    ASSERT_TRUE(soon([] { return was_drawn("MARKET"); }));
+    ask_window_to_close();
+    ASSERT_TRUE(soon([] { return was_drawn("LEAVE WITHOUT SAVING?"); }));
+    ask_window_to_close();
+    EXPECT_TRUE(soon([&] { return exit_code_ >= 0; }));
+    EXPECT_EQ(exit_code_, 0);
+    finish();
+}
+
+TEST_F(GameWindowTest, ClosingWithNothingUnsavedEndsAtOnce) {
+    start([] {
+        set_layout_hook(note_texts);
+        new_voyage();
+        forget_unsaved_changes();
+        run_port_screen();
+    });
+    ASSERT_TRUE(soon([] { return was_drawn("MARKET"); }));
+    ask_window_to_close();
+    EXPECT_TRUE(soon([&] { return exit_code_ >= 0; }));
+    EXPECT_EQ(exit_code_, 0);
+    EXPECT_FALSE(was_drawn("LEAVE WITHOUT SAVING?"));
+    finish();
+}
+
+TEST_F(GameWindowTest, SigtermWithUnsavedChangesKeepsTheVoyageForTheNextStart) {
+    start(unsaved_voyage_in_port);
+    ASSERT_TRUE(soon([] { return was_drawn("MARKET"); }));
+    kill(getpid(), SIGTERM);
+    EXPECT_TRUE(soon([&] { return exit_code_ >= 0; }));
+    EXPECT_EQ(exit_code_, 0);
+    EXPECT_FALSE(was_drawn("LEAVE WITHOUT SAVING?")) << "the desktop is going away: no question";
+    finish();
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "VELMARO.REC"));
+
+    forget_drawn();
+    start([] {
+        set_layout_hook(note_texts);
+        run_load_screen();
+    });
+    EXPECT_TRUE(soon([] { return was_drawn("RECOVERED VOYAGE"); }));
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "VELMARO.REC")) << "offered once";
+}
+
+TEST_F(GameWindowTest, AScreenshotIsToldInTheTitleForTwoSeconds) {
+    start([] { run_main_menu(); });
+    xdotool("key --window " + window_ + " F12");
+    const auto title = [&] {
+        std::string name = run(std::string(XDOTOOL) + " getwindowname " + window_);
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    };
+    EXPECT_TRUE(soon([&] { return title().rfind("Screenshot saved: ", 0) == 0; })) << title();
+    const std::string file = title().substr(std::strlen("Screenshot saved: "));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "screenshots" / file)) << file;
+    EXPECT_TRUE(soon([&] { return title() == TITLE; }));
+    xdotool("key --window " + window_ + " Escape");
+    ASSERT_TRUE(finish());
+}
 
 TEST_F(GameWindowTest, ANameTypedInOneBurstArrivesWhole) {
     const std::vector<std::string> names = {"ABCDEFGHIJKLMNOP", "MARCO VELASCO-16",

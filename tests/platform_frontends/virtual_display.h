@@ -28,3 +28,7 @@ class VirtualDisplay {
 // One display for a whole suite of window tests, with SDL pointed at it and at its dummy audio
 // device (a real stream, pulled from the machine); null when Xvfb is not installed.
 std::unique_ptr<VirtualDisplay> display_for_window_tests();
+
+// What a window manager sends a window whose close button is pressed (WM_DELETE_WINDOW), to
+// the window of that id on the display DISPLAY names; false when it could not be sent.
+bool ask_window_to_close(const std::string& window_id);

@@ -374,6 +374,16 @@ int check_input() {
     EXPECT_EQ(state.bx, 2);
     EXPECT_EQ(state.cx, 0);
     EXPECT_EQ(state.dx, 0);
+
+    // The BIOS shift flags: a key's own modifiers, and those held at a click.
+    push_key(SDLK_b, KMOD_LCTRL | KMOD_CAPS);
+    pc::bios_read_key();
+    EXPECT_EQ(pc::bios_shift_flags(), pc::SHIFT_FLAG_CTRL | pc::SHIFT_FLAG_CAPS_LOCK);
+    SDL_SetModState(KMOD_RSHIFT);
+    push_button(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_LEFT);
+    mouse_call(3);
+    EXPECT_EQ(pc::bios_shift_flags(), pc::SHIFT_FLAG_LEFT_SHIFT);
+    SDL_SetModState(KMOD_NONE);
     return 0;
 }
 

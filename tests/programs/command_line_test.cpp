@@ -81,7 +81,11 @@ TEST_F(GameOptionsTest, EachOptionSetsWhatTheGameStartsWith) {
     EXPECT_FALSE(plain.start.window.fullscreen);
     EXPECT_EQ(plain.start.window.width, 0);
     EXPECT_EQ(plain.start.window.opl_core, pc::OplCore::CLASSIC);
-    EXPECT_EQ(plain.start.window.volume_percent, 100);
+    EXPECT_EQ(plain.start.window.music_volume, 100);
+    EXPECT_EQ(plain.start.window.effects_volume, 100);
+    const pc::WindowOptions::Asked& none = plain.start.window.asked;
+    EXPECT_FALSE(none.fullscreen || none.size || none.opl_core || none.volume)
+        << "nothing asked: the remembered settings stand";
     EXPECT_FALSE(plain.start.no_sound);
     EXPECT_TRUE(plain.start.files.data_dir.empty());
     EXPECT_TRUE(plain.start.files.user_dir.empty());
@@ -94,14 +98,18 @@ TEST_F(GameOptionsTest, EachOptionSetsWhatTheGameStartsWith) {
     EXPECT_EQ(all.start.window.height, 600);
     EXPECT_TRUE(all.start.no_sound);
     EXPECT_EQ(all.start.window.opl_core, pc::OplCore::NUKED);
-    EXPECT_EQ(all.start.window.volume_percent, 35);
+    EXPECT_EQ(all.start.window.music_volume, 35);
+    EXPECT_EQ(all.start.window.effects_volume, 35);
+    const pc::WindowOptions::Asked& asked = all.start.window.asked;
+    EXPECT_TRUE(asked.fullscreen && asked.size && asked.opl_core && asked.volume)
+        << "each wins over what the settings file remembers";
     EXPECT_EQ(all.start.files.data_dir, "/opt/data");
     EXPECT_EQ(all.start.files.user_dir, "/tmp/me");
     EXPECT_TRUE(all.out.empty());
     EXPECT_TRUE(all.err.empty());
 
     EXPECT_EQ(read_game({"--window", "320X240"}).start.window.height, 240);
-    EXPECT_EQ(read_game({"--volume", "0"}).start.window.volume_percent, 0);
+    EXPECT_EQ(read_game({"--volume", "0"}).start.window.effects_volume, 0);
 }
 
 TEST_F(GameOptionsTest, VariablesStandForOptionsAndOptionsWin) {

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,39 @@ TEST_F(FilePlacesTest, DirectoriesGivenWinAndWithoutDataTheCurrentDirectoryServe
     const pc::DosOptions nowhere = place(dir("lonely/bin"));
     EXPECT_EQ(nowhere.data_dir, "");
     EXPECT_EQ(nowhere.user_dir, (root_ / "home/.local/share/velmaro").string());
+}
+
+TEST_F(FilePlacesTest, WithoutAnyHomeTheFilesGoBelowTheStartingDirectoryAndALineSaysWhere) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can become a user the password file does not know";
+    uid_t stranger = 54321;
+    while (::getpwuid(stranger) != nullptr)
+        ++stranger;
+    const fs::path start = dir("start");
+    const fs::path expected = start / ".local/share/velmaro";
+    unsetenv("HOME");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(told[1], STDERR_FILENO);
+        if (::chdir(start.c_str()) != 0 || ::setresuid(stranger, stranger, stranger) != 0)
+            ::_exit(2);
+        ::_exit(place(root_ / "lonely/bin").user_dir == expected.string() ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string line;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, static_cast<size_t>(n));
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "user directory not " << expected;
+    EXPECT_EQ(line, std::string(program_invocation_short_name) +
+                        ": no home directory (HOME is not set and the password file has no entry "
+                        "for this user): your files are kept in " +
+                        expected.string() + "\n");
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "contracts.h"
+#include "directory_sync.h"
 #include "game_state.h"
 #include "logbook.h"
 #include "save.h"
 #include "save_fixtures.h"
 #include "save_format.h"
 #include "scratch_dir.h"
+#include "world.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -377,13 +380,16 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousSave) {
     small.rlim_cur = 1000;
     const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int16_t answer = on_machine([&] { return save_game(file_name_); });
+    std::string errors;
+    const int16_t answer = on_machine([&] { return save_game(file_name_); }, &errors);
     setrlimit(RLIMIT_FSIZE, &saved_limit);
     std::signal(SIGXFSZ, previous_handler);
 
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(read_file("JOHNSMIT.SAV"), previous);
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot save " +
+                          (dir_ / "JOHNSMIT.SAV").string() + ": File too large\n");
 }
 
 TEST_F(SaveTest, SaveThatCannotBeCreatedKeepsThePreviousSave) {
@@ -397,18 +403,44 @@ TEST_F(SaveTest, SaveThatCannotBeCreatedKeepsThePreviousSave) {
 
 TEST_F(SaveTest, SaveThatCannotReplaceTheOldFileFails) {
     std::filesystem::create_directories("JOHNSMIT.SAV/KEEP");
-    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }), 0);
+    std::string errors;
+    EXPECT_EQ(on_machine([&] { return save_game(file_name_); }, &errors), 0);
     EXPECT_TRUE(std::filesystem::is_directory("JOHNSMIT.SAV/KEEP"));
     EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    EXPECT_EQ(errors, std::string(program_invocation_short_name) + ": cannot save " +
+                          (dir_ / "JOHNSMIT.SAV").string() + ": Is a directory\n");
+}
+
+TEST_F(SaveTest, TheNewNameIsSyncedIntoItsDirectoryAfterTheRename) {
+    ASSERT_EQ(on_machine([&] { return save_game(file_name_); }), 1);
+    game_state.ducats = 7;
+    const Bytes replacing = encode(game_state);
+    std::vector<std::string> synced;
+    pc::watch_directory_syncs([&](const std::string& directory) {
+        synced.push_back(directory);
+        // At the sync the new save already stands under its own name.
+        EXPECT_EQ(read_file("JOHNSMIT.SAV"), replacing);
+        EXPECT_FALSE(std::filesystem::exists("JOHNSMIT.TMP"));
+    });
+    const int16_t answer = on_machine([&] { return save_game(file_name_); });
+    pc::watch_directory_syncs(nullptr);
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(synced.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(synced[0].empty() ? "." : synced[0], dir_));
 }
 
 } // namespace
 
 namespace {
 
-TEST_F(SaveTest, ReadSaveCaptainTellsMissingDamagedAndWhoseSave) {
+TEST_F(SaveTest, ReadSaveSummaryTellsMissingDamagedAndWhatTheSaveHolds) {
     GameState other = sample_state();
     std::strcpy(other.captain_name, "ANNA BELL");
+    other.port = PORT_ATHENS;
+    other.day = 9;
+    other.month = 11;
+    other.year = 1488;
+    other.ducats = 4321;
     write_file("CURRENT.SAV", encode(other));
     write_file("OLD.SAV", old_version_file(other, 1));
     write_file("SHORT.SAV", encode(other).substr(0, 3245));
@@ -428,11 +460,23 @@ TEST_F(SaveTest, ReadSaveCaptainTellsMissingDamagedAndWhoseSave) {
         {"DIR.SAV", SaveFileState::DAMAGED, ""},
     };
     for (const auto& c : cases) {
-        char captain[CAPTAIN_NAME_SIZE] = "X";
-        const SaveFileState state = on_machine([&] { return read_save_captain(c.file, captain); });
+        SaveSummary summary;
+        std::strcpy(summary.captain_name, "X");
+        const SaveFileState state = on_machine([&] { return read_save_summary(c.file, summary); });
         EXPECT_EQ(state, c.state) << c.file;
-        EXPECT_STREQ(captain, c.captain) << c.file;
+        EXPECT_STREQ(summary.captain_name, c.captain) << c.file;
+        const bool held = c.state == SaveFileState::READABLE;
+        EXPECT_EQ(summary.port, held ? PORT_ATHENS : 0) << c.file;
+        EXPECT_EQ(summary.ducats, held ? 4321 : 0) << c.file;
+        EXPECT_EQ(summary.day * 10000 + summary.month * 100 + summary.year % 100, held ? 91188 : 0)
+            << c.file;
     }
+    // A port out of range reads as the port the game would load it at.
+    other.port = 12;
+    write_file("FARAWAY.SAV", encode(other));
+    SaveSummary faraway;
+    on_machine([&] { return read_save_summary("FARAWAY.SAV", faraway); });
+    EXPECT_EQ(faraway.port, 0);
 }
 
 TEST_F(SaveTest, ChangesCountFromTheLastSaveOrLoad) {

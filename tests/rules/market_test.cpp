@@ -225,6 +225,53 @@ TEST_F(MarketTest, RefusalsChangeNothing) {
     }
 }
 
+TEST_F(MarketTest, ARunTradesUnitByUnitAndShowsOneBoxAtTheEnd) {
+    give_ship(0, 3);
+    EXPECT_EQ(buy_units(GOOD_SILK, 10), 10);
+    EXPECT_EQ(game_state.ducats, 1000 - 10 * 13);
+    EXPECT_EQ(game_state.hold[GOOD_SILK], 10);
+    EXPECT_EQ(game_state.cargo_used, 10);
+    std::vector<RecordedCall> calls(10, effect_call(COINOUT));
+    calls.push_back(message_call(MSG_STANDARD, "MARKET", "BOUGHT SILK"));
+    EXPECT_EQ(recorded_calls, calls);
+    EXPECT_EQ(ledger_lines(), std::vector<std::string>(10, TODAY + "-13 BOUGHT SILK"));
+}
+
+struct RunCase {
+    const char* name;
+    void (*prepare)();
+    int16_t (*run)();
+    int16_t traded;
+    SoundEffect sound;
+    const char* line;
+};
+
+TEST_F(MarketTest, ARunStopsAtTheFirstRefusalAndShowsOnlyThat) {
+    const RunCase cases[] = {
+        {"the hold fills", [] { game_state.cargo_used = 17; },
+         [] { return buy_units(GOOD_SILK, INT16_MAX); }, 3, COINOUT, "NO CARGO SPACE"},
+        {"the purse runs out", [] { game_state.ducats = 38; },
+         [] { return buy_units(GOOD_SILK, 10); }, 2, COINOUT, "NOT ENOUGH DUCATS"},
+        {"the goods run out",
+         [] {
+             game_state.hold[GOOD_WINE] = 4;
+             game_state.cargo_used = 4;
+         },
+         [] { return sell_units(GOOD_WINE, 10); }, 4, COININ, "NONE ON SHIP"},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        give_ship(0, 3);
+        c.prepare();
+        EXPECT_EQ(c.run(), c.traded);
+        std::vector<RecordedCall> calls(static_cast<size_t>(c.traded), effect_call(c.sound));
+        calls.push_back(message_call(MSG_STANDARD, "MARKET", c.line));
+        EXPECT_EQ(recorded_calls, calls);
+        EXPECT_EQ(ledger_lines().size(), static_cast<size_t>(c.traded));
+    }
+}
+
 TEST_F(MarketTest, SellingStillWorksWithAFullHold) {
     give_ship(0, 2);
     game_state.hold[GOOD_WINE] = 1;

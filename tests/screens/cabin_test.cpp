@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -14,6 +16,8 @@
 #include "clock.h"
 #include "port.h"
 #include "port_fixture.h"
+#include "read_only_dir.h"
+#include "save_format.h"
 #include "toolkit.h"
 
 namespace {
@@ -172,7 +176,7 @@ TEST_F(CabinScreenTest, MapOpensOnlyForAWillingCrew) {
     EXPECT_EQ(read_text(12, 183, UI_TEXT), "ESC BACK");
     press('m');
     EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320") << "back in the cabin";
-    press(pc::KEY_F1);
+    press(pc::KEY_INSERT);
     press('x');
     EXPECT_FALSE(finished());
     press('B');
@@ -199,6 +203,29 @@ TEST_F(CabinScreenTest, FailedSaveOnlyTellsAndTheGameGoesOn) {
     press('y');
     expect_messages(MSG_CABIN, {{"SAVE FAILED", "CAPTAIN.SAV"}});
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "CAPTAIN.SAV"));
+    EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320");
+}
+
+TEST_F(CabinScreenTest, SaveIntoAReadOnlyFolderFailsSaysWhereAndWhyAndKeepsTheOldSave) {
+    // The captain's earlier save, with another purse than the one about to be saved.
+    new_voyage();
+    game_state.ducats = 1234;
+    std::string old_save(SAVE_FILE_BYTES, '\0');
+    encode_save_file(game_state, reinterpret_cast<uint8_t*>(old_save.data()));
+    std::ofstream(dir_ / "CAPTAIN.SAV", std::ios::binary) << old_save;
+    ReadOnlyDir read_only(dir_);
+    if (!read_only.failure.empty()) {
+        GTEST_SKIP() << read_only.failure;
+    }
+
+    open(run_cabin_screen);
+    press('s');
+    expect_messages(MSG_CABIN, {{"SAVE FAILED", "CAPTAIN.SAV"}});
+    EXPECT_EQ(machine().stderr_text(), std::string(program_invocation_short_name) +
+                                           ": cannot save " + (dir_ / "CAPTAIN.SAV").string() +
+                                           ": " + read_only.reason() + "\n");
+    std::ifstream saved(dir_ / "CAPTAIN.SAV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), old_save);
     EXPECT_EQ(status(), "CAPTAIN  RAGUSA  DUCATS:320");
 }
 

@@ -60,7 +60,7 @@ TEST_F(ClickSoundTest, NewVoyageForm) {
                    {pc::KEY_TAB, false},
                    {ch('a'), false},
                    {pc::KEY_BACKSPACE, false},
-                   {pc::KEY_F1, false},
+                   {pc::KEY_INSERT, false},
                    {pc::KEY_ENTER, true},
                    {pc::KEY_RIGHT, true},
                    {pc::KEY_LEFT, true},

@@ -32,10 +32,10 @@ class FrontEndTest : public GameSession {
   public:
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
     bool on_credits() const { return read_centred(28, 292, 46, UI_BRIGHT) == "VELMARO"; }
-    bool on_load_screen() const { return read_centred(44, 276, 70, UI_BRIGHT) == "LOAD GAME"; }
+    bool on_load_screen() const { return read_centred(8, 312, 14, UI_BRIGHT) == "LOAD GAME"; }
     bool on_form() const { return read_centred(48, 218, 42, UI_INK) == "NEW VOYAGE"; }
     bool on_port() const { return read_text(16, 27, UI_TEXT).rfind("CAPTAIN:", 0) == 0; }
-    std::string typed_load_name() const { return read_text(68, 111, UI_BRIGHT); }
+    std::string typed_load_name() const { return read_text(24, 42, UI_BRIGHT); }
     // The value of a form row (0 port, 1 purse, 2 difficulty).
     std::string form_value(int row) const {
         return read_centred(90, 181, FORM_ROWS[row].value_y, UI_INK);
@@ -222,19 +222,20 @@ TEST_F(FrontEndTest, FormArrowsWrapAndEnterStartsTheVoyageShown) {
     EXPECT_STREQ(game_state.captain_name, "CAPTAIN");
 }
 
-TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
+TEST_F(FrontEndTest, TypingGoesToTheNameWhoseFirstCharacterReplacesTheDefault) {
     start_game();
     press('n');
-    type("zz");
-    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAIN") << "name entry is off";
-    press(pc::KEY_TAB);
-    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_");
-    type("x.");
+    type("marco");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "MARCO_") << "typing turned name entry on";
     press(pc::KEY_ENTER);
-    EXPECT_TRUE(on_form());
-    EXPECT_EQ(read_text(72, 68, UI_INK), "CAPTAINX.");
+    EXPECT_TRUE(on_form()) << "Enter ends the name first";
+    EXPECT_EQ(read_text(72, 68, UI_INK), "MARCO");
+    type(".");
+    EXPECT_EQ(read_text(72, 68, UI_INK), "MARCO") << "only letters, digits and spaces start it";
     press(pc::KEY_TAB);
-    for (int i = 0; i < 9; ++i) {
+    type("x.");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "MARCOX._") << "an edited name grows";
+    for (int i = 0; i < 7; ++i) {
         press(pc::KEY_BACKSPACE);
     }
     press(pc::KEY_TAB);
@@ -243,6 +244,22 @@ TEST_F(FrontEndTest, NameEntryEditsWithoutStartingAndTypingIsIgnoredWhenOff) {
     ASSERT_TRUE(on_port());
     EXPECT_STREQ(game_state.captain_name, "");
     EXPECT_EQ(read_text(16, 27, UI_TEXT), "CAPTAIN:");
+}
+
+TEST_F(FrontEndTest, TheDefaultNameStaysUntilACharacterIsTakenOrOneRubbedOut) {
+    start_game();
+    press('n');
+    press(pc::KEY_TAB);
+    type("#");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIN_") << "a refused character replaces nothing";
+    type("-");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "-_");
+    press(pc::KEY_ESC);
+    press('n');
+    press(pc::KEY_TAB);
+    press(pc::KEY_BACKSPACE);
+    type("S");
+    EXPECT_EQ(read_text(72, 68, UI_GOLD), "CAPTAIS_") << "rubbing out edits the default";
 }
 
 TEST_F(FrontEndTest, FormByMouseAndClickOutsideEndsNameEntrySilently) {

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 using namespace screen_points;
 
-// The load screen's list: a row every 10 pixels from y 126, its text from x 68.
-constexpr int LIST_TEXT_X = 68, LIST_TEXT_Y = 127, LIST_ROW_HEIGHT = 10;
+// The load screen's list: a row of two lines every 22 pixels, its texts from x 20.
+constexpr int LIST_TEXT_X = 20, LIST_TEXT_Y = 61, LIST_ROW_HEIGHT = 22;
 
 std::string bytes_of(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,10 +42,15 @@ class KeepWorkTest : public GameSession {
     void park() { GameSession::hover(0, 199); }
 
     bool on_menu() const { return read_text(238, 57, UI_TEXT) == "NEW GAME"; }
-    bool on_load_screen() const { return read_centred(44, 276, 70, UI_BRIGHT) == "LOAD GAME"; }
+    bool on_load_screen() const { return read_centred(8, 312, 14, UI_BRIGHT) == "LOAD GAME"; }
+    std::string typed_name() const { return read_text(24, 42, UI_BRIGHT); }
     std::string port_captain() const { return read_text(16, 27, UI_TEXT); }
     std::string list_row(int row, uint8_t colour = UI_TEXT) const {
         return read_text(LIST_TEXT_X, LIST_TEXT_Y + LIST_ROW_HEIGHT * row, colour);
+    }
+    // The row's second line: the port and the date, or what is wrong with the file.
+    std::string list_detail(int row, uint8_t colour = UI_GOLD) const {
+        return read_text(LIST_TEXT_X, LIST_TEXT_Y + 9 + LIST_ROW_HEIGHT * row, colour);
     }
 
     // From the main menu by keys: a new voyage for the captain, then a SMALL BOAT bought so
@@ -216,7 +221,7 @@ TEST_F(KeepWorkTest, LeavingThePortAsksOnlyWhenSomethingIsUnsaved) {
     EXPECT_TRUE(finished());
 }
 
-TEST_F(KeepWorkTest, LoadScreenListsTheNewestCaptainsAndLoadsTheChosenOne) {
+TEST_F(KeepWorkTest, LoadScreenListsEveryCaptainNewestFirstAndLoadsTheChosenOne) {
     write_save("OLDEST.SAV", "OLDEST", 90);
     write_save("DRAKE.SAV", "DRAKE", 1);
     write_save("ADALENZ.SAV", "ADA LENZ", 20);
@@ -233,21 +238,32 @@ TEST_F(KeepWorkTest, LoadScreenListsTheNewestCaptainsAndLoadsTheChosenOne) {
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(list_row(row), newest[static_cast<size_t>(row)]) << row;
     }
-    EXPECT_EQ(list_row(5), "") << "as many as fit: OLDEST is not shown";
-    EXPECT_EQ(read_text(68, 111, UI_BRIGHT), "_");
+    EXPECT_EQ(list_detail(0), "RAGUSA  12.05.1487");
+    EXPECT_EQ(read_centred(150, 266, LIST_TEXT_Y, UI_TEXT), "320 DUCATS");
+    EXPECT_EQ(list_detail(1, UI_BRIGHT), "DAMAGED");
+    EXPECT_EQ(read_text(240, 28, UI_TEXT), "1-5 OF 6") << "OLDEST waits below";
+    EXPECT_EQ(typed_name(), "_");
 
-    // By keys: Down chooses a row (the name box loses its cursor), Up goes back.
+    // By keys: Down chooses a row (the name box loses its cursor), Up goes back; past the
+    // last row shown the list scrolls.
     press(pc::KEY_DOWN);
     press(pc::KEY_DOWN);
     press(pc::KEY_DOWN);
     EXPECT_EQ(list_row(2, UI_BRIGHT), "ADA LENZ");
-    EXPECT_EQ(read_text(68, 111, UI_BRIGHT), "");
+    EXPECT_EQ(typed_name(), "");
     press(pc::KEY_UP);
     EXPECT_EQ(list_row(1, UI_BRIGHT), "BROKEN.SAV");
     press(pc::KEY_ENTER);
     EXPECT_EQ(message(MSG_STANDARD).title, "LOAD FAILED");
     EXPECT_EQ(message(MSG_STANDARD).line, "BROKEN.SAV");
     dismiss_message();
+    press(pc::KEY_PAGE_DOWN);
+    EXPECT_EQ(list_row(4, UI_BRIGHT), "OLDEST");
+    EXPECT_EQ(list_row(0), "BROKEN.SAV");
+    EXPECT_EQ(read_text(240, 28, UI_TEXT), "2-6 OF 6");
+    press(pc::KEY_PAGE_UP);
+    EXPECT_EQ(list_row(0, UI_BRIGHT), "DRAKE");
+    press(pc::KEY_DOWN);
     press(pc::KEY_DOWN);
     press(pc::KEY_ENTER);
     EXPECT_EQ(message(MSG_STANDARD).title, "GAME LOADED");
@@ -263,7 +279,7 @@ TEST_F(KeepWorkTest, LoadScreenListsTheNewestCaptainsAndLoadsTheChosenOne) {
     press(pc::KEY_DOWN);
     type("an");
     EXPECT_EQ(list_row(0), "DRAKE");
-    EXPECT_EQ(read_text(68, 111, UI_BRIGHT), "AN_");
+    EXPECT_EQ(typed_name(), "AN_");
     type("na");
     press(pc::KEY_ENTER);
     EXPECT_EQ(message(MSG_STANDARD).line, "ANNA.SAV");
@@ -274,7 +290,7 @@ TEST_F(KeepWorkTest, LoadScreenListsTheNewestCaptainsAndLoadsTheChosenOne) {
 
     // By mouse: a click on a captain loads it.
     press('l');
-    click(Point{120, LIST_TEXT_Y + LIST_ROW_HEIGHT * 4 + 3});
+    click(load_row(4));
     EXPECT_EQ(message(MSG_STANDARD).title, "GAME LOADED");
     EXPECT_EQ(message(MSG_STANDARD).line, "OTTO.SAV");
     dismiss_message();

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabin.h"
 #include "clock.h"
 #include "contract_board.h"
 #include "contracts.h"
+#include "every_screen.h"
 #include "layout_check.h"
 #include "log_screens.h"
 #include "logbook.h"
@@ -24,6 +26,7 @@
 #include "port.h"
 #include "port_fixture.h"
 #include "save_format.h"
+#include "screen_points.h"
 #include "sea_map.h"
 #include "ships.h"
 #include "shipyard.h"
@@ -61,6 +64,15 @@ class LayoutCheck : public PortScreenSession {
             told += "\n  " + fault;
         }
         EXPECT_TRUE(faults.empty()) << state << ":" << told;
+    }
+
+    // The screen with the pointer on each named point in turn.
+    using NamedPoints = std::vector<std::pair<std::string, screen_points::Point>>;
+    void expect_clean_hovering(const std::string& screen, const NamedPoints& points) {
+        for (const auto& [name, point] : points) {
+            hover(point);
+            expect_clean(screen + ", pointer on " + name);
+        }
     }
 
     // Runs screen in each state in turn and checks what it shows first.
@@ -118,7 +130,7 @@ TEST_F(LayoutRules, EachKindOfFaultIsFoundAndNothingElse) {
 
 TEST_F(LayoutCheck, MainMenuCreditsAndLoadScreen) {
     start_game();
-    for (int y : {61, 89, 117, 145}) {
+    for (int y : {61, 89, 117, 145, 173}) {
         hover(300, y);
         expect_clean("main menu, button at y " + std::to_string(y) + " highlighted");
     }
@@ -133,30 +145,72 @@ TEST_F(LayoutCheck, MainMenuCreditsAndLoadScreen) {
     expect_clean("load screen, LOAD FAILED");
 }
 
+TEST_F(LayoutCheck, SavesWillFailOverTheMainMenu) {
+    std::ofstream(dir_ / "PLAIN") << "a file where the user's folder should be";
+    machine().directories((dir_ / "PLAIN" / "velmaro").string(), dir_.string());
+    start_game_unparked();
+    ASSERT_EQ(message(MSG_MENU).title, "SAVES WILL FAIL");
+    expect_clean("main menu, saves will fail");
+}
+
 TEST_F(LayoutCheck, LoadScreenListOfCaptains) {
+    // Longest names, ports and purses; a damaged save and a recovered voyage among them; more
+    // than a page, so the list scrolls.
     const char* captains[] = {"ABCDEFGHIJKLMNOP", "MMMMMMMMMMMMMMMM", "WWWWWWWWWWWWWWW1",
-                              "WWWWWWWWWWWWWWW2", "WWWWWWWWWWWWWWW3"};
+                              "WWWWWWWWWWWWWWW2", "WWWWWWWWWWWWWWW3", "WWWWWWWWWWWWWWW4",
+                              "WWWWWWWWWWWWWWW5", "WWWWWWWWWWWWWWW6"};
     for (const char* captain : captains) {
         reset_new_voyage_form();
         std::strcpy(new_voyage_form.name, captain);
         new_voyage();
+        longest_values();
+        std::strcpy(game_state.captain_name, captain);
+        game_state.day = 28;
+        game_state.month = 12;
         uint8_t bytes[SAVE_FILE_BYTES];
         encode_save_file(game_state, bytes);
-        std::ofstream(dir_ / (std::string(captain).substr(0, 7) + captain[15] + ".SAV"),
-                      std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        for (const std::string& file : {std::string(captain).substr(0, 7) + captain[15] + ".SAV",
+                                        std::string("VELMARO.REC")}) {
+            std::ofstream(dir_ / file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        }
     }
     std::ofstream(dir_ / "BROKEN12.SAV") << "not a save";
     start_game();
     press('l');
-    expect_clean("load screen, five 16-character captains");
+    expect_clean("load screen, a page of 16-character captains");
     press(pc::KEY_DOWN);
-    expect_clean("load screen, first row chosen");
-    press(pc::KEY_DOWN);
-    press(pc::KEY_DOWN);
-    press(pc::KEY_DOWN);
-    press(pc::KEY_DOWN);
-    expect_clean("load screen, last row chosen");
+    expect_clean("load screen, the recovered voyage chosen");
+    NamedPoints points = {{"UP", screen_points::LOAD_UP}, {"DOWN", screen_points::LOAD_DOWN}};
+    for (int row = 0; row < 5; ++row) {
+        points.push_back({"row " + std::to_string(row), screen_points::load_row(row)});
+        points.push_back({"DEL " + std::to_string(row), screen_points::load_delete(row)});
+    }
+    expect_clean_hovering("load screen", points);
+    press(pc::KEY_PAGE_DOWN);
+    press(pc::KEY_PAGE_DOWN);
+    expect_clean("load screen, the last page");
+    press(pc::KEY_DELETE);
+    expect_clean("load screen, DELETE SAVE?");
+}
+
+TEST_F(LayoutCheck, OptionsPanel) {
+    // Over the busiest screen; each row chosen in turn, each button under the pointer.
+    open(run_port_screen, longest_values);
+    press(pc::KEY_F2);
+    for (int row = 0; row < 5; ++row) {
+        expect_clean("options, row " + std::to_string(row) + " chosen");
+        press(pc::KEY_DOWN);
+    }
+    NamedPoints points = {{"BACK", screen_points::OPTIONS_BACK}};
+    for (int row = 0; row < 5; ++row) {
+        points.push_back({"< of row " + std::to_string(row), screen_points::option_prev(row)});
+        points.push_back({"> of row " + std::to_string(row), screen_points::option_next(row)});
+    }
+    expect_clean_hovering("options", points);
+    press(pc::KEY_ENTER); // sound off, the longest value
+    expect_clean("options, sound off");
+    close();
 }
 
 TEST_F(LayoutCheck, NewVoyageForm) {
@@ -415,6 +469,31 @@ TEST_F(LayoutCheck, SeaMap) {
     }
 }
 
+// ---- Help panels and the title's hint --------------------------------------------------------
+
+TEST_F(LayoutCheck, HelpPanelOfEveryScreenAndOfAQuestion) {
+    for (const auto& [name, run] : EVERY_SCREEN) {
+        open(run);
+        press(pc::KEY_F1);
+        expect_clean(std::string(name) + " help");
+        close();
+    }
+    open(run_port_screen, [] { game_state.ducats = 1; });
+    press('m');
+    press(pc::KEY_F1);
+    expect_clean("the question's help");
+    close();
+}
+
+TEST_F(LayoutCheck, TitleWithItsHintAndHelp) {
+    start_game_raw();
+    wait_ms(10000);
+    ASSERT_TRUE(shows("PRESS ENTER", UI_BRIGHT));
+    expect_clean("title");
+    press(pc::KEY_F1);
+    expect_clean("title help");
+}
+
 // ---- Message boxes --------------------------------------------------------------------------
 
 struct Message {
@@ -462,6 +541,11 @@ TEST_F(MessageLayoutCheck, StandardStyle) {
                        {"LOAD GAME", "ENTER CAPTAIN NAME"},
                        {"LOAD FAILED", "ABCDEFGH.SAV"},
                        {"GAME LOADED", "ABCDEFGH.SAV"},
+                       {"GAME LOADED", "RECOVERED VOYAGE"},
+                       {"DELETE SAVE?", "RECOVERED VOYAGE  Y/N"},
+                       {"DELETE FAILED", "ABCDEFGH.SAV"},
+                       {"NO FM CHIP FOUND", "SOUND STAYS OFF"},
+                       {"CANNOT WRITE", "VELMARO.CFG"},
                        {"MARKET", "NOT ENOUGH DUCATS"},
                        {"MARKET", "NO CARGO SPACE"},
                        {"MARKET", "NONE ON SHIP"},

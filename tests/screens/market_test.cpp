@@ -140,6 +140,64 @@ TEST_F(MarketScreenTest, KeyPressedDuringTheBoxOnlyClosesIt) {
     EXPECT_TRUE(finished());
 }
 
+// A run of trades from one key or click: Shift up to ten units, Ctrl as many as the rules
+// allow, each unit a trade of its own (price, purse, ledger line), one box at the end.
+struct RunCase {
+    const char* name;
+    int16_t food;       // aboard before
+    int16_t cargo_used; // of the COG's 45
+    uint8_t flags;      // held while the key is typed or the button clicked
+    uint16_t key;       // or 0 for a click
+    screen_points::Point button;
+    int16_t food_after;
+    const char* line;
+};
+
+TEST_F(MarketScreenTest, ShiftAndCtrlTradeRunsOfUnits) {
+    const uint8_t shift = pc::SHIFT_FLAG_LEFT_SHIFT;
+    const uint8_t ctrl = pc::SHIFT_FLAG_CTRL;
+    const uint8_t caps = pc::SHIFT_FLAG_CAPS_LOCK;
+    const auto key = [](char c) { return pc::bios_key_for_char(c); };
+    // The keyboard gives a letter with Ctrl as its scan code and the codes 1..26.
+    const uint16_t ctrl_b = (key('b') & 0xFF00) | 2;
+    const uint16_t ctrl_s = (key('s') & 0xFF00) | 19;
+    const RunCase cases[] = {
+        {"Shift+B buys ten", 0, 0, 0, key('B'), {}, 10, "BOUGHT FOOD"},
+        {"B under Caps Lock buys one", 0, 0, caps, key('B'), {}, 1, "BOUGHT FOOD"},
+        {"Shift+B under Caps Lock buys ten", 0, 0, caps, key('b'), {}, 10, "BOUGHT FOOD"},
+        {"Ctrl+B stops at the full hold", 0, 42, 0, ctrl_b, {}, 3, "NO CARGO SPACE"},
+        {"Shift+S sells ten", 12, 12, 0, key('S'), {}, 2, "SOLD FOOD"},
+        {"Ctrl+S sells them all", 12, 12, 0, ctrl_s, {}, 0, "NONE ON SHIP"},
+        {"Shift+click on BUY buys ten", 0, 0, shift, 0, GOODS_BUY, 10, "BOUGHT FOOD"},
+        {"Ctrl+click on SELL sells them all", 12, 12, ctrl, 0, GOODS_SELL, 0, "NONE ON SHIP"},
+        {"a plain click buys one", 0, 0, 0, 0, GOODS_BUY, 1, "BOUGHT FOOD"},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(run_market_screen, [c] {
+            game_state.hold[GOOD_FOOD] = c.food;
+            game_state.cargo_used = c.cargo_used;
+        });
+        const int16_t ledger_before = game_state.ledger_count;
+        machine().shift_flags(c.flags);
+        if (c.key != 0) {
+            press(c.key);
+        } else {
+            click(c.button);
+        }
+        EXPECT_EQ(message(MSG_STANDARD).line, c.line);
+        dismiss_message();
+        release();
+        const int16_t traded = static_cast<int16_t>(std::abs(c.food_after - c.food));
+        EXPECT_EQ(game_state.hold[GOOD_FOOD], c.food_after);
+        EXPECT_EQ(game_state.cargo_used, c.cargo_used + c.food_after - c.food);
+        EXPECT_EQ(game_state.ducats, 320 + (c.food_after < c.food ? 3 : -4) * traded);
+        EXPECT_EQ(game_state.ledger_count, ledger_before + traded);
+        EXPECT_EQ(line(36, 104), "ON SHIP: " + std::to_string(c.food_after));
+        close();
+    }
+}
+
 TEST_F(MarketScreenTest, WithoutCrewThePanelSendsToTheTavern) {
     open(run_market_screen, [] { game_state.crew = 0; });
     EXPECT_EQ(line(160, 132, UI_BRIGHT), "NO CREW");

@@ -1,21 +1,22 @@
 // The keys of the tavern, cabin, shipyard, sea map and the two lists: the keys that act sound
-// the click first, the keys a screen does not know pass silently and leave it open.
+// the click first, the keys a screen does not know pass silently and leave it open. And F1 on
+// every screen: its help over it, gone again without a trace.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "cabin.h"
-#include "log_screens.h"
+#include "every_screen.h"
 #include "port_fixture.h"
-#include "sea_map.h"
-#include "shipyard.h"
-#include "tavern.h"
 
 namespace {
+
+using namespace screen_points;
 
 class ScreenKeysTest : public PortScreenSession {
   protected:
     size_t sounds() { return machine().sb_blocks().size(); }
+    std::vector<uint8_t> screen() { return {machine().vga(), machine().vga() + 320 * 200}; }
+    std::string help_title() const { return read_centred(4, 316, 12, UI_BRIGHT); }
 };
 
 TEST_F(ScreenKeysTest, KeysThatActClickAndUnknownKeysPassSilently) {
@@ -40,7 +41,7 @@ TEST_F(ScreenKeysTest, KeysThatActClickAndUnknownKeysPassSilently) {
             SCOPED_TRACE(std::string(c.name) + " key " + std::to_string(leave));
             open(c.screen);
             size_t before = sounds();
-            for (const uint16_t unknown : {pc::KEY_F1, pc::KEY_UP, key('x'), key('1')}) {
+            for (const uint16_t unknown : {pc::KEY_INSERT, pc::KEY_UP, key('x'), key('1')}) {
                 press(unknown);
             }
             EXPECT_EQ(sounds(), before) << "unknown keys are silent";
@@ -56,6 +57,51 @@ TEST_F(ScreenKeysTest, KeysThatActClickAndUnknownKeysPassSilently) {
             close();
         }
     }
+}
+
+TEST_F(ScreenKeysTest, F1ShowsTheScreensHelpAndEscLeavesTheScreenAsItWas) {
+    for (const auto& [name, run] : EVERY_SCREEN) {
+        SCOPED_TRACE(name);
+        open(run);
+        const std::vector<uint8_t> before = screen();
+        press(pc::KEY_F1);
+        EXPECT_EQ(help_title(), std::string("HELP - ") + name);
+        EXPECT_TRUE(shows("F1, ESC OR A CLICK CLOSES THE HELP", UI_BRIGHT));
+        press('x');
+        EXPECT_EQ(help_title(), std::string("HELP - ") + name) << "other keys leave it up";
+        press(pc::KEY_ESC);
+        EXPECT_FALSE(finished()) << "Esc closed the help, not the screen";
+        EXPECT_TRUE(screen() == before);
+        close();
+    }
+}
+
+TEST_F(ScreenKeysTest, TheHelpClosesOnF1OrOnAClickThatActsOnNothingElse) {
+    open(run_market_screen);
+    const std::vector<uint8_t> before = screen();
+    press(pc::KEY_F1);
+    press(pc::KEY_F1);
+    EXPECT_TRUE(screen() == before);
+    press(pc::KEY_F1);
+    click(GOODS_BUY);
+    EXPECT_EQ(help_title(), "HELP - MARKET") << "gone only once the button is up";
+    release();
+    EXPECT_EQ(help_title(), "");
+    EXPECT_EQ(game_state.hold[GOOD_FOOD], 0) << "the click bought nothing";
+}
+
+TEST_F(ScreenKeysTest, AQuestionHasItsHelpAndIsStillAskedAfterIt) {
+    open(run_port_screen, [] { game_state.ducats = 1; });
+    press('m');
+    ASSERT_EQ(message(MSG_PORT).title, "LEAVE WITHOUT SAVING?");
+    const std::vector<uint8_t> asked = screen();
+    press(pc::KEY_F1);
+    EXPECT_EQ(help_title(), "HELP - QUESTION");
+    EXPECT_EQ(read_text(14, 28, UI_GOLD), "Y, ENTER");
+    press(pc::KEY_ESC);
+    EXPECT_TRUE(screen() == asked) << "the help's Esc is no answer";
+    press('n');
+    EXPECT_FALSE(finished());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// Renders each front-end screen and the port screen to <build>/tests/screenshots/*.png for
-// people to look at; nothing is compared.
+// Renders each front-end screen, the port screen and the help panels to
+// <build>/tests/screenshots/*.png for people to look at; nothing is compared.
 #include <gtest/gtest.h>
 
 #include "game_session.h"
 #include "game_state.h"
+#include "market_screen.h"
+#include "port_fixture.h"
 #include "standing.h"
 #include "state_helpers.h"
 #include "toolkit.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-class ScreenPictures : public GameSession {};
+class ScreenPictures : public PortScreenSession {};
 
 TEST_F(ScreenPictures, FrontEndAndPort) {
     start_game();
@@ -28,10 +30,9 @@ TEST_F(ScreenPictures, FrontEndAndPort) {
     dismiss_message();
     press(pc::KEY_ESC);
     press('n');
-    press(pc::KEY_TAB);
-    type(" II");
+    type("DRAKE");
     save_png("new_voyage_form");
-    press(pc::KEY_TAB);
+    press(pc::KEY_ENTER);
     press(pc::KEY_ENTER);
     start_event(PORT_RAGUSA, EVENT_MERCHANT_FESTIVAL, 12);
     hover(300, 50); // CONTRACTS highlighted
@@ -39,6 +40,16 @@ TEST_F(ScreenPictures, FrontEndAndPort) {
     click(300, 50);
     save_png("port_message");
     EXPECT_EQ(message(MSG_PORT).line, "YOU NEED A SHIP FIRST");
+}
+
+TEST_F(ScreenPictures, TitleAndHelp) {
+    start_game_raw();
+    wait_ms(10000);
+    save_png("title");
+    restart();
+    open(run_market_screen);
+    press(pc::KEY_F1);
+    save_png("market_help");
 }
 
 } // namespace

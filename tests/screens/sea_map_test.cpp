@@ -191,7 +191,7 @@ TEST_F(SeaMapTest, BottomLineNamesWhatStandsInTheWay) {
 TEST_F(SeaMapTest, EscAndMLeaveOtherKeysDoNot) {
     for (const uint16_t leave : {pc::KEY_ESC, uint16_t{'m'}, uint16_t{'M'}}) {
         open(run_sea_map);
-        press(pc::KEY_F1);
+        press(pc::KEY_INSERT);
         press('x');
         EXPECT_FALSE(finished());
         if (leave < 0x100) {

@@ -190,7 +190,7 @@ void timed_box(MessageStyle style, const char* title, const char* line) {
 }
 
 TEST_F(ToolkitTest, EveryStyleDrawsItsBoxAndLines) {
-    for (int s = MSG_STANDARD; s <= MSG_SEA; ++s) {
+    for (int s = MSG_STANDARD; s <= MSG_MENU; ++s) {
         SCOPED_TRACE(s);
         const auto style = static_cast<MessageStyle>(s);
         start_program([style] {

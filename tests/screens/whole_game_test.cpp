@@ -1,13 +1,18 @@
 // Whole games played through the program from the main menu: a full voyage with trade, a
 // contract delivered through a storm, the lists, saving, loading and going on; a shipwreck and
-// a new ship; a late delivery; and the game worked by the keyboard alone.
+// a new ship; a late delivery; a newcomer's first steps with the help and the market's runs of
+// trades; and the game worked by the keyboard alone.
 //
 // Storms are random; where a scenario needs one (or none) it seeds the game's generator just
 // before the voyage, as start-up seeds it from the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "game_state.h"
 #include "new_voyage.h"
 #include "save.h"
+#include "save_format.h"
 #include "screen_points.h"
 #include "toolkit.h"
 #include "world.h"
@@ -347,6 +353,231 @@ TEST_F(WholeGameTest, LateDeliveryFailsTheContractAndChargesThePenalty) {
     EXPECT_NE(list_entry(last_row).find("LATE PENALTY"), std::string::npos) << list_entry(last_row);
 }
 
+TEST_F(WholeGameTest, ANewcomerReadsTheHelpNamesTheCaptainAndFillsTheHoldInTwoKeys) {
+    start_game();
+    ASSERT_TRUE(shows("F1 HELP", UI_BRIGHT));
+    press(pc::KEY_F1);
+    EXPECT_EQ(read_centred(4, 316, 12, UI_BRIGHT), "HELP - MAIN MENU");
+    press(pc::KEY_ESC);
+    ASSERT_TRUE(on_menu());
+    press('n');
+    type("marco");
+    press(pc::KEY_ENTER); // the name is done
+    press(pc::KEY_ENTER); // START VOYAGE
+    park();
+    ASSERT_EQ(port_line(27), "CAPTAIN: MARCO");
+    buy_boat_and_hire(3);
+    const int16_t ducats = game_state.ducats;
+    const int16_t ledger = game_state.ledger_count;
+    click(MARKET);
+    press('B'); // Shift+B
+    std::vector<MessageText> shown = drain();
+    ASSERT_EQ(shown.size(), 1u) << "one box for the whole run";
+    EXPECT_EQ(shown[0].line, "BOUGHT FOOD");
+    EXPECT_EQ(game_state.hold[GOOD_FOOD], 10);
+    EXPECT_EQ(game_state.ducats, ducats - 10 * 4);
+    EXPECT_EQ(game_state.ledger_count, ledger + 10);
+    game_state.cargo_used = 18; // nearly full, as contract cargo would leave it
+    press(pc::KEY_RIGHT);
+    press(static_cast<uint16_t>((pc::bios_key_for_char('b') & 0xFF00) | 2)); // Ctrl+B
+    shown = drain();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].line, "NO CARGO SPACE") << "the refusal that stopped the run";
+    EXPECT_EQ(game_state.hold[GOOD_WATER], 2);
+    EXPECT_EQ(game_state.ledger_count, ledger + 12);
+}
+
+// ---- The load screen's list of every save ------------------------------------------------
+
+struct Captain {
+    const char* name;
+    const char* file;
+    PortId port;
+    int16_t ducats;
+};
+
+// Eight captains, the newest first.
+constexpr Captain EIGHT[] = {
+    {"ANNA", "ANNA.SAV", PORT_VENICE, 100},         {"BRUNO", "BRUNO.SAV", PORT_SPLIT, 200},
+    {"CARLA", "CARLA.SAV", PORT_ZADAR, 300},        {"DARIO", "DARIO.SAV", PORT_GENOA, 400},
+    {"ELENA", "ELENA.SAV", PORT_NAPLES, 500},       {"FABIO", "FABIO.SAV", PORT_ATHENS, 600},
+    {"GIULIA", "GIULIA.SAV", PORT_ALEXANDRIA, 700}, {"HUGO", "HUGO.SAV", PORT_RAGUSA, 800},
+};
+
+class LoadListTest : public WholeGameTest {
+  protected:
+    bool on_load_screen() const { return read_centred(8, 312, 14, UI_BRIGHT) == "LOAD GAME"; }
+    // The list: rows of two lines 22 pixels apart, texts from x 20.
+    std::string load_row_text(int row, uint8_t colour = UI_TEXT) const {
+        return read_text(20, 61 + 22 * row, colour);
+    }
+    std::string load_row_detail(int row, uint8_t colour = UI_GOLD) const {
+        return read_text(20, 70 + 22 * row, colour);
+    }
+
+    // A save written straight into the directory, made the given number of minutes ago.
+    void write_save(const Captain& c, int minutes_ago) {
+        reset_new_voyage_form();
+        std::strcpy(new_voyage_form.name, c.name);
+        new_voyage();
+        game_state.port = c.port;
+        game_state.ducats = c.ducats;
+        uint8_t bytes[SAVE_FILE_BYTES];
+        encode_save_file(game_state, bytes);
+        write_bytes(c.file, std::string(reinterpret_cast<const char*>(bytes), sizeof bytes),
+                    minutes_ago);
+    }
+    void write_bytes(const char* file, const std::string& bytes, int minutes_ago) {
+        std::ofstream(dir_ / file, std::ios::binary) << bytes;
+        std::filesystem::last_write_time(dir_ / file,
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::minutes(minutes_ago));
+    }
+    void write_eight() {
+        for (size_t i = 0; i < std::size(EIGHT); ++i) {
+            write_save(EIGHT[i], static_cast<int>(10 * (i + 1)));
+        }
+    }
+
+    // Loaded and shown at the port; back at the menu after.
+    void expect_loaded(const Captain& c) {
+        EXPECT_TRUE(said(drain(), "GAME LOADED", c.file)) << c.name;
+        park();
+        EXPECT_EQ(port_line(27), std::string("CAPTAIN: ") + c.name);
+        EXPECT_EQ(port_title(), port_name(c.port));
+        press(pc::KEY_ESC);
+        ASSERT_TRUE(on_menu()) << c.name;
+    }
+};
+
+TEST_F(LoadListTest, EightSavesAreListedNewestFirstAndEachLoadsByKeysAndByMouse) {
+    write_eight();
+    start_game();
+    press('l');
+    ASSERT_TRUE(on_load_screen());
+    for (int row = 0; row < 5; ++row) {
+        const Captain& c = EIGHT[row];
+        EXPECT_EQ(load_row_text(row), c.name);
+        EXPECT_EQ(load_row_detail(row), std::string(port_name(c.port)) + "  12.05.1487");
+        EXPECT_EQ(read_centred(150, 266, 61 + 22 * row, UI_TEXT),
+                  std::to_string(c.ducats) + " DUCATS");
+    }
+    press(pc::KEY_ESC);
+
+    // By keys: Down to each (the list follows past its fifth row), Enter.
+    for (size_t i = 0; i < std::size(EIGHT); ++i) {
+        press('l');
+        for (size_t step = 0; step <= i; ++step) {
+            press(pc::KEY_DOWN);
+        }
+        EXPECT_EQ(load_row_text(static_cast<int>(std::min<size_t>(i, 4)), UI_BRIGHT),
+                  EIGHT[i].name);
+        press(pc::KEY_ENTER);
+        expect_loaded(EIGHT[i]);
+    }
+
+    // By mouse: the wheel, or the DOWN button, brings the later ones up; a click loads.
+    for (size_t i = 0; i < std::size(EIGHT); ++i) {
+        press('l');
+        int row = static_cast<int>(i);
+        if (i == 5) {
+            click(LOAD_DOWN); // a page: the last five show
+            row = 2;
+        } else if (i > 5) {
+            machine().wheel(static_cast<int>(i) - 4);
+            resume();
+            row = 4;
+        }
+        park();
+        EXPECT_EQ(load_row_text(row), EIGHT[i].name);
+        click(load_row(row));
+        expect_loaded(EIGHT[i]);
+    }
+}
+
+TEST_F(LoadListTest, ADeletedSaveIsGoneFromDiskAndListAndADamagedOneShowsAsDamaged) {
+    write_save(EIGHT[0], 10);
+    write_bytes("SHORT.SAV", "NAUTIC30", 20);
+    write_save(EIGHT[1], 30);
+    start_game();
+    press('l');
+    EXPECT_EQ(load_row_text(1), "SHORT.SAV");
+    EXPECT_EQ(load_row_detail(1, UI_BRIGHT), "DAMAGED");
+    save_png("load_list_damaged");
+
+    // Delete asks first: no keeps the save.
+    press(pc::KEY_DOWN);
+    press(pc::KEY_DELETE);
+    EXPECT_EQ(message(MSG_STANDARD).title, "DELETE SAVE?");
+    EXPECT_EQ(message(MSG_STANDARD).line, "ANNA.SAV  Y/N");
+    press('n');
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "ANNA.SAV"));
+    EXPECT_EQ(load_row_text(0, UI_BRIGHT), "ANNA");
+    press(pc::KEY_DELETE);
+    press('y');
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "ANNA.SAV"));
+    EXPECT_EQ(load_row_text(0, UI_BRIGHT), "SHORT.SAV") << "the next one is chosen";
+    EXPECT_EQ(load_row_text(1), "BRUNO");
+
+    // The small button deletes its own row's save.
+    click(load_delete(0));
+    EXPECT_EQ(message(MSG_STANDARD).line, "SHORT.SAV  Y/N");
+    press(pc::KEY_ENTER);
+    park();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "SHORT.SAV"));
+    EXPECT_EQ(load_row_text(0, UI_BRIGHT), "BRUNO");
+    EXPECT_EQ(load_row_text(1), "");
+    press(pc::KEY_ESC);
+    press('l');
+    EXPECT_EQ(load_row_text(0), "BRUNO") << "gone for good";
+    EXPECT_EQ(load_row_text(1), "");
+}
+
+TEST_F(LoadListTest, AVoyageEndedByTheHostIsOfferedOnceAtTheNextStart) {
+    start_game();
+    new_voyage_by_mouse();
+    click(HOURGLASS);
+    drain();
+    EXPECT_TRUE(machine().unsaved_changes()) << "the host was told";
+    machine().terminate();
+    resume();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(exit_code(), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "VELMARO.REC"));
+
+    restart();
+    write_save(EIGHT[0], 10);
+    start_game();
+    press('l');
+    EXPECT_EQ(load_row_text(0), "MARCO");
+    EXPECT_EQ(load_row_detail(0, UI_BRIGHT), "RECOVERED VOYAGE");
+    EXPECT_EQ(load_row_text(1), "ANNA");
+    save_png("load_list_recovered");
+    press(pc::KEY_DOWN);
+    press(pc::KEY_ENTER);
+    EXPECT_TRUE(said(drain(), "GAME LOADED", "RECOVERED VOYAGE"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "VELMARO.REC")) << "offered once";
+    park();
+    EXPECT_EQ(port_line(60), "12.05.1487  09:00") << "the hour that passed is kept";
+    // Never saved, so leaving asks.
+    press('m');
+    EXPECT_EQ(message(MSG_PORT).title, "LEAVE WITHOUT SAVING?");
+    press('y');
+    ASSERT_TRUE(on_menu());
+    press('l');
+    EXPECT_EQ(load_row_text(0), "ANNA");
+    press(pc::KEY_ESC);
+
+    // Ended with nothing unsaved, nothing is kept.
+    press('q');
+    restart();
+    start_game();
+    machine().terminate();
+    resume();
+    EXPECT_TRUE(finished());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "VELMARO.REC"));
+}
+
 TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
     // A captain saved earlier, to be loaded by name.
     start_program([] {
@@ -387,7 +618,7 @@ TEST_F(WholeGameTest, WithoutAMouseTheMenuFormPortAndLoadScreenWorkByKeys) {
     EXPECT_EQ(port_line(27), "CAPTAIN: NINA");
     EXPECT_EQ(port_line(38), "DUCATS: 600");
     EXPECT_EQ(game_state.difficulty, DIFFICULTY_EASY);
-    press(pc::KEY_F1);
+    press(pc::KEY_INSERT);
     press('x');
     EXPECT_EQ(port_title(), "VENICE") << "the port screen can only be left by keys";
     press('m');

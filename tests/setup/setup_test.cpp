@@ -4,6 +4,7 @@
 #include "scratch_dir.h"
 #include "setup_program.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -127,10 +128,12 @@ TEST_F(SetupTest, EscapeLeavesTheFileAsItWas) {
     }
 }
 
-TEST_F(SetupTest, FailedSaveStaysOnTheForm) {
+TEST_F(SetupTest, FailedSaveStaysOnTheFormAndSaysWhyOnStandardError) {
     std::filesystem::create_directory("VELMARO.CFG"); // the file cannot be created
     h.key(pc::KEY_ENTER).start(setup_main);
     expect_status("ERROR: Cannot create VELMARO.CFG!", LIGHT_RED);
+    EXPECT_EQ(h.stderr_text(), std::string(program_invocation_short_name) + ": cannot write " +
+                                   (dir_ / "VELMARO.CFG").string() + ": Is a directory\n");
     EXPECT_FALSE(h.finished());
     h.key(pc::KEY_ESC).resume();
     EXPECT_EQ(h.exit_code(), 0);

@@ -34,8 +34,8 @@ constexpr int64_t INTRO_PASSED_MS = 11000;
 constexpr int PARKED_X = 319;
 constexpr int PARKED_Y = 199;
 
-// An extended key no screen acts on: it only closes a message box.
-constexpr uint16_t KEY_NOTHING = pc::KEY_F1;
+// An extended key no screen acts on (F10): it only closes a message box.
+constexpr uint16_t KEY_NOTHING = pc::KEY_F1 + (9 << 8);
 
 std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -126,6 +126,11 @@ void GameSession::start_game() {
     start_game_raw();
 }
 
+void GameSession::start_game_unparked() {
+    machine().wait_ms(INTRO_PASSED_MS).key(pc::KEY_ENTER);
+    start_game_raw();
+}
+
 void GameSession::park_pointer() {
     if (config_.mouse) {
         machine().mouse(PARKED_X, PARKED_Y, 0);
@@ -147,10 +152,8 @@ void GameSession::start_program(std::function<void()> body) {
     started_ = true;
     machine().start([body] {
         start_up_without_intro();
-        mouse_present = mouse_reset();
+        find_mouse();
         if (mouse_present) {
-            mouse_set_range();
-            mouse_hide();
             // As if the player had moved it there: a scripted move would wait in the script
             // for a program that never reads the mouse.
             pc::current_machine()->move_mouse(PARKED_X, PARKED_Y);

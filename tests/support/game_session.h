@@ -85,6 +85,9 @@ class GameSession : public ::testing::Test {
     // The whole program from the start; returns at the main menu, the intro passed with Enter.
     // It also queues the pointer's parking move, which the menu's first mouse read takes.
     void start_game();
+    // The same with the pointer left where the machine starts it, for a box the menu shows
+    // before its first mouse read (the parking move would wait behind the box's time-out).
+    void start_game_unparked();
     // The program from the start with only what the test queued on machine(): for runs that
     // never reach the menu (a fatal error) or that look at the intro and the splash. Note that
     // after a long delay (the intro) the first poll already counts as waiting for input.
