@@ -92,7 +92,7 @@ web)
     web/build.sh build build-web
     port=${VELMARO_WEB_PORT:-8000}
     echo "Open http://127.0.0.1:$port/ in a browser to play (Ctrl+C stops the server)."
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    exec python3 web/serve.py --port "$port" --directory build-web/site
     ;;
 test)
     tools/install-deps.sh test

@@ -10,11 +10,11 @@ play_packages=(
     build-essential cmake pkg-config
     libsdl2-dev libx11-dev libadplug-dev libncurses-dev libpng-dev
 )
-# Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, and Python
-# for the data packer and the local web server.
+# Emscripten (its optimiser needs acorn), dpkg-dev for libadplug's source package, Python for
+# the data packer and the local web server, and Brotli for the page's precompressed files.
 web_packages=(
     "${play_packages[@]}"
-    emscripten node-acorn dpkg-dev python3 nodejs
+    emscripten node-acorn dpkg-dev python3 nodejs brotli
 )
 # The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display (and xcb, through
 # which the window tests see when their window is shown), xdotool, tmux, the packaging's checks

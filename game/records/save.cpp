@@ -35,13 +35,45 @@ long read_file_start(const char* name, uint8_t* buffer, size_t max, bool& missin
     return static_cast<long>(got);
 }
 
+// Every version's header starts with this, then two digits: how a save is told from other files.
+constexpr char SAVE_MAGIC_FAMILY[] = "NAUTIC";
+constexpr size_t SAVE_MAGIC_FAMILY_CHARS = sizeof SAVE_MAGIC_FAMILY - 1;
+
+bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// What the bytes are to the load and, when READABLE, the version row they load as.
+SaveImageVerdict classify_save_image(const uint8_t* bytes, size_t size, const SaveVersion*& row) {
+    row = nullptr;
+    if (size < SAVE_MAGIC_BYTES ||
+        std::memcmp(bytes, SAVE_MAGIC_FAMILY, SAVE_MAGIC_FAMILY_CHARS) != 0 ||
+        !is_digit(bytes[6]) || !is_digit(bytes[7])) {
+        return SaveImageVerdict::NOT_A_SAVE;
+    }
+    if (size < SAVE_HEADER_BYTES) {
+        return SaveImageVerdict::DAMAGED;
+    }
+    const int16_t version = read_le16(bytes + SAVE_MAGIC_BYTES + 1);
+    row = find_save_version(bytes, version);
+    if (row == nullptr) {
+        // A later game numbers both its magic and its version on from ours.
+        const bool later_magic = std::memcmp(bytes, CURRENT_SAVE_MAGIC, SAVE_MAGIC_BYTES) >= 0;
+        return version > SAVE_VERSION && later_magic ? SaveImageVerdict::NEWER_VERSION
+                                                     : SaveImageVerdict::DAMAGED;
+    }
+    if (size < row->file_bytes) {
+        row = nullptr;
+        return SaveImageVerdict::DAMAGED;
+    }
+    return SaveImageVerdict::READABLE;
+}
+
 // The version row of a file that loads: a known header and at least that version's size.
 const SaveVersion* loadable_version(const uint8_t* bytes, size_t size) {
-    if (size < SAVE_HEADER_BYTES) {
-        return nullptr;
-    }
-    const SaveVersion* row = find_save_version(bytes, read_le16(bytes + SAVE_MAGIC_BYTES + 1));
-    return row != nullptr && size >= row->file_bytes ? row : nullptr;
+    const SaveVersion* row = nullptr;
+    classify_save_image(bytes, size, row);
+    return row;
 }
 
 bool is_upper_or_digit(char c) {
@@ -91,14 +123,12 @@ void note_migration(const SaveVersion& row) {
     log_event(entry);
 }
 
-// A port out of range is loaded as the first port.
-PortId loaded_port(PortId port) {
-    return port < 0 || port >= PORT_COUNT ? PortId{0} : port;
-}
-
-void validate_loaded_state() {
-    GameState& s = game_state;
-    s.port = loaded_port(s.port);
+// What the voyage's own numbers may not hold; the rest of the record is repaired where it is
+// kept (the logbook, the ledger, the standing and the events).
+void repair_voyage(GameState& s) {
+    if (s.port < 0 || s.port >= PORT_COUNT) {
+        s.port = 0;
+    }
     if (s.difficulty < DIFFICULTY_EASY || s.difficulty > DIFFICULTY_HARD) {
         s.difficulty = DIFFICULTY_NORMAL;
     }
@@ -106,10 +136,25 @@ void validate_loaded_state() {
         s.has_ship = 0;
         s.ship_type = -1;
     }
+}
+
+void validate_loaded_state() {
+    GameState& s = game_state;
+    repair_voyage(s);
     repair_ring_counters(s.log_count, s.log_head, clear_logbook);
     validate_standing();
     validate_port_events();
     repair_ring_counters(s.ledger_count, s.ledger_head, clear_ledger);
+}
+
+// The record of a loadable file, before any repair.
+void decode_save_image(const SaveVersion& row, const uint8_t* bytes, GameState& state) {
+    const uint8_t* payload = bytes + SAVE_HEADER_BYTES;
+    if (row.version != SAVE_VERSION) {
+        decode_old_payload(row.version, payload, state);
+    } else {
+        decode_game_state(payload, state);
+    }
 }
 
 } // namespace
@@ -178,25 +223,31 @@ SaveFileState read_save_summary(const char* file_name, SaveSummary& summary) {
     if (size < 0) {
         return missing ? SaveFileState::MISSING : SaveFileState::DAMAGED;
     }
-    const SaveVersion* row = loadable_version(file, static_cast<size_t>(size));
-    if (row == nullptr) {
+    if (summarize_save_image(file, static_cast<size_t>(size), summary) !=
+        SaveImageVerdict::READABLE) {
         return SaveFileState::DAMAGED;
     }
-    GameState held{};
-    const uint8_t* payload = file + SAVE_HEADER_BYTES;
-    if (row->version == SAVE_VERSION) {
-        decode_game_state(payload, held);
-    } else {
-        decode_old_payload(row->version, payload, held);
+    return SaveFileState::READABLE;
+}
+
+SaveImageVerdict summarize_save_image(const uint8_t* bytes, size_t size, SaveSummary& summary) {
+    summary = SaveSummary{};
+    const SaveVersion* row = nullptr;
+    const SaveImageVerdict verdict = classify_save_image(bytes, size, row);
+    if (row == nullptr) {
+        return verdict;
     }
+    GameState held{};
+    decode_save_image(*row, bytes, held);
+    repair_voyage(held);
     std::memcpy(summary.captain_name, held.captain_name, CAPTAIN_NAME_SIZE);
     terminate_text(summary.captain_name);
-    summary.port = loaded_port(held.port);
+    summary.port = held.port;
     summary.day = held.day;
     summary.month = held.month;
     summary.year = held.year;
     summary.ducats = held.ducats;
-    return SaveFileState::READABLE;
+    return verdict;
 }
 
 bool has_unsaved_changes() {
@@ -223,17 +274,11 @@ int16_t load_save_image(const uint8_t* bytes, size_t size) {
     if (row == nullptr) {
         return 0;
     }
-    const uint8_t* payload = bytes + SAVE_HEADER_BYTES;
-    const bool migrated = row->version != SAVE_VERSION;
-    if (migrated) {
-        decode_old_payload(row->version, payload, game_state);
-    } else {
-        decode_game_state(payload, game_state);
-    }
+    decode_save_image(*row, bytes, game_state);
     terminate_texts();
     // Repaired counters first: the migration entry goes into the logbook's ring.
     validate_loaded_state();
-    if (migrated) {
+    if (row->version != SAVE_VERSION) {
         note_migration(*row);
     }
     ++games_loaded_count;

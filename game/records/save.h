@@ -46,6 +46,17 @@ struct SaveSummary {
 // The state of the file and, when READABLE, its summary (otherwise all zero).
 SaveFileState read_save_summary(const char* file_name, SaveSummary& summary);
 
+// What a file's bytes would be to the load, for a file that comes from elsewhere.
+enum class SaveImageVerdict : uint8_t {
+    NOT_A_SAVE,    // no save header at all
+    NEWER_VERSION, // a save header of a later version than this game reads
+    DAMAGED,       // a save header, but cut short or of no version this game wrote
+    READABLE,      // it loads
+};
+// Reads the bytes as the load does, without touching game_state: what they are to the load and,
+// when READABLE, their summary (otherwise all zero).
+SaveImageVerdict summarize_save_image(const uint8_t* bytes, size_t size, SaveSummary& summary);
+
 // Whether game_state changed since the last save, load or new voyage. Saving and loading mark
 // the state they leave as unchanged; a new voyage calls forget_unsaved_changes itself.
 bool has_unsaved_changes();

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr const char* CURRENT_MAGIC = "NAUTIC30";
 constexpr SaveVersion SAVE_VERSIONS[] = {
-    {"NAUTIC18", 1, 118},  {"NAUTIC22", 2, 1658}, {"NAUTIC23", 3, 1666},
-    {"NAUTIC24", 4, 3206}, {"NAUTIC25", 5, 3222}, {CURRENT_MAGIC, SAVE_VERSION, SAVE_FILE_BYTES},
+    {"NAUTIC18", 1, 118},  {"NAUTIC22", 2, 1658},
+    {"NAUTIC23", 3, 1666}, {"NAUTIC24", 4, 3206},
+    {"NAUTIC25", 5, 3222}, {CURRENT_SAVE_MAGIC, SAVE_VERSION, SAVE_FILE_BYTES},
 };
 
 constexpr int OLD_VERSION_PORTS = 4;
@@ -171,7 +171,7 @@ const SaveVersion* find_save_version(const uint8_t* magic, int16_t version) {
 }
 
 void encode_save_file(const GameState& state, uint8_t* file) {
-    std::memcpy(file, CURRENT_MAGIC, SAVE_MAGIC_BYTES);
+    std::memcpy(file, CURRENT_SAVE_MAGIC, SAVE_MAGIC_BYTES);
     file[SAVE_MAGIC_BYTES] = 0;
     write_le16(file + SAVE_MAGIC_BYTES + 1, SAVE_VERSION);
     Writer writer{file + SAVE_HEADER_BYTES};

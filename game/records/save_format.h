@@ -12,6 +12,7 @@ constexpr size_t SAVE_HEADER_BYTES = 11;
 constexpr size_t GAME_STATE_BYTES = 3235;
 constexpr size_t SAVE_FILE_BYTES = SAVE_HEADER_BYTES + GAME_STATE_BYTES;
 constexpr int16_t SAVE_VERSION = 6;
+constexpr char CURRENT_SAVE_MAGIC[] = "NAUTIC30";
 
 // One readable save format: magic, version and the whole file's size.
 struct SaveVersion {

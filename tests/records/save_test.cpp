@@ -479,6 +479,48 @@ TEST_F(SaveTest, ReadSaveSummaryTellsMissingDamagedAndWhatTheSaveHolds) {
     EXPECT_EQ(faraway.port, 0);
 }
 
+TEST(SaveImageSummary, TellsWhyAFileWouldNotLoad) {
+    const Bytes good = encode(sample_state());
+    Bytes unknown_version = good;
+    unknown_version[9] = 5;
+    const struct {
+        const char* what;
+        Bytes file;
+        SaveImageVerdict verdict;
+    } cases[] = {
+        {"empty", "", SaveImageVerdict::NOT_A_SAVE},
+        {"text", "HELENA sailed to Venice\n", SaveImageVerdict::NOT_A_SAVE},
+        {"magic in lower case", "nautic30" + good.substr(8), SaveImageVerdict::NOT_A_SAVE},
+        {"no digits after the name", "NAUTICAL" + good.substr(8), SaveImageVerdict::NOT_A_SAVE},
+        {"magic only", good.substr(0, 8), SaveImageVerdict::DAMAGED},
+        {"one byte short", good.substr(0, SAVE_FILE_BYTES - 1), SaveImageVerdict::DAMAGED},
+        {"current magic, version 5", unknown_version, SaveImageVerdict::DAMAGED},
+        {"old magic, later version", header("NAUTIC18", 7) + good.substr(11),
+         SaveImageVerdict::DAMAGED},
+        {"later magic and version", header("NAUTIC31", 7) + good.substr(11),
+         SaveImageVerdict::NEWER_VERSION},
+        {"current", good, SaveImageVerdict::READABLE},
+        {"version 1", old_version_file(sample_state(), 1), SaveImageVerdict::READABLE},
+    };
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.file.data());
+        SaveSummary summary;
+        EXPECT_EQ(summarize_save_image(bytes, c.file.size(), summary), c.verdict) << c.what;
+    }
+}
+
+TEST(SaveImageSummary, ReadsAnOldVoyageWithoutLoadingIt) {
+    game_state = GameState{};
+    const Bytes file = old_version_file(sample_state(), 3);
+    SaveSummary summary;
+    EXPECT_EQ(
+        summarize_save_image(reinterpret_cast<const uint8_t*>(file.data()), file.size(), summary),
+        SaveImageVerdict::READABLE);
+    EXPECT_STREQ(summary.captain_name, "JOHN SMITH");
+    EXPECT_EQ(summary.ducats, 31000);
+    EXPECT_EQ(encode(game_state), encode(GameState{}));
+}
+
 TEST_F(SaveTest, ChangesCountFromTheLastSaveOrLoad) {
     forget_unsaved_changes();
     EXPECT_FALSE(has_unsaved_changes());

@@ -4,15 +4,18 @@ import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
 import puppeteer from 'puppeteer-core';
 
 export const SCREEN_WIDTH = 320;
 export const SCREEN_HEIGHT = 200;
 
-// The site's directory served with python3 -m http.server on a free loopback port.
+const SERVER = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../web/serve.py');
+
+// The site's directory served by the page's own server (web/serve.py) on a free loopback port.
 export async function serve(site) {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', site],
+    const server = spawn('python3', ['-u', SERVER, '--port', '0', '--directory', site],
                          {stdio: ['ignore', 'pipe', 'pipe']});
     const port = await new Promise((resolve, reject) => {
         let said = '';

@@ -126,7 +126,7 @@ TEST_F(WebReference, NewVoyageSavedAndLoadedAgain) {
     std::error_code error;
     std::filesystem::copy_file(dir_ / "MARCO.SAV", reference_dir() / "MARCO.SAV", error);
     EXPECT_FALSE(error) << error.message();
-    EXPECT_EQ(frames_.size(), 13u);
+    EXPECT_EQ(frames_.size(), 14u);
 }
 
 } // namespace
