@@ -104,8 +104,8 @@ Step ask_for_disk(Installation& state, FileServices& files, InstallView& view) {
     return Step::Ok;
 }
 
-Step read_item(Installation& state, FileServices& files, InstallView& view, void* buffer,
-               uint16_t length) {
+Step next_item(Installation& state, FileServices& files, InstallView& view, uint16_t length,
+               const uint8_t*& item) {
     for (;;) {
         if (const uint16_t error = fill_read_ahead(state, files, length); error != 0) {
             state.last_error = error;
@@ -130,12 +130,21 @@ Step read_item(Installation& state, FileServices& files, InstallView& view, void
         if (const Step step = ask_for_disk(state, files, view); step != Step::Ok)
             return step;
     }
-    std::memcpy(buffer, state.read_ahead + state.ahead_at, length);
+    item = state.read_ahead + state.ahead_at;
     state.ahead_at = static_cast<uint16_t>(state.ahead_at + length);
     state.consumed += length;
     if (state.copying)
         view.show(Shown::ItemRead, state);
     return Step::Ok;
+}
+
+Step read_item(Installation& state, FileServices& files, InstallView& view, void* buffer,
+               uint16_t length) {
+    const uint8_t* item = nullptr;
+    const Step step = next_item(state, files, view, length, item);
+    if (step == Step::Ok)
+        std::memcpy(buffer, item, length);
+    return step;
 }
 
 uint16_t flush_destination(Installation& state, FileServices& files) {

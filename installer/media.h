@@ -103,8 +103,14 @@ bool disk_check(Installation& state, FileServices& files, uint8_t disk);
 // presses ESC (Cancelled).
 Step ask_for_disk(Installation& state, FileServices& files, InstallView& view);
 
-// Reads exactly `length` bytes of the stream, asking for the next disk when the current one is
-// exhausted. A read error is DosError (code in last_error); a short item is Damaged.
+// Takes the next `length` bytes of the stream, asking for the next disk when the current one is
+// exhausted. On Ok `item` points at them in the read-ahead until the next read; the caller
+// copies them only then, since a disk change writes out and empties the write-behind buffer. A
+// read error is DosError (code in last_error); a short item is Damaged.
+Step next_item(Installation& state, FileServices& files, InstallView& view, uint16_t length,
+               const uint8_t*& item);
+
+// next_item into `buffer`, which must not be the write-behind buffer.
 Step read_item(Installation& state, FileServices& files, InstallView& view, void* buffer,
                uint16_t length);
 

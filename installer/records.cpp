@@ -113,14 +113,16 @@ Step write_chunk(Installation& state, FileServices& files, InstallView& view) {
     const auto length = static_cast<uint16_t>(little_endian(bytes, CHUNK_LENGTH_SIZE));
     if (length == 0 || length > MAX_CHUNK)
         return Step::Damaged;
+    // Where the data goes is known only once it is read: reaching the next disk on the way
+    // writes out and empties the write-behind buffer.
+    const uint8_t* data = nullptr;
+    if (const Step step = next_item(state, files, view, length, data); step != Step::Ok)
+        return step;
     if (state.behind_length + length > WRITE_BEHIND_SIZE) {
         if (const Step step = flush(state, files); step != Step::Ok)
             return step;
     }
-    if (const Step step =
-            read_item(state, files, view, state.write_behind + state.behind_length, length);
-        step != Step::Ok)
-        return step;
+    std::memcpy(state.write_behind + state.behind_length, data, length);
     state.behind_length = static_cast<uint16_t>(state.behind_length + length);
     if (length > state.file_size - state.written)
         return Step::Damaged;

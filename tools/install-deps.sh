@@ -16,13 +16,14 @@ web_packages=(
     "${play_packages[@]}"
     emscripten node-acorn dpkg-dev python3 nodejs brotli
 )
-# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display, tmux, the
-# packaging's checks (dpkg-dev, which builds and unpacks the package, is in the web set), and
-# the browser the page's test drives.
+# The tests: GoogleTest, clang and its sanitizers' runtime, a virtual display (and xcb, through
+# which the window tests see when their window is shown), xdotool, tmux, the packaging's checks
+# (dpkg-dev, which builds and unpacks the package, is in the web set), and the browser the
+# page's test drives.
 test_packages=(
     "${web_packages[@]}"
     libgtest-dev clang libclang-rt-dev clang-format git ninja-build
-    xvfb xauth tmux xdotool
+    xvfb xauth tmux xdotool libxcb1-dev
     desktop-file-utils appstream lintian
     chromium
 )

@@ -51,6 +51,9 @@ struct Run {
 Run run;
 
 void measure_then_quit(pc::Machine* machine, unsigned long x_window, int width, int height) {
+    // The hand moves the pointer over the window only once it can be seen.
+    if (run.hand && !wait_until_viewable(x_window, std::chrono::seconds(20)))
+        std::fprintf(stderr, "the window was never shown: the pointer misses it\n");
     std::this_thread::sleep_for(SETTLE_TIME);
     std::atomic<bool> stop{false};
     clockid_t hand_clock{};

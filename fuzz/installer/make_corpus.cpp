@@ -36,6 +36,18 @@ bool write_corpus(const std::string& dir) {
                 disk_set_seed(
                     {Bytes(all.begin(), all.begin() + cut), Bytes(all.begin() + cut, all.end())}));
     ok &= write(dir, "traversal", disk_set_seed({stream(traversal)}, true));
+    // A disk ending between a chunk's length and its data, the file's first chunk still to be
+    // written when the next disk comes.
+    const Bytes content = pattern(5000);
+    SetBuilder split;
+    split.header()
+        .begin("A.DAT", 5000)
+        .chunk(Bytes(content.begin(), content.begin() + 4096))
+        .chunk_length(904);
+    const Bytes before = stream(split);
+    SetBuilder rest;
+    rest.raw(Bytes(content.begin() + 4096, content.end())).tag(TAG_FILE_END).end();
+    ok &= write(dir, "cut_before_data", disk_set_seed({before, stream(rest)}));
     // Raw: DISK.ID and the archive as they are.
     const Disk disk = whole.disks()[0];
     Bytes raw = {4};

@@ -1,53 +1,26 @@
 // QUILMOR as a whole on the headless machine: disks made by the disk writer are swapped in
 // the current directory when the program asks, keys are scripted, and the screens, the exit
 // code and the installed tree are read back.
+#include "disk_drive.h"
 #include "headless.h"
 #include "keys.h"
-#include "memory_disks.h"
 #include "pc.h"
 #include "quilmor.h"
 #include "records.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace quilmor;
-using quilmor::testing::Bytes;
-using quilmor::testing::pattern;
-using quilmor::testing::SetBuilder;
+using namespace quilmor::testing;
 
 namespace {
 
 constexpr uint8_t FULL_BLOCK = 0xDB;
-
-Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-
-// Every regular file below `dir` with its content, by relative path.
-std::map<std::string, Bytes> tree(const fs::path& dir) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), dir).generic_string()] = read_file(entry.path());
-    }
-    return files;
-}
 
 int filled_cells(const uint8_t* text, int row) {
     int filled = 0;
@@ -77,56 +50,13 @@ class WatchedView final : public ScreenView {
     }
 };
 
-class Quilmor : public ::testing::Test {
+class Quilmor : public DiskDriveTest {
   protected:
-    fs::path root, floppy, drive_c, previous;
     pc::Headless h;
 
     void SetUp() override {
-        char name[] = "/tmp/quilmor-test-XXXXXX";
-        root = mkdtemp(name);
-        floppy = root / "floppy";
-        drive_c = root / "c";
-        fs::create_directories(floppy);
-        fs::create_directories(drive_c);
-        previous = fs::current_path();
-        fs::current_path(floppy); // the disks are read from the current directory
+        DiskDriveTest::SetUp();
         h.drive('C', drive_c.string());
-    }
-
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(root);
-    }
-
-    // What the user does between two disks: the drive's directory gets the next disk's files.
-    void insert(const fs::path& disk) {
-        for (const auto& entry : fs::directory_iterator(floppy))
-            fs::remove_all(entry.path());
-        for (const auto& entry : fs::directory_iterator(disk))
-            fs::copy(entry.path(), floppy / entry.path().filename());
-    }
-
-    void insert(const quilmor::testing::Disk& disk) {
-        for (const auto& entry : fs::directory_iterator(floppy))
-            fs::remove_all(entry.path());
-        char archive[ARCHIVE_NAME_SIZE];
-        archive_name(disk.number, archive);
-        write_file(floppy / DISK_ID_NAME, disk.disk_id);
-        write_file(floppy / archive, disk.archive);
-    }
-
-    // Runs the disk writer; answers the disk directories it made.
-    std::vector<fs::path> make_disks(const fs::path& source, uint64_t disk_size) {
-        const fs::path out = root / "disks";
-        const std::string command = std::string(MAKE_DISKS) + " '" + source.string() + "' '" +
-                                    out.string() + "' --disk-size " + std::to_string(disk_size) +
-                                    " >/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<fs::path> disks;
-        for (int n = 1; fs::exists(out / ("DISK" + std::to_string(n))); ++n)
-            disks.push_back(out / ("DISK" + std::to_string(n)));
-        return disks;
     }
 
     std::string at(int row, int column, size_t length) const {
@@ -141,7 +71,7 @@ TEST_F(Quilmor, InstallsAThreeDiskSetWithDiskSwapsAndShowsEveryScreen) {
     write_file(source / "DATA" / "SUB" / "EMPTY.DAT", {});
     write_file(source / "DATA" / "SUB" / "SEA.PAL", pattern(768, 3));
     write_file(source / "EMPTY.TXT", {});
-    const std::vector<fs::path> disks = make_disks(source, 6144);
+    const std::vector<fs::path> disks = make_disks(source, "--disk-size 6144");
     ASSERT_EQ(disks.size(), 3u);
     for (const fs::path& disk : disks) {
         for (const auto& file : fs::directory_iterator(disk))

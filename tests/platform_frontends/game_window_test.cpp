@@ -19,6 +19,7 @@
 #include "toolkit.h"
 #include "virtual_display.h"
 #include "voyage_scripts.h"
+#include "x_window.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +63,15 @@ std::vector<std::string> seen;
 void note(const std::string& what) {
     std::lock_guard lock(seen_mutex);
     seen.push_back(what);
+}
+
+// A screen that starts while the button is still down takes the press for its own, as a screen
+// loop does; a click here is to act once, so the next screen comes only once the button is up.
+// Under load the release of a quick click can reach the program after the next screen's first
+// look at the mouse.
+void wait_for_button_up() {
+    for (int16_t x = 0, y = 0, buttons = 1; buttons & 1;)
+        mouse_read(x, y, buttons);
 }
 
 int run_game_body() {
@@ -140,12 +151,6 @@ class GameWindowTest : public GameSession {
         if (program_.joinable()) {
             end_program();
         }
-        // The X server drops the window once it gets to the closed connection, which under load
-        // can be after the next test has searched for its own window by the same title.
-        for (int i = 0;
-             i < 100 && !run(std::string(XDOTOOL) + " search --name '^" + TITLE + "$'").empty();
-             ++i)
-            std::this_thread::sleep_for(50ms);
         GameSession::TearDown();
     }
 
@@ -157,15 +162,20 @@ class GameWindowTest : public GameSession {
     }
 
     // Runs body on the game's thread in the real window, with the media started as start-up
-    // leaves them and the mouse found; answers once the window is there to be typed at.
+    // leaves them and the mouse found; answers once the window is there to be typed at. The
+    // window is the one the program made, by its X id: a window found by its title may be the
+    // last test's, on its way out.
     void start(std::function<void()> body, const pc::WindowOptions& options = {}) {
         // The pointer out of the window's way, so that no motion reaches the game unasked.
         xdotool("mousemove 0 0");
         game_body = std::move(body);
         exit_code_ = -1;
+        window_made_ = std::promise<unsigned long>();
+        std::future<unsigned long> made = window_made_.get_future();
         program_ = std::thread([this, options] {
             pc::RealClock clock;
             pc::SdlFrontend frontend(TITLE, options);
+            window_made_.set_value(x_window_of(frontend.window()));
             KeyCheckWatch watch(frontend, last_key_check_ns_);
             pc::Machine machine(pc::HardwareConfig{}, clock, watch);
             pc::SdlAudio audio(machine);
@@ -180,10 +190,11 @@ class GameWindowTest : public GameSession {
             }
             exit_code_ = code;
         });
-        window_ = run(std::string(XDOTOOL) + " search --sync --name '^" + TITLE + "$' | head -1");
-        while (!window_.empty() && window_.back() == '\n')
-            window_.pop_back();
-        ASSERT_FALSE(window_.empty());
+        ASSERT_EQ(made.wait_for(20s), std::future_status::ready) << "no window";
+        const unsigned long window = made.get();
+        ASSERT_NE(window, 0u) << "the window is not on X11";
+        ASSERT_TRUE(wait_until_viewable(window, 20s)) << "the window was never shown";
+        window_ = std::to_string(window);
         xdotool("windowfocus --sync " + window_);
         // The window is there before its frontend has set up everything else.
         for (int i = 0; i < 200; ++i) {
@@ -328,6 +339,7 @@ class GameWindowTest : public GameSession {
     }
 
     std::string window_;
+    std::promise<unsigned long> window_made_;
     std::thread program_;
     std::mutex machine_mutex_;
     pc::Machine* machine_ = nullptr; // while the program runs
@@ -531,6 +543,7 @@ TEST_F(GameWindowTest, AQuickClickOnAMenuButtonActsEveryTime) {
         for (int i = 0; i < 10; ++i) {
             run_main_menu();
             ++rounds;
+            wait_for_button_up();
         }
     });
     for (int i = 1; i <= 10; ++i) {
@@ -550,6 +563,7 @@ TEST_F(GameWindowTest, AQuickClickOnThePortScreenActsEveryTime) {
             forget_unsaved_changes();
             run_port_screen();
             ++rounds;
+            wait_for_button_up();
         }
     });
     for (int i = 1; i <= 10; ++i) {

@@ -49,7 +49,9 @@ VirtualDisplay::VirtualDisplay() {
     struct pollfd ready {
         pipe_fds[0], POLLIN, 0
     };
-    while (poll(&ready, 1, 10000) > 0) {
+    // A loaded machine can take many seconds to bring a server up; one that fails closes the
+    // pipe at once.
+    while (poll(&ready, 1, 60000) > 0) {
         char c;
         if (read(pipe_fds[0], &c, 1) != 1 || c == '\n')
             break;
