@@ -205,6 +205,5 @@ void run_options_panel() {
                       .keys = OPTIONS_KEYS,
                       .help = {"OPTIONS", OPTIONS_HELP},
                       .action = options_action,
-                      .key = options_key,
-                      .opens_under_pointer = true});
+                      .key = options_key});
 }

@@ -433,8 +433,7 @@ bool ask_yes_no(MessageStyle style, const char* title, const char* line) {
                       .buttons = question.answers,
                       .keys = QUESTION_KEYS,
                       .help = {"QUESTION", QUESTION_HELP},
-                      .action = answer_question,
-                      .opens_under_pointer = true});
+                      .action = answer_question});
     end_message_box();
     const bool yes = question.yes;
     question = outer;
@@ -777,7 +776,9 @@ void run_screen(const Screen& screen) {
     };
 
     draw(focus.hot(), true);
-    if (screen.opens_under_pointer && mouse_present) {
+    // A button still held from the click that opened the screen is no press here: one click
+    // acts once, however quickly the next screen comes up under the pointer.
+    if (mouse_present) {
         int16_t x = 0;
         int16_t y = 0;
         mouse_read(x, y, previous_left);

@@ -234,10 +234,6 @@ struct Screen {
     // Optional: notches of the mouse wheel, towards the player positive (the load screen's list
     // scrolls); answers true when the screen changed, to be redrawn with nothing highlighted.
     bool (*wheel)(int16_t steps) = nullptr;
-    // A screen laid over another wherever the pointer is (the options panel, a question): a
-    // button still held from the click that opened it must be let go before it presses one of
-    // its own.
-    bool opens_under_pointer = false;
 };
 
 // Screen::typing for a screen where every character typed goes into a name.

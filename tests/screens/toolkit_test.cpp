@@ -365,6 +365,22 @@ TEST_F(ScreenLoopTest, PressDraggedOntoAButtonDoesNotAct) {
     EXPECT_EQ(loop_log.actions, 1) << "a fresh press on the button acts";
 }
 
+TEST_F(ScreenLoopTest, AButtonStillHeldWhenTheNextScreenOpensIsNoPressThere) {
+    loop_log = LoopLog{};
+    start_program([] {
+        const Screen screen{.draw = loop_draw, .hit = loop_hit, .action = loop_action};
+        run_screen(screen);
+        run_screen(screen);
+    });
+    click_held(30, 70);
+    EXPECT_EQ(loop_log.actions, 1) << "the click left the first screen and acts on no other";
+    EXPECT_FALSE(finished());
+    release();
+    click(30, 70);
+    EXPECT_EQ(loop_log.actions, 2);
+    EXPECT_TRUE(finished());
+}
+
 TEST_F(ScreenLoopTest, KeysStayIgnoreOrLeave) {
     start_loop();
     const int before = loop_log.draws;
